@@ -1,0 +1,2 @@
+// lotfill: entry point of the game.
+int main() { return 0; }

@@ -1,0 +1,28 @@
+# Third-party libraries, all from Debian packages (scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(glm REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(fmt REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(Bullet REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+add_library(lotfill_bullet INTERFACE)
+target_include_directories(lotfill_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(lotfill_bullet INTERFACE ${BULLET_LIBRARIES})
+
+add_library(lotfill_stb INTERFACE)
+target_include_directories(lotfill_stb SYSTEM INTERFACE /usr/include/stb)
+
+if(LOTFILL_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(LOTFILL_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
