@@ -1,0 +1,427 @@
+// The frame loop and object lifetime.
+#include "engine/core/Engine.hpp"
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneManagerState.hpp"
+#include "engine/core/Time.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+bool RunsBefore(const Component* a, const Component* b) {
+  if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
+  return a->GetInstanceID() < b->GetInstanceID();
+}
+
+}  // namespace
+
+std::size_t Engine::nextSubsystemId = 0;
+
+Engine::Engine(Platform& platform) : platformBackend(&platform) {
+  if (current != nullptr) throw std::logic_error("only one Engine may exist at a time");
+  current = this;
+  Time::state = {};
+  sceneState = std::make_unique<SceneManagerState>();
+}
+
+Engine::~Engine() {
+  DestroyAll();
+  componentRoutines.StopAll();
+  timingRoutines.StopAll();
+  activeSubsystems.clear();
+  fixedSubsystems.clear();
+  subsystems.clear();
+  sceneState.reset();
+  current = nullptr;
+}
+
+Engine& Engine::Instance() {
+  assert(current != nullptr && "no Engine exists");
+  return *current;
+}
+
+bool Engine::Exists() { return current != nullptr; }
+
+void Engine::AddActiveSubsystem(Subsystem* s) {
+  activeSubsystems.push_back(s);
+  fixedSubsystems.push_back(s);
+  std::stable_sort(fixedSubsystems.begin(), fixedSubsystems.end(),
+                   [](const Subsystem* a, const Subsystem* b) { return a->fixedOrder() < b->fixedOrder(); });
+}
+
+// ---- frame ------------------------------------------------------------------------------
+
+void Engine::Step(double realDelta) {
+  if (!running) return;
+  auto& t = Time::state;
+  ++t.frameCount;
+  const float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
+  t.realtime += realDelta;
+  t.unscaledDeltaTime = unscaled;
+  t.unscaledTime += unscaled;
+  t.deltaTime = unscaled * t.timeScale;
+  t.time += t.deltaTime;
+
+  // 1
+  events.Clear();
+  platformBackend->PollEvents(events);
+  for (Subsystem* s : activeSubsystems) s->OnPlatformEvents(events);
+  if (events.pause.has_value()) SetPaused(*events.pause);
+  if (events.quitRequested) quitRequested = true;
+  sceneState->ProcessQueue();
+
+  // 2
+  RunStarts();
+
+  // 3
+  fixedAccumulator += t.deltaTime;
+  constexpr double step = Time::kFixedStep;
+  while (fixedAccumulator >= step - 1e-9) {
+    fixedAccumulator -= step;
+    for (Subsystem* s : fixedSubsystems) s->FixedStep(Time::kFixedStep);
+  }
+  if (fixedAccumulator < 0.0) fixedAccumulator = 0.0;
+
+  // 4
+  MergePendingUpdates();
+  for (std::size_t i = 0; i < updateList.size(); ++i) {
+    Component* c = updateList[i];
+    if (!c->destroyed && c->isEnabledState && c->started) c->Update();
+  }
+
+  // 5
+  componentRoutines.Advance(RoutineScheduler::Pass::Frame);
+
+  // 6
+  for (Subsystem* s : activeSubsystems) s->FrameUpdate();
+  timingRoutines.Advance(RoutineScheduler::Pass::Frame);
+
+  // 7
+  for (std::size_t i = 0; i < lateUpdateList.size(); ++i) {
+    Component* c = lateUpdateList[i];
+    if (!c->destroyed && c->isEnabledState && c->started) c->LateUpdate();
+  }
+
+  // 8
+  componentRoutines.Advance(RoutineScheduler::Pass::EndOfFrame);
+  timingRoutines.Advance(RoutineScheduler::Pass::EndOfFrame);
+
+  // 9
+  FlushDestroyed();
+
+  // 10
+  for (Subsystem* s : activeSubsystems) s->Render();
+  platformBackend->EndFrame();
+
+  if (quitRequested) Quit();
+}
+
+void Engine::Run(std::int64_t maxFrames) {
+  std::int64_t frames = 0;
+  while (running && (maxFrames <= 0 || frames < maxFrames)) {
+    Step(platformBackend->NextFrameDelta());
+    ++frames;
+  }
+}
+
+void Engine::SetPaused(bool value) {
+  if (paused == value) return;
+  paused = value;
+  std::vector<GameObject*> snapshot = objects;
+  std::vector<Ref<GameObject>> refs(snapshot.begin(), snapshot.end());
+  for (auto& ref : refs) {
+    GameObject* go = ref.Get();
+    if (go == nullptr || !go->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < go->components.size(); ++i) {
+      Component* c = go->components[i].get();
+      if (c->awoken && !c->destroyed) c->OnApplicationPause(value);
+    }
+  }
+}
+
+void Engine::Quit() {
+  SetPaused(true);
+  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+  for (auto& ref : refs) {
+    GameObject* go = ref.Get();
+    if (go == nullptr || !go->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < go->components.size(); ++i) {
+      Component* c = go->components[i].get();
+      if (c->awoken && !c->destroyed) c->OnApplicationQuit();
+    }
+  }
+  running = false;
+}
+
+void Engine::RunStarts() {
+  if (startQueue.empty()) return;
+  startBatch.swap(startQueue);
+  startQueue.clear();
+  std::stable_sort(startBatch.begin(), startBatch.end(), RunsBefore);
+  for (std::size_t i = 0; i < startBatch.size(); ++i) {
+    Component* c = startBatch[i];
+    if (c->destroyed) continue;
+    c->startQueued = false;
+    if (c->isEnabledState && !c->started) {
+      c->started = true;
+      c->Start();
+    }
+  }
+  startBatch.clear();
+}
+
+void Engine::MergePendingUpdates() {
+  if (pendingUpdate.empty()) return;
+  std::erase_if(pendingUpdate, [](const Component* c) { return c->destroyed; });
+  std::stable_sort(pendingUpdate.begin(), pendingUpdate.end(), RunsBefore);
+  auto mergeInto = [this](std::vector<Component*>& list, bool Component::*flag) {
+    const std::size_t middle = list.size();
+    for (Component* c : pendingUpdate) {
+      if (c->*flag) list.push_back(c);
+    }
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), RunsBefore);
+  };
+  mergeInto(updateList, &Component::hasUpdate);
+  mergeInto(lateUpdateList, &Component::hasLateUpdate);
+  pendingUpdate.clear();
+}
+
+// ---- objects and components -------------------------------------------------------------
+
+void Engine::RegisterObject(GameObject& object) {
+  objects.push_back(&object);
+  sceneState->AddRoot(object, sceneState->activeHandle());
+}
+
+void Engine::OnComponentAdded(Component& c) {
+  ++componentTotal;
+  if (c.hasUpdate || c.hasLateUpdate) pendingUpdate.push_back(&c);
+  if (buildDepth > 0) {
+    c.awaitingBuild = true;
+    awaitingWake.push_back(&c);
+    return;
+  }
+  if (c.owner->activeInHierarchy()) Wake(c);
+}
+
+void Engine::Wake(Component& c) {
+  c.awoken = true;
+  c.Awake();
+  if (!c.destroyed && c.isEnabled && c.owner->activeInHierarchy()) Enable(c);
+}
+
+void Engine::Enable(Component& c) {
+  if (c.isEnabledState || c.destroyed) return;
+  c.isEnabledState = true;
+  if (!c.started && !c.startQueued) {
+    c.startQueued = true;
+    startQueue.push_back(&c);
+  }
+  c.OnEnable();
+}
+
+void Engine::Disable(Component& c) {
+  if (!c.isEnabledState) return;
+  c.isEnabledState = false;
+  c.OnDisable();
+}
+
+void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (std::size_t i = out.size() - 1; i < out.size(); ++i) {
+    for (Transform* child : out[i]->transform().GetChildren()) out.push_back(&child->gameObject());
+  }
+}
+
+void Engine::OnActivated(GameObject& object) {
+  std::vector<Ref<GameObject>> nodes;
+  std::vector<GameObject*> all;
+  CollectSubtree(object, all);
+  nodes.assign(all.begin(), all.end());
+  for (auto& ref : nodes) {
+    GameObject* go = ref.Get();
+    if (go == nullptr || !go->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < go->components.size(); ++i) {
+      Component& c = *go->components[i];
+      if (c.destroyed || c.awaitingBuild) continue;
+      if (!c.awoken) {
+        Wake(c);
+      } else if (c.isEnabled && go->activeInHierarchy()) {
+        Enable(c);
+      }
+    }
+  }
+}
+
+void Engine::OnDeactivated(GameObject& object) {
+  std::vector<GameObject*> all;
+  CollectSubtree(object, all);
+  std::vector<Ref<GameObject>> nodes(all.begin(), all.end());
+  for (auto& ref : nodes) {
+    GameObject* go = ref.Get();
+    if (go == nullptr || go->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < go->components.size(); ++i) {
+      Component& c = *go->components[i];
+      if (c.destroyed) continue;
+      Disable(c);
+      componentRoutines.StopAllOf(&c);
+    }
+  }
+}
+
+void Engine::SetComponentEnabled(Component& c, bool value) {
+  if (c.isEnabled == value || c.destroyed) return;
+  c.isEnabled = value;
+  if (c.awaitingBuild || !c.awoken || !c.owner->activeInHierarchy()) return;
+  if (value) {
+    Enable(c);
+  } else {
+    Disable(c);
+  }
+}
+
+void Engine::QueueDestroy(GameObject& object) {
+  if (object.destroyed) return;
+  if (std::find(destroyQueue.begin(), destroyQueue.end(), &object) == destroyQueue.end()) {
+    destroyQueue.push_back(&object);
+  }
+}
+
+void Engine::QueueDestroy(Component& component) {
+  if (component.destroyed) return;
+  if (std::find(componentDestroyQueue.begin(), componentDestroyQueue.end(), &component) ==
+      componentDestroyQueue.end()) {
+    componentDestroyQueue.push_back(&component);
+  }
+}
+
+void Engine::DestroyNow(GameObject& root) {
+  if (root.destroyed) return;
+  std::vector<GameObject*> all;
+  CollectSubtree(root, all);
+  for (GameObject* go : all) go->destroyed = true;
+
+  for (GameObject* go : all) {
+    for (std::size_t i = 0; i < go->components.size(); ++i) Disable(*go->components[i]);
+  }
+  for (GameObject* go : all) {
+    for (std::size_t i = 0; i < go->components.size(); ++i) {
+      Component& c = *go->components[i];
+      componentRoutines.StopAllOf(&c);
+      if (c.awoken && !c.destroyed) {
+        c.destroyed = true;
+        c.OnDestroy();
+      }
+      c.destroyed = true;
+      c.ReleaseSlot();
+      --componentTotal;
+    }
+  }
+  // Detach from the hierarchy without running activation logic.
+  Transform& t = root.transform();
+  if (Transform* parent = t.parent()) {
+    auto& siblings = parent->children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &t));
+    t.parentNode = nullptr;
+  } else {
+    sceneState->RemoveRoot(root);
+  }
+  for (GameObject* go : all) {
+    go->transform().ReleaseSlot();
+    go->ReleaseSlot();
+    objects.erase(std::find(objects.begin(), objects.end(), go));
+    graveyard.emplace_back(go);
+  }
+  listsDirty = true;
+}
+
+void Engine::DestroyNow(Component& c) {
+  if (c.destroyed) return;
+  Disable(c);
+  componentRoutines.StopAllOf(&c);
+  c.destroyed = true;
+  if (c.awoken) c.OnDestroy();
+  c.ReleaseSlot();
+  --componentTotal;
+  GameObject& go = *c.owner;
+  for (auto it = go.components.begin(); it != go.components.end(); ++it) {
+    if (it->get() == &c) {
+      componentGraveyard.push_back(std::move(*it));
+      go.components.erase(it);
+      break;
+    }
+  }
+  listsDirty = true;
+}
+
+void Engine::FlushDestroyed() {
+  while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+    auto components = std::move(componentDestroyQueue);
+    componentDestroyQueue.clear();
+    for (Component* c : components) DestroyNow(*c);
+    auto queued = std::move(destroyQueue);
+    destroyQueue.clear();
+    for (GameObject* go : queued) DestroyNow(*go);
+  }
+  if (listsDirty) CompactLists();
+  // Children of destroyed objects are owned by the graveyard individually; clear their
+  // links first so destructors do not touch freed siblings.
+  for (auto& go : graveyard) go->transform().children.clear();
+  graveyard.clear();
+  componentGraveyard.clear();
+}
+
+void Engine::CompactLists() {
+  auto dead = [](const Component* c) { return c->destroyed; };
+  std::erase_if(updateList, dead);
+  std::erase_if(lateUpdateList, dead);
+  std::erase_if(pendingUpdate, dead);
+  std::erase_if(startQueue, dead);
+  std::erase_if(awaitingWake, dead);
+  listsDirty = false;
+}
+
+Engine::BuildScope::BuildScope() { ++Engine::Instance().buildDepth; }
+
+Engine::BuildScope::~BuildScope() {
+  Engine& e = Engine::Instance();
+  if (--e.buildDepth == 0) e.EndBuildScope();
+}
+
+void Engine::EndBuildScope() {
+  std::vector<Component*> batch = std::move(awaitingWake);
+  awaitingWake.clear();
+  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  for (auto& ref : refs) {
+    Component* c = ref.Get();
+    if (c == nullptr) continue;
+    c->awaitingBuild = false;
+  }
+  for (auto& ref : refs) {
+    Component* c = ref.Get();
+    if (c == nullptr || c->awoken) continue;
+    if (c->owner->activeInHierarchy()) Wake(*c);
+  }
+}
+
+void Engine::DestroyAll() {
+  FlushDestroyed();
+  while (!objects.empty()) {
+    GameObject* go = objects.back();
+    while (go->transform().parent() != nullptr) go = &go->transform().parent()->gameObject();
+    DestroyNow(*go);
+  }
+  FlushDestroyed();
+}
+
+}  // namespace engine

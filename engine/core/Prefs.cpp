@@ -1,0 +1,95 @@
+// Stored preferences kept as one JSON object.
+#include "engine/core/Prefs.hpp"
+
+#include "engine/core/Application.hpp"
+#include "engine/core/AtomicFile.hpp"
+#include "engine/core/Log.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+struct PrefsState {
+  bool loaded = false;
+  std::filesystem::path path;
+  nlohmann::json values = nlohmann::json::object();
+};
+
+PrefsState& state() {
+  static PrefsState s;
+  return s;
+}
+
+nlohmann::json& values() {
+  PrefsState& s = state();
+  const std::filesystem::path path = Application::persistentDataPath() / "prefs.json";
+  if (s.loaded && s.path == path) return s.values;
+  s.loaded = true;
+  s.path = path;
+  s.values = nlohmann::json::object();
+  if (auto text = AtomicFile::Read(path)) {
+    try {
+      nlohmann::json parsed = nlohmann::json::parse(*text);
+      if (!parsed.is_object()) throw std::runtime_error("the top level is not an object");
+      s.values = std::move(parsed);
+    } catch (const std::exception& e) {
+      Log::Warning("Preferences file {} is unreadable ({}); it is kept as {}.unreadable", path.string(), e.what(),
+                   path.filename().string());
+      std::error_code ec;
+      std::filesystem::rename(path, path.string() + ".unreadable", ec);
+    }
+  }
+  return s.values;
+}
+
+const nlohmann::json* find(std::string_view key) {
+  const nlohmann::json& v = values();
+  auto it = v.find(key);
+  return it == v.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void Prefs::SetString(std::string_view key, std::string_view value) { values()[std::string(key)] = std::string(value); }
+
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
+  const nlohmann::json* v = find(key);
+  return v != nullptr && v->is_string() ? v->get<std::string>() : std::string(fallback);
+}
+
+void Prefs::SetInt(std::string_view key, int value) { values()[std::string(key)] = value; }
+
+int Prefs::GetInt(std::string_view key, int fallback) {
+  const nlohmann::json* v = find(key);
+  return v != nullptr && v->is_number_integer() ? v->get<int>() : fallback;
+}
+
+void Prefs::SetFloat(std::string_view key, float value) { values()[std::string(key)] = static_cast<double>(value); }
+
+float Prefs::GetFloat(std::string_view key, float fallback) {
+  const nlohmann::json* v = find(key);
+  return v != nullptr && v->is_number_float() ? v->get<float>() : fallback;
+}
+
+bool Prefs::HasKey(std::string_view key) { return find(key) != nullptr; }
+
+void Prefs::DeleteKey(std::string_view key) { values().erase(std::string(key)); }
+
+void Prefs::DeleteAll() { values() = nlohmann::json::object(); }
+
+bool Prefs::Save() {
+  const std::string text = values().dump(2);
+  std::string error;
+  if (!AtomicFile::Write(state().path, text, &error)) {
+    Log::Error("Preferences could not be saved: {}", error);
+    return false;
+  }
+  return true;
+}
+
+void Prefs::Reload() { state().loaded = false; }
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Routine: a C++20 coroutine that the engine resumes once per frame, and the things it can
+// wait for. A routine starts with Component::StartRoutine (or Timing::RunRoutine), runs at
+// once up to its first co_await, and is resumed by its scheduler when the wait is over:
+//
+//   co_await NextFrame{};                    the next frame, after Update
+//   co_await WaitForSeconds{0.5f};           game time (stops while the time scale is 0)
+//   co_await WaitForSecondsRealtime{0.5f};   real time
+//   co_await WaitForEndOfFrame{};            after LateUpdate of this frame
+//   co_await WaitUntil{[&] { return ready; }};
+//   co_await WaitWhile{[&] { return busy; }};
+//   co_await otherHandle;                    until another routine has finished
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <limits>
+
+namespace engine {
+
+class RoutineScheduler;
+
+// Identifies a started routine; stays valid (and reads as not running) after it ends.
+struct RoutineHandle {
+  std::uint32_t slot = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t generation = 0;
+  RoutineScheduler* scheduler = nullptr;
+
+  bool IsValid() const { return scheduler != nullptr; }
+  explicit operator bool() const { return IsValid(); }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+struct NextFrame {};
+struct WaitForSeconds {
+  float seconds = 0.0f;
+};
+struct WaitForSecondsRealtime {
+  float seconds = 0.0f;
+};
+struct WaitForEndOfFrame {};
+struct WaitUntil {
+  std::function<bool()> predicate;
+};
+struct WaitWhile {
+  std::function<bool()> predicate;
+};
+
+enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While, Routine };
+
+class Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double wakeTime = 0.0;
+    std::int64_t readyFrame = 0;
+    std::function<bool()> predicate;
+    RoutineHandle awaited;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    std::suspend_always await_transform(NextFrame);
+    std::suspend_always await_transform(WaitForSeconds w);
+    std::suspend_always await_transform(WaitForSecondsRealtime w);
+    std::suspend_always await_transform(WaitForEndOfFrame);
+    std::suspend_always await_transform(WaitUntil w);
+    std::suspend_always await_transform(WaitWhile w);
+    struct RoutineAwaiter {
+      bool ready;
+      bool await_ready() const noexcept { return ready; }
+      void await_suspend(std::coroutine_handle<>) const noexcept {}
+      void await_resume() const noexcept {}
+    };
+    RoutineAwaiter await_transform(RoutineHandle other);
+  };
+
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = nullptr; }
+  Routine& operator=(Routine&& other) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  // Hands the coroutine frame over to a scheduler.
+  Handle Release() {
+    Handle h = handle;
+    handle = nullptr;
+    return h;
+  }
+
+ private:
+  explicit Routine(Handle h) : handle(h) {}
+  Handle handle;
+};
+
+}  // namespace engine
