@@ -176,6 +176,7 @@ void SceneManagerState::ProcessQueue() {
 }
 
 void SceneManagerState::Load(const Pending& p) {
+  Get(p.handle)->loaded = true;
   if (p.mode == LoadSceneMode::Single) {
     std::vector<int> others;
     for (auto& [handle, r] : records) {
@@ -183,8 +184,6 @@ void SceneManagerState::Load(const Pending& p) {
     }
     for (int handle : others) Unload(handle);
   }
-  Record* r = Get(p.handle);
-  r->loaded = true;
   const int previousActive = active;
   {
     // New root objects of the builder go into the new scene.

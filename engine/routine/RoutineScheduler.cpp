@@ -115,8 +115,22 @@ void RoutineScheduler::Resume(std::uint32_t slot) {
     return;
   }
   if (after.stopRequested || after.coroutine.done()) {
+    const bool completed = !after.stopRequested;
     after.stopRequested = false;
+    const RoutineHandle finished{slot, after.generation, this};
     Finish(slot);
+    if (completed) ResumeWaitersOf(finished);
+  }
+}
+
+void RoutineScheduler::ResumeWaitersOf(RoutineHandle finished) {
+  // Waiters resume in the same pass as the routine they awaited.
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::uint32_t slot = order[i];
+    Record& r = records[slot];
+    if (!r.alive || r.running || r.stopRequested) continue;
+    const auto& p = r.coroutine.promise();
+    if (p.wait == WaitKind::Routine && p.awaited == finished) Resume(slot);
   }
 }
 

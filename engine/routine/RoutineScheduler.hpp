@@ -45,6 +45,7 @@ class RoutineScheduler {
 
   void Resume(std::uint32_t slot);
   void Finish(std::uint32_t slot);
+  void ResumeWaitersOf(RoutineHandle finished);
   bool IsDue(const Routine::promise_type& p, Pass pass) const;
 
   std::vector<Record> records;
