@@ -2,7 +2,8 @@
 # sources found in that folder, project warnings as errors.
 
 function(lotfill_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # -Wrestrict gives false positives on std::string concatenation with g++ 12 at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-restrict)
 endfunction()
 
 # lotfill_library(<target> DIRS <folder>... [DEPS <target>...])

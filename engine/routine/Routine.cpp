@@ -47,18 +47,10 @@ std::suspend_always P::await_transform(WaitForEndOfFrame) {
   return {};
 }
 
-std::suspend_always P::await_transform(WaitUntil w) {
-  wait = WaitKind::Until;
+void P::WaitFor(WaitKind kind, std::function<bool()> condition) {
+  wait = kind;
   readyFrame = Time::frameCount() + 1;
-  predicate = std::move(w.predicate);
-  return {};
-}
-
-std::suspend_always P::await_transform(WaitWhile w) {
-  wait = WaitKind::While;
-  readyFrame = Time::frameCount() + 1;
-  predicate = std::move(w.predicate);
-  return {};
+  predicate = std::move(condition);
 }
 
 P::RoutineAwaiter P::await_transform(RoutineHandle other) {

@@ -12,10 +12,12 @@
 #pragma once
 
 #include <coroutine>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -40,11 +42,32 @@ struct WaitForSecondsRealtime {
   float seconds = 0.0f;
 };
 struct WaitForEndOfFrame {};
+// The predicate of WaitUntil / WaitWhile must be trivially destructible (capture by
+// reference, pointers or plain values): g++ 12 destroys temporaries of a co_await
+// expression twice, which a capture such as a shared_ptr would not survive. The same holds
+// for any other awaitable (see Completion below).
+template <class F>
 struct WaitUntil {
-  std::function<bool()> predicate;
+  static_assert(std::is_trivially_destructible_v<F>,
+                "capture only references, pointers or plain values in a WaitUntil predicate");
+  F predicate;
 };
+template <class F>
+WaitUntil(F) -> WaitUntil<F>;
+template <class F>
 struct WaitWhile {
-  std::function<bool()> predicate;
+  static_assert(std::is_trivially_destructible_v<F>,
+                "capture only references, pointers or plain values in a WaitWhile predicate");
+  F predicate;
+};
+template <class F>
+WaitWhile(F) -> WaitWhile<F>;
+
+// Anything with `bool IsDone() const` that is trivially destructible can be awaited
+// (a tween's WaitForCompletion(), for example).
+template <class A>
+concept Completion = std::is_trivially_destructible_v<A> && requires(const A& a) {
+  { a.IsDone() } -> std::convertible_to<bool>;
 };
 
 enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While, Routine };
@@ -69,8 +92,22 @@ class Routine {
     std::suspend_always await_transform(WaitForSeconds w);
     std::suspend_always await_transform(WaitForSecondsRealtime w);
     std::suspend_always await_transform(WaitForEndOfFrame);
-    std::suspend_always await_transform(WaitUntil w);
-    std::suspend_always await_transform(WaitWhile w);
+    template <class F>
+    std::suspend_always await_transform(const WaitUntil<F>& w) {
+      WaitFor(WaitKind::Until, w.predicate);
+      return {};
+    }
+    template <class F>
+    std::suspend_always await_transform(const WaitWhile<F>& w) {
+      WaitFor(WaitKind::While, w.predicate);
+      return {};
+    }
+    template <Completion A>
+    std::suspend_always await_transform(const A& completion) {
+      WaitFor(WaitKind::Until, [completion] { return completion.IsDone(); });
+      return {};
+    }
+    void WaitFor(WaitKind kind, std::function<bool()> condition);
     struct RoutineAwaiter {
       bool ready;
       bool await_ready() const noexcept { return ready; }
