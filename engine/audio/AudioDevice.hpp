@@ -15,12 +15,15 @@ namespace engine {
 using AudioVoiceId = std::uint64_t;
 
 struct AudioVoiceDef {
-  std::shared_ptr<const AudioClip> clip;
+  static constexpr float MIN_PITCH = 0.1f;  // playback rate; devices raise lower values
+  static constexpr float MAX_PITCH = 3.0f;  // playback rate; devices lower higher values
+
+  std::shared_ptr<const AudioClip> clip{};
   float volume = 1.0f;  // linear gain before the output group
-  float pitch = 1.0f;   // playback rate, > 0; 2 plays an octave up in half the time
+  float pitch = 1.0f;   // playback rate: 2 plays an octave up in half the time
   bool loop = false;
   bool oneShot = false;  // started by PlayOneShot; recorded, not mixed differently
-  std::shared_ptr<const AudioMixerGroup> output;  // none: mixed at volume alone
+  std::shared_ptr<const AudioMixerGroup> output{};  // none: mixed at volume alone
 };
 
 // A voice that finished, was stopped, or never started is Stopped.

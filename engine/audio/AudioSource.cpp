@@ -59,7 +59,7 @@ void AudioSource::SetVolume(float value) {
   ApplyVolumes();
 }
 
-void AudioSource::SetPitch(float value) { pitch = std::clamp(value, MIN_PITCH, MAX_PITCH); }
+void AudioSource::SetPitch(float value) { pitch = std::clamp(value, AudioVoiceDef::MIN_PITCH, AudioVoiceDef::MAX_PITCH); }
 
 void AudioSource::SetMute(bool value) {
   mute = value;

@@ -28,9 +28,6 @@ struct AudioCurveKey {
 
 class AudioSource {
  public:
-  static constexpr float MIN_PITCH = 0.1f;   // playback rate; lower values are raised
-  static constexpr float MAX_PITCH = 3.0f;   // playback rate; higher values are lowered
-
   explicit AudioSource(AudioDevice& device);
   ~AudioSource();
   AudioSource(const AudioSource&) = delete;
@@ -56,7 +53,7 @@ class AudioSource {
   float Volume() const { return volume; }
   void SetVolume(float value);  // clamped to [0, 1]
   float Pitch() const { return pitch; }
-  void SetPitch(float value);  // clamped to [MIN_PITCH, MAX_PITCH]
+  void SetPitch(float value);  // clamped to AudioVoiceDef's MIN_PITCH .. MAX_PITCH
   bool Loop() const { return loop; }
   void SetLoop(bool value) { loop = value; }
   bool Mute() const { return mute; }

@@ -106,7 +106,8 @@ void Render(Buffer& buffer, const Tone& tone) {
   }
   for (std::size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / buffer.rate;
-    const double value = wave[i] * tone.amplitude * Frame(t, tone.duration, tone.attack, tone.release);
+    const double value =
+        wave[i] * tone.amplitude * Frame(t, tone.duration, tone.attack, tone.release);
     for (int channel = 0; channel < buffer.channels; ++channel) {
       buffer.Add(first + i, channel, value * gains[static_cast<std::size_t>(channel)]);
     }
@@ -192,8 +193,9 @@ std::shared_ptr<const AudioClip> ClipSynthesizer::MusicLoop() const {
                           .frequency = MidiToHz(arpeggio[n] + 12), .amplitude = 0.25,
                           .pan = n % 2 == 0 ? -0.3 : 0.3, .release = 0.05, .partials = PLUCK});
     }
-    Render(buffer, Tone{.start = start, .duration = CHORD * 1.1, .frequency = MidiToHz(chord[0] - 12),
-                        .amplitude = 0.35, .attack = 0.01, .release = 0.1, .partials = BASS});
+    Render(buffer, Tone{.start = start, .duration = CHORD * 1.1,
+                        .frequency = MidiToHz(chord[0] - 12), .amplitude = 0.35, .attack = 0.01,
+                        .release = 0.1, .partials = BASS});
     // The pad overlaps the next chord by its release; the last one wraps to the start.
     for (int note : chord) {
       Render(buffer, Tone{.start = start, .duration = CHORD + 0.15, .frequency = MidiToHz(note),

@@ -1,6 +1,7 @@
 // NullAudioDevice: voice bookkeeping on a simulated clock.
 #include "engine/audio/NullAudioDevice.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -26,11 +27,12 @@ const NullAudioDevice::Voice* NullAudioDevice::Find(AudioVoiceId voice) const {
 AudioVoiceId NullAudioDevice::Start(const AudioVoiceDef& def) {
   if (!def.clip || def.clip->Samples() == 0) return 0;
   const AudioVoiceId id = ++lastVoice;
-  voices.emplace(id, Voice{.def = def});
+  Voice& voice = voices.emplace(id, Voice{.def = def}).first->second;
+  voice.def.pitch = std::clamp(def.pitch, AudioVoiceDef::MIN_PITCH, AudioVoiceDef::MAX_PITCH);
   played.push_back(PlayRecord{.voice = id,
                               .clip = def.clip->Name(),
                               .volume = EffectiveVolume(def),
-                              .pitch = def.pitch,
+                              .pitch = voice.def.pitch,
                               .loop = def.loop,
                               .oneShot = def.oneShot});
   return id;

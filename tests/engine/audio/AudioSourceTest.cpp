@@ -200,11 +200,11 @@ TEST_F(AudioSourceTest, OutOfRangeSettingsAreClampedToWhatTheMixCanPlay) {
   source.SetVolume(-1.0f);
   EXPECT_FLOAT_EQ(source.Volume(), 0.0f);
   source.SetPitch(0.0f);
-  EXPECT_FLOAT_EQ(source.Pitch(), AudioSource::MIN_PITCH);
+  EXPECT_FLOAT_EQ(source.Pitch(), AudioVoiceDef::MIN_PITCH);
   source.SetPitch(-2.0f);
-  EXPECT_FLOAT_EQ(source.Pitch(), AudioSource::MIN_PITCH);
+  EXPECT_FLOAT_EQ(source.Pitch(), AudioVoiceDef::MIN_PITCH);
   source.SetPitch(10.0f);
-  EXPECT_FLOAT_EQ(source.Pitch(), AudioSource::MAX_PITCH);
+  EXPECT_FLOAT_EQ(source.Pitch(), AudioVoiceDef::MAX_PITCH);
 }
 
 }  // namespace
