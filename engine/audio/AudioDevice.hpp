@@ -33,7 +33,8 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
 
-  // Starts a voice at the clip's beginning; 0 when it could not start (no or empty clip).
+  // Starts a voice at the clip's beginning; 0 when it could not start (no or empty clip,
+  // no channel left).
   virtual AudioVoiceId Start(const AudioVoiceDef& def) = 0;
 
   // Calls with an id that is unknown or stopped do nothing.
@@ -47,8 +48,8 @@ class AudioDevice {
   // Seconds into the clip (wrapping when looped); 0 for a stopped voice.
   virtual double Position(AudioVoiceId voice) const = 0;
 
-  // Once a frame with the unscaled frame time: applies group volume changes and
-  // forgets finished voices.
+  // Once a frame with the unscaled frame time: a backend advances its clock if it keeps
+  // one, applies group volume changes and forgets finished voices.
   virtual void Update(double deltaSeconds) = 0;
 };
 
