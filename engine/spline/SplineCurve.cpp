@@ -211,8 +211,17 @@ glm::vec3 SplineCurve::EvaluatePosition(double percent) const {
     }
     const double scaled = ClampPercent(percent) * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
-    return glm::mix(samplePositions[i], samplePositions[i + 1],
-                    static_cast<float>(scaled - static_cast<double>(i)));
+    const float t = static_cast<float>(scaled - static_cast<double>(i));
+    const glm::vec3& p0 = samplePositions[i];
+    const glm::vec3& p1 = samplePositions[i + 1];
+    if (degree < 2) {
+        return glm::mix(p0, p1, t);
+    }
+    // Cubic Hermite through both samples with their velocities over one step.
+    const float step = 1.0f / static_cast<float>(last);
+    const float t2 = t * t, t3 = t2 * t;
+    return p0 * (2.0f * t3 - 3.0f * t2 + 1.0f) + sampleVelocities[i] * (step * (t3 - 2.0f * t2 + t)) +
+           p1 * (3.0f * t2 - 2.0f * t3) + sampleVelocities[i + 1] * (step * (t3 - t2));
 }
 
 double SplineCurve::Travel(double fromPercent, double distance, SplineDirection direction) const {
@@ -252,21 +261,31 @@ void SplineCurve::Build() const {
 
     const std::size_t sampleCount =
         spans == 0 ? 1 : static_cast<std::size_t>(spans) * static_cast<std::size_t>(sampleRate) + 1;
+    const double steps = static_cast<double>(std::max<std::size_t>(sampleCount - 1, 1));
     samplePositions.resize(sampleCount);
     sampleLengths.resize(sampleCount);
+    sampleVelocities.assign(sampleCount, glm::vec3(0.0f));
     if (spans == 0) {
         // A lone point, or the owner's origin for a curve without points.
         samplePositions[0] = count == 1 ? worldPoints[0] : ToWorld(glm::vec3(0.0f));
     } else {
-        const double last = static_cast<double>(sampleCount - 1);
         for (std::size_t i = 0; i < sampleCount; ++i) {
-            samplePositions[i] = CurvePoint(static_cast<double>(i) / last, nullptr);
+            glm::vec3 tangent(0.0f);
+            samplePositions[i] = CurvePoint(static_cast<double>(i) / steps, &tangent);
+            // d(position)/du = degree * tangent on unit knot spans, and du/d(percent) = spans.
+            sampleVelocities[i] = tangent * static_cast<float>(degree * spans);
         }
     }
+    // Each step's length from its chord and its two half chords (Richardson): the chord alone
+    // falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
     sampleLengths[0] = 0.0;
     for (std::size_t i = 1; i < sampleCount; ++i) {
-        sampleLengths[i] =
-            sampleLengths[i - 1] + static_cast<double>(glm::distance(samplePositions[i - 1], samplePositions[i]));
+        const glm::vec3& a = samplePositions[i - 1];
+        const glm::vec3& b = samplePositions[i];
+        const glm::vec3 middle = CurvePoint((static_cast<double>(i) - 0.5) / steps, nullptr);
+        const double chord = glm::distance(a, b);
+        const double halves = static_cast<double>(glm::distance(a, middle)) + glm::distance(middle, b);
+        sampleLengths[i] = sampleLengths[i - 1] + (4.0 * halves - chord) / 3.0;
     }
     dirty = false;
 }
@@ -310,6 +329,32 @@ glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* tangent) const {
     return d[degree];
 }
 
+// Within a sample step, length is a cubic Hermite curve of the step's fraction t, matching
+// the lengths and speeds at both samples: exact to far below the sampling error of a chord.
+// Slopes are held to [0, 3 * step length] so that length keeps growing with t.
+SplineCurve::LengthStep SplineCurve::Step(std::size_t i) const {
+    const double length = sampleLengths[i + 1] - sampleLengths[i];
+    if (degree < 2) {
+        // Straight segments: length is linear in t, and the speed jumps at the control points.
+        return {sampleLengths[i], length, length, length};
+    }
+    const double step = 1.0 / static_cast<double>(sampleLengths.size() - 1);
+    const double speed0 = glm::length(sampleVelocities[i]);
+    const double speed1 = glm::length(sampleVelocities[i + 1]);
+    return {sampleLengths[i], length, std::clamp(speed0 * step, 0.0, 3.0 * length),
+            std::clamp(speed1 * step, 0.0, 3.0 * length)};
+}
+
+double SplineCurve::LengthStep::At(double t) const {
+    const double t2 = t * t, t3 = t2 * t;
+    return start + length * (3.0 * t2 - 2.0 * t3) + slope0 * (t3 - 2.0 * t2 + t) + slope1 * (t3 - t2);
+}
+
+double SplineCurve::LengthStep::Rate(double t) const {
+    const double t2 = t * t;
+    return length * (6.0 * t - 6.0 * t2) + slope0 * (3.0 * t2 - 4.0 * t + 1.0) + slope1 * (3.0 * t2 - 2.0 * t);
+}
+
 double SplineCurve::LengthAt(double percent) const {
     const std::size_t last = sampleLengths.size() - 1;
     if (last == 0) {
@@ -317,7 +362,7 @@ double SplineCurve::LengthAt(double percent) const {
     }
     const double scaled = percent * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
-    return sampleLengths[i] + (sampleLengths[i + 1] - sampleLengths[i]) * (scaled - static_cast<double>(i));
+    return Step(i).At(scaled - static_cast<double>(i));
 }
 
 double SplineCurve::PercentAtLength(double length) const {
@@ -328,11 +373,20 @@ double SplineCurve::PercentAtLength(double length) const {
     if (length >= total) {
         return 1.0;
     }
-    // First sample beyond `length`; the one before it is at or below, so the segment has a length.
+    // First sample beyond `length`; the one before it is at or below, so the step has a length.
     const auto above = std::upper_bound(sampleLengths.begin(), sampleLengths.end(), length);
     const std::size_t i = static_cast<std::size_t>(above - sampleLengths.begin()) - 1;
-    const double fraction = (length - sampleLengths[i]) / (sampleLengths[i + 1] - sampleLengths[i]);
-    return (static_cast<double>(i) + fraction) / static_cast<double>(sampleLengths.size() - 1);
+    const LengthStep step = Step(i);
+    // Newton's method from the chord's answer; the Hermite length is monotonic on [0, 1].
+    double t = (length - step.start) / step.length;
+    for (int iteration = 0; iteration < 3; ++iteration) {
+        const double rate = step.Rate(t);
+        if (rate <= 0.0) {
+            break;
+        }
+        t = std::clamp(t - (step.At(t) - length) / rate, 0.0, 1.0);
+    }
+    return (static_cast<double>(i) + t) / static_cast<double>(sampleLengths.size() - 1);
 }
 
 }  // namespace engine

@@ -57,7 +57,7 @@ public:
                    int subdivisions = DEFAULT_PROJECT_SUBDIVISIONS) const;
     // The exact curve at `percent` (clamped to [0, 1]).
     SplineSample Evaluate(double percent) const;
-    // The sample polyline at `percent`: cheaper than Evaluate, off the curve by the sampling error.
+    // Interpolated between the cached samples: cheaper than Evaluate, within the sampling error.
     glm::vec3 EvaluatePosition(double percent) const;
     // Percent reached after `distance` world units from `fromPercent`, clamped to [0, 1].
     double Travel(double fromPercent, double distance,
@@ -74,6 +74,16 @@ private:
     // Exact curve point at `percent`; `tangent`, if given, gets an unnormalised direction of
     // increasing percent (zero where the curve has no direction).
     glm::vec3 CurvePoint(double percent, glm::vec3* tangent) const;
+    // Length along the curve within sample step i, as a function of the step's fraction t.
+    struct LengthStep {
+        double start;   // length at the step's first sample
+        double length;  // length of the step
+        double slope0;  // d(length)/dt at t = 0
+        double slope1;  // d(length)/dt at t = 1
+        double At(double t) const;
+        double Rate(double t) const;
+    };
+    LengthStep Step(std::size_t i) const;
     double LengthAt(double percent) const;
     double PercentAtLength(double length) const;
 
@@ -90,6 +100,7 @@ private:
     mutable std::vector<glm::vec3> worldPoints;
     mutable std::vector<glm::vec3> samplePositions;  // at percent i / (count - 1); never empty
     mutable std::vector<double> sampleLengths;       // cumulative world length at each sample
+    mutable std::vector<glm::vec3> sampleVelocities; // d(position)/d(percent) at each sample
 };
 
 }  // namespace engine
