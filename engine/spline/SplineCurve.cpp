@@ -1,5 +1,5 @@
-// SplineCurve: de Boor evaluation of a clamped uniform B-spline, sampling, arc-length table,
-// projection by a polyline search refined on the exact curve.
+// SplineCurve: a clamped uniform B-spline turned into one polynomial per knot span, sampling,
+// arc-length table, projection by a polyline search refined on the exact curve.
 #include "engine/spline/SplineCurve.hpp"
 
 #include <algorithm>
@@ -52,6 +52,29 @@ glm::quat LookRotation(glm::vec3 direction) {
                               glm::vec3(1.0f, 0.0f, 0.0f));
     }
     return glm::quatLookAtLH(direction, up);
+}
+
+// de Boor's algorithm at fraction x of `span` on the open uniform knot vector
+// t(i) = clamp(i - degree, 0, spans), knots taken relative to the span's start. `derivative`
+// gets d(position)/du.
+glm::vec3 DeBoor(const std::vector<glm::vec3>& points, int degree, int spans, int span, float x,
+                 glm::vec3& derivative) {
+    const auto knot = [&](int i) { return static_cast<float>(std::clamp(i - degree, 0, spans) - span); };
+    std::array<glm::vec3, MAX_DEGREE + 1> d;
+    for (int j = 0; j <= degree; ++j) {
+        d[j] = points[static_cast<std::size_t>(span + j)];
+    }
+    for (int r = 1; r <= degree; ++r) {
+        if (r == degree) {
+            derivative = static_cast<float>(degree) * (d[degree] - d[degree - 1]);
+        }
+        for (int j = degree; j >= r; --j) {
+            const float lo = knot(j + span);
+            const float hi = knot(j + 1 + span + degree - r);
+            d[j] = glm::mix(d[j - 1], d[j], (x - lo) / (hi - lo));
+        }
+    }
+    return d[degree];
 }
 
 }  // namespace
@@ -143,21 +166,25 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     const double scaled1 = to * static_cast<double>(last);
     const std::size_t first = std::min(static_cast<std::size_t>(scaled0), last - 1);
     const std::size_t end = std::min(static_cast<std::size_t>(scaled1), last - 1);
-    double best = from;
+    std::size_t bestIndex = first;
+    float bestT = 0.0f;
     float bestDistance2 = std::numeric_limits<float>::max();
     for (std::size_t i = first; i <= end; ++i) {
         const glm::vec3& a = samplePositions[i];
         const glm::vec3 ab = samplePositions[i + 1] - a;
         const float length2 = glm::dot(ab, ab);
         float t = length2 > 0.0f ? glm::dot(point - a, ab) / length2 : 0.0f;
-        t = std::clamp(t, static_cast<float>(std::max(0.0, scaled0 - static_cast<double>(i))),
-                       static_cast<float>(std::min(1.0, scaled1 - static_cast<double>(i))));
+        // Only the two end steps can be cut by [from, to].
+        t = std::clamp(t, i == first ? static_cast<float>(scaled0 - static_cast<double>(first)) : 0.0f,
+                       i == end ? static_cast<float>(scaled1 - static_cast<double>(end)) : 1.0f);
         const float distance2 = Distance2(point, a + ab * t);
         if (distance2 < bestDistance2) {
             bestDistance2 = distance2;
-            best = (static_cast<double>(i) + t) / static_cast<double>(last);
+            bestIndex = i;
+            bestT = t;
         }
     }
+    double best = std::clamp((static_cast<double>(bestIndex) + bestT) / static_cast<double>(last), from, to);
 
     // Refine on the exact curve inside one sample step either side of the polyline's answer.
     const double step = 1.0 / static_cast<double>(last);
@@ -165,8 +192,9 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     double hi = std::min(to, best + step);
     bestDistance2 = Distance2(point, CurvePoint(best, nullptr));
     for (int round = 0; round < subdivisions; ++round) {
+        // After the first round, the bracket's ends were candidates of the round before.
         const double h = (hi - lo) / PROJECT_STEPS;
-        for (int j = 0; j <= PROJECT_STEPS; ++j) {
+        for (int j = round == 0 ? 0 : 1; j <= (round == 0 ? PROJECT_STEPS : PROJECT_STEPS - 1); ++j) {
             const double candidate = lo + h * j;
             const float distance2 = Distance2(point, CurvePoint(candidate, nullptr));
             if (distance2 < bestDistance2) {
@@ -176,6 +204,28 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
         }
         lo = std::max(lo, best - h);
         hi = std::min(hi, best + h);
+    }
+    if (subdivisions > 0) {
+        // Float distances are flat at the minimum and stop telling candidates apart at about
+        // 1e-4 world units; Newton's method on the perpendicular condition (C - point) . C' = 0
+        // resolves the foot to float precision. A step that lands further away is refused.
+        const double near = std::max(from, best - step);
+        const double far = std::min(to, best + step);
+        for (int iteration = 0; iteration < 2; ++iteration) {
+            glm::vec3 velocity, acceleration;
+            const glm::vec3 offset = CurvePoint(best, &velocity, &acceleration) - point;
+            const double slope = glm::dot(velocity, velocity) + glm::dot(offset, acceleration);
+            if (!(slope > 0.0)) {
+                break;
+            }
+            const double next = std::clamp(best - glm::dot(offset, velocity) / slope, near, far);
+            const float distance2 = Distance2(point, CurvePoint(next, nullptr));
+            if (distance2 > bestDistance2 * (1.0f + 1e-5f) + 1e-12f) {
+                break;
+            }
+            best = next;
+            bestDistance2 = std::min(bestDistance2, distance2);
+        }
     }
     return best;
 }
@@ -259,6 +309,16 @@ void SplineCurve::Build() const {
         spans = count - degree;
     }
 
+    spanPolynomials.resize(static_cast<std::size_t>(spans));
+    for (int span = 0; span < spans; ++span) {
+        // Each span is one polynomial of degree <= 3: Hermite data at its two ends fix it.
+        glm::vec3 d0, d1;
+        const glm::vec3 p0 = DeBoor(worldPoints, degree, spans, span, 0.0f, d0);
+        const glm::vec3 p1 = DeBoor(worldPoints, degree, spans, span, 1.0f, d1);
+        spanPolynomials[static_cast<std::size_t>(span)] = {
+            p0, d0, 3.0f * (p1 - p0) - 2.0f * d0 - d1, 2.0f * (p0 - p1) + d0 + d1};
+    }
+
     const std::size_t sampleCount =
         spans == 0 ? 1 : static_cast<std::size_t>(spans) * static_cast<std::size_t>(sampleRate) + 1;
     const double steps = static_cast<double>(std::max<std::size_t>(sampleCount - 1, 1));
@@ -270,10 +330,7 @@ void SplineCurve::Build() const {
         samplePositions[0] = count == 1 ? worldPoints[0] : ToWorld(glm::vec3(0.0f));
     } else {
         for (std::size_t i = 0; i < sampleCount; ++i) {
-            glm::vec3 tangent(0.0f);
-            samplePositions[i] = CurvePoint(static_cast<double>(i) / steps, &tangent);
-            // d(position)/du = degree * tangent on unit knot spans, and du/d(percent) = spans.
-            sampleVelocities[i] = tangent * static_cast<float>(degree * spans);
+            samplePositions[i] = CurvePoint(static_cast<double>(i) / steps, &sampleVelocities[i]);
         }
     }
     // Each step's length from its chord and its two half chords (Richardson): the chord alone
@@ -298,35 +355,28 @@ glm::vec3 SplineCurve::ToWorld(const glm::vec3& local) const {
     return glm::vec3(localToWorld * glm::vec4(local, 1.0f));
 }
 
-// de Boor's algorithm on the open uniform knot vector t(i) = clamp(i - degree, 0, spans),
-// with knots taken relative to the span's start so that the weights stay exact in float.
-glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* tangent) const {
+glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* velocity, glm::vec3* acceleration) const {
     if (spans == 0) {
-        if (tangent != nullptr) {
-            *tangent = glm::vec3(0.0f);
+        if (velocity != nullptr) {
+            *velocity = glm::vec3(0.0f);
+        }
+        if (acceleration != nullptr) {
+            *acceleration = glm::vec3(0.0f);
         }
         return samplePositions[0];
     }
     const double u = percent * spans;
     const int span = std::min(static_cast<int>(u), spans - 1);
     const float x = static_cast<float>(u - span);
-    const auto knot = [&](int i) { return static_cast<float>(std::clamp(i - degree, 0, spans) - span); };
-
-    std::array<glm::vec3, MAX_DEGREE + 1> d;
-    for (int j = 0; j <= degree; ++j) {
-        d[j] = worldPoints[span + j];
+    const float scale = static_cast<float>(spans);  // d(x)/d(percent)
+    const SpanPolynomial& c = spanPolynomials[static_cast<std::size_t>(span)];
+    if (velocity != nullptr) {
+        *velocity = (c[1] + x * (2.0f * c[2] + x * (3.0f * c[3]))) * scale;
     }
-    for (int r = 1; r <= degree; ++r) {
-        if (r == degree && tangent != nullptr) {
-            *tangent = d[degree] - d[degree - 1];
-        }
-        for (int j = degree; j >= r; --j) {
-            const float lo = knot(j + span);
-            const float hi = knot(j + 1 + span + degree - r);
-            d[j] = glm::mix(d[j - 1], d[j], (x - lo) / (hi - lo));
-        }
+    if (acceleration != nullptr) {
+        *acceleration = (2.0f * c[2] + x * (6.0f * c[3])) * (scale * scale);
     }
-    return d[degree];
+    return c[0] + x * (c[1] + x * (c[2] + x * c[3]));
 }
 
 // Within a sample step, length is a cubic Hermite curve of the step's fraction t, matching

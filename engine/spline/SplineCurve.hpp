@@ -2,6 +2,7 @@
 // arc-length table for projection, evaluation and travel by world distance.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -27,7 +28,8 @@ public:
     // Samples per knot span: the resolution of the polyline behind projection's first pass,
     // EvaluatePosition and the arc-length table.
     static constexpr int DEFAULT_SAMPLE_RATE = 10;
-    // Refinement rounds of Project; each round narrows the search bracket by a factor of 4.
+    // Refinement rounds of Project on the exact curve after its search of the samples: each
+    // round narrows the bracket by a factor of 4; with one round or more, a Newton polish ends it.
     static constexpr int DEFAULT_PROJECT_SUBDIVISIONS = 4;
 
     void SetPoints(std::span<const glm::vec3> points, SplineSpace space = SplineSpace::World);
@@ -39,7 +41,7 @@ public:
     std::size_t PointCount() const { return points.size(); }
 
     // The owner's local-to-world matrix. It must be invertible for world-space writes.
-    void SetOwnerMatrix(const glm::mat4& localToWorld);
+    void SetOwnerMatrix(const glm::mat4& matrix);
     const glm::mat4& OwnerMatrix() const { return localToWorld; }
 
     void SetInterpolation(SplineInterpolation mode);
@@ -71,9 +73,9 @@ private:
     void Build() const;
     glm::vec3 ToLocal(const glm::vec3& world) const;
     glm::vec3 ToWorld(const glm::vec3& local) const;
-    // Exact curve point at `percent`; `tangent`, if given, gets an unnormalised direction of
-    // increasing percent (zero where the curve has no direction).
-    glm::vec3 CurvePoint(double percent, glm::vec3* tangent) const;
+    // Exact curve point at `percent`; `velocity` and `acceleration`, if given, get the first and
+    // second derivatives of position by percent.
+    glm::vec3 CurvePoint(double percent, glm::vec3* velocity, glm::vec3* acceleration = nullptr) const;
     // Length along the curve within sample step i, as a function of the step's fraction t.
     struct LengthStep {
         double start;   // length at the step's first sample
@@ -98,6 +100,9 @@ private:
     mutable int degree = 0;
     mutable int spans = 0;
     mutable std::vector<glm::vec3> worldPoints;
+    // Span i as c0 + x (c1 + x (c2 + x c3)), x in [0, 1] across the span.
+    using SpanPolynomial = std::array<glm::vec3, 4>;
+    mutable std::vector<SpanPolynomial> spanPolynomials;
     mutable std::vector<glm::vec3> samplePositions;  // at percent i / (count - 1); never empty
     mutable std::vector<double> sampleLengths;       // cumulative world length at each sample
     mutable std::vector<glm::vec3> sampleVelocities; // d(position)/d(percent) at each sample

@@ -61,19 +61,32 @@ double ReferenceLength(const SplineCurve& curve, double from, double to) {
     return length;
 }
 
-// Nearest point of the exact curve within [from, to] by dense search.
+// Nearest point of the exact curve within [from, to]: a dense search, then bisection on the
+// perpendicular condition, since float distances are too flat near the minimum to go further.
 glm::vec3 ReferenceNearest(const SplineCurve& curve, const glm::vec3& point, double from, double to) {
-    glm::vec3 best(0.0f);
+    double best = from;
     float bestDistance = std::numeric_limits<float>::max();
     for (int i = 0; i <= NEAREST_STEPS; ++i) {
-        const glm::vec3 candidate = curve.Evaluate(from + (to - from) * i / NEAREST_STEPS).position;
-        const float distance = glm::distance(candidate, point);
+        const double percent = from + (to - from) * i / NEAREST_STEPS;
+        const float distance = glm::distance(curve.Evaluate(percent).position, point);
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = candidate;
+            best = percent;
         }
     }
-    return best;
+    const auto along = [&](double percent) {
+        const engine::SplineSample sample = curve.Evaluate(percent);
+        return glm::dot(sample.position - point, sample.rotation * glm::vec3(0, 0, 1));
+    };
+    double lo = std::max(from, best - 2e-3), hi = std::min(to, best + 2e-3);
+    if (along(lo) < 0.0f && along(hi) > 0.0f) {
+        for (int i = 0; i < 60; ++i) {
+            const double middle = 0.5 * (lo + hi);
+            (along(middle) < 0.0f ? lo : hi) = middle;
+        }
+        best = 0.5 * (lo + hi);
+    }
+    return curve.Evaluate(best).position;
 }
 
 TEST(SplineCurveTest, StartsAtFirstPointAndEndsAtLastPoint) {
@@ -249,7 +262,7 @@ TEST(SplineCurveTest, ProjectFindsTheNearestPointOnATurn) {
         EXPECT_GE(percent, c.from) << c.name;
         EXPECT_LE(percent, c.to) << c.name;
         ExpectVecNear(curve.Evaluate(percent).position, ReferenceNearest(curve, c.point, c.from, c.to),
-                      1e-3f, c.name);
+                      1e-4f, c.name);
     }
     const SplineCurve curve = MakeCurve(TURN);
     EXPECT_EQ(curve.Project({2.0f, 0, -1.0f}), 0.0);
