@@ -66,16 +66,17 @@ private:
     struct Callback {
         void* receiver;
         MethodBytes method;
-        void (*invoke)(const Callback&, const T&);
+        void (*invoke)(void* receiver, MethodBytes method, const T& eventData);
 
         bool operator==(const Callback&) const = default;
     };
 
+    // Receiver and method arrive in registers, read from the list before the call.
     template <class T, class Receiver>
-    static void Invoke(const Callback<T>& callback, const T& eventData) {
+    static void Invoke(void* receiver, MethodBytes methodBytes, const T& eventData) {
         void (Receiver::*method)(const T&) = nullptr;
-        std::memcpy(&method, callback.method.data(), sizeof method);
-        (static_cast<Receiver*>(callback.receiver)->*method)(eventData);
+        std::memcpy(&method, methodBytes.data(), sizeof method);
+        (static_cast<Receiver*>(receiver)->*method)(eventData);
     }
 
     template <class T, class Receiver>
@@ -115,10 +116,10 @@ private:
         void Send(const EventType& eventData) {
             const SendScope scope(*this);
             for (auto i = static_cast<std::ptrdiff_t>(handlers.size()) - 1; i >= 0; --i) {
-                // A copy: the handler may grow the list and move its elements.
-                const Callback<EventType> callback = handlers[static_cast<std::size_t>(i)];
+                // Read before the call: the handler may grow the list and move its elements.
+                const Callback<EventType>& callback = handlers[static_cast<std::size_t>(i)];
                 if (callback.invoke != nullptr) {
-                    callback.invoke(callback, eventData);
+                    callback.invoke(callback.receiver, callback.method, eventData);
                 }
             }
         }
