@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     const auto bus = reporter.best.find("BM_EventManagerSend8");
     const auto signals = reporter.best.find("BM_Signals2Send8");
     if (bus != reporter.best.end() && signals != reporter.best.end() && bus->second > 0.0) {
-        std::printf("EventManager send to %d handlers: %.1fx faster than Boost.Signals2 (target >= 10x)\n",
+        std::printf("EventManager send to %d handlers: %.1fx faster than Boost.Signals2"
+                    " (target >= 10x)\n",
                     HANDLER_COUNT, signals->second / bus->second);
     }
     return 0;

@@ -153,6 +153,7 @@ private:
 // Constant-initialised: no start-up order to depend on, and outlives every dynamically
 // initialised object that might unregister while the process ends.
 template <class EventType>
-constinit EventManager::EventHandlers<EventType> EventManager::EventHandlers<EventType>::_instance{};
+constinit EventManager::EventHandlers<EventType>
+    EventManager::EventHandlers<EventType>::_instance{};
 
 }  // namespace OrvelGames::Systems::EventSystem

@@ -41,7 +41,8 @@ struct Wallet {
 
 TEST(EventRecords, PriceCheckAnswersThroughTheMatchingContinuation) {
     Wallet wallet{10.0f};
-    EventManager::RegisterHandler<IsCurrencyEnoughEvent>(&wallet, &Wallet::HandleIsCurrencyEnough);
+    EventManager::RegisterHandler<IsCurrencyEnoughEvent>(&wallet,
+                                                         &Wallet::HandleIsCurrencyEnough);
 
     std::vector<std::string> answers;
     for (float price : {10.0f, 10.5f}) {
@@ -50,7 +51,8 @@ TEST(EventRecords, PriceCheckAnswersThroughTheMatchingContinuation) {
     }
     EXPECT_EQ(answers, (std::vector<std::string>{"enough", "not enough"}));
 
-    EventManager::UnregisterHandler<IsCurrencyEnoughEvent>(&wallet, &Wallet::HandleIsCurrencyEnough);
+    EventManager::UnregisterHandler<IsCurrencyEnoughEvent>(&wallet,
+                                                           &Wallet::HandleIsCurrencyEnough);
 }
 
 TEST(EventRecords, RewardedVideoCallbacksKeepTheirOrder) {
