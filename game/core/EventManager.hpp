@@ -1,0 +1,159 @@
+// EventManager: the synchronous, typed publish-subscribe bus. Handlers are (object, method)
+// pairs kept in one list per event type; a send calls them on the sender's stack.
+#pragma once
+
+#include "game/core/CustomEvent.hpp"
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+namespace OrvelGames::Systems::EventSystem {
+
+template <class T>
+concept EventRecord = std::derived_from<T, CustomEvent>;
+
+// Main thread only. The list of an event type is the static member of a class template,
+// so a send reaches it without any look-up, and a send allocates nothing.
+//
+// Dispatch follows the event type named at the call site, never the record's dynamic
+// class: a record sent as its own class reaches only the handlers of that class.
+//
+// A send walks the live list from the last registered handler down to the first.
+// Changes made by handlers during a send:
+// - a handler registered during a send is appended and first called by the next send;
+// - a handler unregistered during a send is not called afterwards in that send, and
+//   every handler still registered is called exactly once (nested sends included);
+// - an exception from a handler leaves Send; earlier-registered handlers are skipped.
+class EventManager {
+public:
+    // Appends (object, method) to the list of T unless it is already there. A null object
+    // or method is ignored.
+    template <EventRecord T, class Object, class Receiver>
+        requires std::derived_from<Object, Receiver>
+    static void RegisterHandler(Object* object, void (Receiver::*method)(const T&)) {
+        if (object == nullptr || method == nullptr) {
+            return;
+        }
+        EventHandlers<T>::instance().Add(MakeCallback<T, Receiver>(object, method));
+    }
+
+    // Removes the first callback equal to (object, method) from the list of T, if any.
+    template <EventRecord T, class Object, class Receiver>
+        requires std::derived_from<Object, Receiver>
+    static void UnregisterHandler(Object* object, void (Receiver::*method)(const T&)) {
+        if (object == nullptr || method == nullptr) {
+            return;
+        }
+        EventHandlers<T>::instance().Remove(MakeCallback<T, Receiver>(object, method));
+    }
+
+    // Calls every handler of T with eventData, last registered first.
+    template <EventRecord T>
+    static void Send(const T& eventData) {
+        EventHandlers<T>::instance().Send(eventData);
+    }
+
+private:
+    // A member function pointer's bytes, kept without its class so that callbacks of any
+    // receiver class share one list. Equal callbacks have equal receiver, invoker and bytes.
+    using MethodBytes = std::array<std::byte, 2 * sizeof(void*)>;
+
+    template <class T>
+    struct Callback {
+        void* receiver;
+        MethodBytes method;
+        void (*invoke)(void* receiver, MethodBytes method, const T& eventData);
+
+        bool operator==(const Callback&) const = default;
+    };
+
+    // Receiver and method arrive in registers, read from the list before the call.
+    template <class T, class Receiver>
+    static void Invoke(void* receiver, MethodBytes methodBytes, const T& eventData) {
+        void (Receiver::*method)(const T&) = nullptr;
+        std::memcpy(&method, methodBytes.data(), sizeof method);
+        (static_cast<Receiver*>(receiver)->*method)(eventData);
+    }
+
+    template <class T, class Receiver>
+    static Callback<T> MakeCallback(Receiver* receiver, void (Receiver::*method)(const T&)) {
+        static_assert(sizeof method <= sizeof(MethodBytes));
+        Callback<T> callback{receiver, {}, &Invoke<T, Receiver>};
+        std::memcpy(callback.method.data(), &method, sizeof method);
+        return callback;
+    }
+
+    template <class EventType>
+    class EventHandlers {
+    public:
+        static EventHandlers& instance() { return _instance; }
+
+        void Add(const Callback<EventType>& callback) {
+            if (std::find(handlers.begin(), handlers.end(), callback) == handlers.end()) {
+                handlers.push_back(callback);
+            }
+        }
+
+        void Remove(const Callback<EventType>& callback) {
+            const auto found = std::find(handlers.begin(), handlers.end(), callback);
+            if (found == handlers.end()) {
+                return;
+            }
+            if (sendDepth == 0) {
+                handlers.erase(found);
+                return;
+            }
+            // Positions must not move under a running send: clear the slot, so that no
+            // send calls it, and drop it when the outermost send ends.
+            *found = Callback<EventType>{};
+            hasClearedSlots = true;
+        }
+
+        void Send(const EventType& eventData) {
+            const SendScope scope(*this);
+            for (auto i = static_cast<std::ptrdiff_t>(handlers.size()) - 1; i >= 0; --i) {
+                // Read before the call: the handler may grow the list and move its elements.
+                const Callback<EventType>& callback = handlers[static_cast<std::size_t>(i)];
+                if (callback.invoke != nullptr) {
+                    callback.invoke(callback.receiver, callback.method, eventData);
+                }
+            }
+        }
+
+        constexpr EventHandlers() = default;
+
+    private:
+        struct SendScope {
+            explicit SendScope(EventHandlers& owner) : owner(owner) { ++owner.sendDepth; }
+            ~SendScope() {
+                if (--owner.sendDepth == 0 && owner.hasClearedSlots) {
+                    std::erase_if(owner.handlers,
+                                  [](const Callback<EventType>& c) { return c.invoke == nullptr; });
+                    owner.hasClearedSlots = false;
+                }
+            }
+            SendScope(const SendScope&) = delete;
+            SendScope& operator=(const SendScope&) = delete;
+
+            EventHandlers& owner;
+        };
+
+        std::vector<Callback<EventType>> handlers;
+        int sendDepth = 0;  // sends of this type in progress, nested ones included
+        bool hasClearedSlots = false;
+
+        static EventHandlers _instance;
+    };
+};
+
+// Constant-initialised: no start-up order to depend on, and outlives every dynamically
+// initialised object that might unregister while the process ends.
+template <class EventType>
+constinit EventManager::EventHandlers<EventType>
+    EventManager::EventHandlers<EventType>::_instance{};
+
+}  // namespace OrvelGames::Systems::EventSystem

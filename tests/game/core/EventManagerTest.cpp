@@ -1,0 +1,278 @@
+// Event bus: delivery order, changes to the handler list during a send, callback identity
+// and dispatch by the type named at the call site.
+#include "game/core/EventExtensions.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/events/LevelEvents.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using OrvelGames::Systems::EventSystem::CustomEvent;
+using OrvelGames::Systems::EventSystem::EventManager;
+using Log = std::vector<std::string>;
+
+// A listener that logs its name on every call and then runs an optional hook.
+// It unregisters when destroyed, as components do when disabled.
+template <class E>
+struct Probe {
+    Probe(Log& log, std::string name) : log(log), name(std::move(name)) {}
+    ~Probe() { Stop(); }
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
+
+    void Listen() { EventManager::RegisterHandler<E>(this, &Probe::OnEvent); }
+    void Stop() { EventManager::UnregisterHandler<E>(this, &Probe::OnEvent); }
+    void OnEvent(const E&) {
+        log.push_back(name);
+        if (hook) {
+            hook();
+        }
+    }
+
+    Log& log;
+    std::string name;
+    std::function<void()> hook;
+};
+
+// Each test sends its own event type, so lists never leak between tests.
+struct OrderEvent : CustomEvent {};
+struct RegisterEvent : CustomEvent {};
+struct UnregisterEvent : CustomEvent {};
+struct NestedEvent : CustomEvent {};
+struct NestedUnregisterEvent : CustomEvent {};
+struct ThrowEvent : CustomEvent {};
+struct DuplicateEvent : CustomEvent {};
+struct NullEvent : CustomEvent {};
+struct IdentityEvent : CustomEvent {};
+struct BaseReceiverEvent : CustomEvent {};
+
+TEST(EventManager, CallsHandlersLastRegisteredFirst) {
+    Log log;
+    EventManager::Send(OrderEvent());
+    EXPECT_TRUE(log.empty());
+
+    Probe<OrderEvent> a{log, "A"}, b{log, "B"}, c{log, "C"};
+    a.Listen();
+    b.Listen();
+    c.Listen();
+    EventManager::Send(OrderEvent());
+    EventManager::Send(OrderEvent());
+    EXPECT_EQ(log, (Log{"C", "B", "A", "C", "B", "A"}));
+}
+
+TEST(EventManager, HandlerRegisteredDuringSendIsCalledFromTheNextSend) {
+    Log log;
+    Probe<RegisterEvent> a{log, "A"}, b{log, "B"}, c{log, "C"};
+    a.Listen();
+    b.Listen();
+    b.hook = [&] { c.Listen(); };
+
+    EventManager::Send(RegisterEvent());
+    EXPECT_EQ(log, (Log{"B", "A"}));
+    log.clear();
+    EventManager::Send(RegisterEvent());
+    EXPECT_EQ(log, (Log{"C", "B", "A"}));
+}
+
+TEST(EventManager, UnregisteringDuringSendCallsEveryRemainingHandlerOnce) {
+    struct Case {
+        const char* what;
+        int caller;  // index into A, B, C, D (registered in that order)
+        int target;
+        Log firstSend;
+        Log secondSend;
+    };
+    const Case cases[] = {
+        {"first called removes itself", 3, 3, {"D", "C", "B", "A"}, {"C", "B", "A"}},
+        {"middle removes itself", 1, 1, {"D", "C", "B", "A"}, {"D", "C", "A"}},
+        {"last called removes itself", 0, 0, {"D", "C", "B", "A"}, {"D", "C", "B"}},
+        {"removes one not yet called", 3, 1, {"D", "C", "A"}, {"D", "C", "A"}},
+        {"removes the last one to call", 2, 0, {"D", "C", "B"}, {"D", "C", "B"}},
+        {"removes one already called", 1, 3, {"D", "C", "B", "A"}, {"C", "B", "A"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Log log;
+        Probe<UnregisterEvent> probes[] = {{log, "A"}, {log, "B"}, {log, "C"}, {log, "D"}};
+        for (auto& probe : probes) {
+            probe.Listen();
+        }
+        probes[test.caller].hook = [&probes, target = test.target] { probes[target].Stop(); };
+
+        EventManager::Send(UnregisterEvent());
+        EXPECT_EQ(log, test.firstSend);
+        log.clear();
+        EventManager::Send(UnregisterEvent());
+        EXPECT_EQ(log, test.secondSend);
+    }
+}
+
+TEST(EventManager, NestedSendRunsToCompletionInsideTheHandler) {
+    Log log;
+    Probe<NestedEvent> a{log, "A"}, b{log, "B"}, c{log, "C"};
+    a.Listen();
+    b.Listen();
+    c.Listen();
+    bool nested = false;
+    b.hook = [&] {
+        if (!nested) {
+            nested = true;
+            EventManager::Send(NestedEvent());
+        }
+    };
+
+    EventManager::Send(NestedEvent());
+    EXPECT_EQ(log, (Log{"C", "B", "C", "B", "A", "A"}));
+}
+
+TEST(EventManager, RemovalInNestedSendKeepsTheOuterSendInStep) {
+    Log log;
+    Probe<NestedUnregisterEvent> a{log, "A"}, b{log, "B"}, c{log, "C"};
+    a.Listen();
+    b.Listen();
+    c.Listen();
+    bool nested = false;
+    c.hook = [&] {
+        if (!nested) {
+            nested = true;
+            EventManager::Send(NestedUnregisterEvent());
+        }
+    };
+    b.hook = [&] { a.Stop(); };
+
+    // Outer: C, then inside it the nested send C, B (which removes A); outer goes on to B.
+    EventManager::Send(NestedUnregisterEvent());
+    EXPECT_EQ(log, (Log{"C", "C", "B", "B"}));
+}
+
+TEST(EventManager, ThrowingHandlerStopsTheSendAndLeavesTheBusUsable) {
+    Log log;
+    Probe<ThrowEvent> a{log, "A"}, b{log, "B"}, c{log, "C"};
+    a.Listen();
+    b.Listen();
+    c.Listen();
+    b.hook = [] { throw std::runtime_error("handler failed"); };
+
+    EXPECT_THROW(EventManager::Send(ThrowEvent()), std::runtime_error);
+    EXPECT_EQ(log, (Log{"C", "B"}));
+
+    b.hook = nullptr;
+    c.Stop();
+    log.clear();
+    EventManager::Send(ThrowEvent());
+    EXPECT_EQ(log, (Log{"B", "A"}));
+}
+
+TEST(EventManager, SameCallbackIsKeptOnceAndRemovedByOneUnregister) {
+    Log log;
+    Probe<DuplicateEvent> a{log, "A"}, b{log, "B"};
+    b.Stop();
+    a.Listen();
+    a.Listen();
+    EventManager::Send(DuplicateEvent());
+    EXPECT_EQ(log, (Log{"A"}));
+
+    a.Stop();
+    log.clear();
+    EventManager::Send(DuplicateEvent());
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(EventManager, NullObjectOrMethodIsIgnored) {
+    Log log;
+    Probe<NullEvent> a{log, "A"};
+    a.Listen();
+    EventManager::RegisterHandler<NullEvent>(static_cast<Probe<NullEvent>*>(nullptr),
+                                             &Probe<NullEvent>::OnEvent);
+    EventManager::RegisterHandler<NullEvent>(
+        &a, static_cast<void (Probe<NullEvent>::*)(const NullEvent&)>(nullptr));
+    EventManager::Send(NullEvent());
+    EXPECT_EQ(log, (Log{"A"}));
+}
+
+struct TwoHandlers {
+    void OnFirst(const IdentityEvent&) { log->push_back(name + ".First"); }
+    void OnSecond(const IdentityEvent&) { log->push_back(name + ".Second"); }
+    Log* log;
+    std::string name;
+};
+
+TEST(EventManager, CallbackIsIdentifiedByObjectAndMethod) {
+    Log log;
+    TwoHandlers x{&log, "x"}, y{&log, "y"};
+    EventManager::RegisterHandler<IdentityEvent>(&x, &TwoHandlers::OnFirst);
+    EventManager::RegisterHandler<IdentityEvent>(&x, &TwoHandlers::OnSecond);
+    EventManager::RegisterHandler<IdentityEvent>(&y, &TwoHandlers::OnFirst);
+
+    EventManager::UnregisterHandler<IdentityEvent>(&x, &TwoHandlers::OnFirst);
+    EventManager::Send(IdentityEvent());
+    EXPECT_EQ(log, (Log{"y.First", "x.Second"}));
+
+    EventManager::UnregisterHandler<IdentityEvent>(&x, &TwoHandlers::OnSecond);
+    EventManager::UnregisterHandler<IdentityEvent>(&y, &TwoHandlers::OnFirst);
+    log.clear();
+    EventManager::Send(IdentityEvent());
+    EXPECT_TRUE(log.empty());
+}
+
+// A handler method of a second base class: the call must reach that base's subobject.
+struct Padding {
+    virtual ~Padding() = default;
+    int filler = 0;
+};
+struct Handler {
+    void OnEvent(const BaseReceiverEvent&) { calledOn = this; }
+    Handler* calledOn = nullptr;
+};
+struct Listener : Padding, Handler {};
+
+TEST(EventManager, MethodOfABaseClassIsCalledOnThatBase) {
+    Listener listener;
+    Handler* asHandler = &listener;
+    ASSERT_NE(static_cast<void*>(asHandler), static_cast<void*>(&listener));
+
+    EventManager::RegisterHandler<BaseReceiverEvent>(&listener, &Handler::OnEvent);
+    EventManager::Send(BaseReceiverEvent());
+    EXPECT_EQ(listener.calledOn, asHandler);
+
+    // The same object named through its base is the same receiver.
+    EventManager::UnregisterHandler<BaseReceiverEvent>(asHandler, &Handler::OnEvent);
+    listener.calledOn = nullptr;
+    EventManager::Send(BaseReceiverEvent());
+    EXPECT_EQ(listener.calledOn, nullptr);
+}
+
+TEST(EventManager, DispatchFollowsTheTypeNamedAtTheCallSite) {
+    using OrvelGames::Systems::Levels::Events::LevelLoadedEvent;
+    using OrvelGames::Systems::Levels::Events::LevelUnloadedEvent;
+    Log log;
+    Probe<CustomEvent> anyEvent{log, "CustomEvent"};
+    Probe<LevelLoadedEvent> loaded{log, "LevelLoaded"};
+    Probe<LevelUnloadedEvent> unloaded{log, "LevelUnloaded"};
+    anyEvent.Listen();
+    loaded.Listen();
+    unloaded.Listen();
+
+    const LevelLoadedEvent record = LevelLoadedEvent::Create(nullptr, nullptr);
+    EventManager::Send(record);
+    EXPECT_EQ(log, (Log{"LevelLoaded"}));
+
+    log.clear();
+    const CustomEvent& asBase = record;
+    EventManager::Send(asBase);
+    OrvelGames::EventExtensions::Send(asBase);
+    EventManager::Send<CustomEvent>(record);
+    EXPECT_EQ(log, (Log{"CustomEvent", "CustomEvent", "CustomEvent"}));
+
+    log.clear();
+    OrvelGames::EventExtensions::Send(LevelUnloadedEvent::Create());
+    EXPECT_EQ(log, (Log{"LevelUnloaded"}));
+}
+
+}  // namespace
