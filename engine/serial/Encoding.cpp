@@ -203,7 +203,8 @@ double ReadReal(const json& node, ValueType type) {
       return -std::numeric_limits<double>::infinity();
     }
   }
-  Throw(".value", std::string(ToString(type)) + " needs a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
+  Throw(".value",
+        std::string(ToString(type)) + " needs a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
 }
 
 float ReadFloat(const json& node) {
@@ -289,7 +290,8 @@ Value ReadValue(const json& node, std::size_t depth) {
       if (depth >= kMaxNesting) {
         Throw("", "nesting deeper than " + std::to_string(kMaxNesting) + " levels");
       }
-      return type == ValueType::List ? Value(ReadList(node, depth)) : Value(ReadRecord(node, depth));
+      return type == ValueType::List ? Value(ReadList(node, depth))
+                                     : Value(ReadRecord(node, depth));
   }
   Throw(".type", "unknown type");
 }

@@ -108,8 +108,8 @@ class Value {
 
  private:
   // Alternatives in ValueType order.
-  std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string,
-               List, Record>
+  std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, List,
+               Record>
       data_;
 
   template <class A>

@@ -10,8 +10,13 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 
 TEST(Base64, KnownVectors) {
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : cases) {
     EXPECT_EQ(EncodeBase64(Bytes(plain)), encoded);
@@ -37,14 +42,14 @@ TEST(Base64, SkipsWhitespace) {
 
 TEST(Base64, RefusesMalformedText) {
   for (std::string_view text : {
-           "Zg",          // incomplete group
-           "Zg=",         // incomplete padding
-           "Zm9v!",       // outside the alphabet
-           "Zm9v-_",      // URL-safe alphabet is not the standard one
-           "Z===",        // too much padding
-           "====",        // padding alone
-           "Zm=v",        // data after padding
-           "Zg==Zg==",    // a group after the padded one
+           "Zg",            // incomplete group
+           "Zg=",           // incomplete padding
+           "Zm9v!",         // outside the alphabet
+           "Zm9v-_",        // URL-safe alphabet is not the standard one
+           "Z===",          // too much padding
+           "====",          // padding alone
+           "Zm=v",          // data after padding
+           "Zg==Zg==",      // a group after the padded one
            "Zm8=\xC3\xA9",  // non-ASCII
        }) {
     EXPECT_FALSE(DecodeBase64(text).has_value()) << text;

@@ -87,8 +87,7 @@ TEST_P(EncodingRoundTrip, RefusesToEncodeWhatCouldNotBeDecoded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, EncodingRoundTrip,
-                         testing::Values(Encoding::Json, Encoding::Cbor),
-                         [](const auto& info) {
+                         testing::Values(Encoding::Json, Encoding::Cbor), [](const auto& info) {
                            return info.param == Encoding::Json ? "Json" : "Cbor";
                          });
 
@@ -101,7 +100,8 @@ TEST(JsonEncoding, IsReadableTaggedJson) {
   const std::string text = EncodeJson(d);
   const json document = json::parse(text);
 
-  EXPECT_EQ(document["Orvel.Level.CurrentLevelNumber"], json::parse(R"({"type":"Int32","value":3})"));
+  EXPECT_EQ(document["Orvel.Level.CurrentLevelNumber"],
+            json::parse(R"({"type":"Int32","value":3})"));
   EXPECT_EQ(document["Orvel.Currency.Coin"]["type"], "Double");
   EXPECT_NE(text.find("\"value\": 1.0"), std::string::npos) << text;
   EXPECT_NE(text.find("\"value\": 0.1\n"), std::string::npos) << "a float shows its short form";
@@ -150,7 +150,8 @@ TEST(JsonDecoding, ReportsWhereAndWhat) {
        R"(."a".value: 2147483648 is out of range for Int32)"},
       {R"({"a": {"type": "Int64", "value": 9223372036854775808}})",
        R"(."a".value: 9223372036854775808 is out of range for Int64)"},
-      {R"({"a": {"type": "Float", "value": 1e39}})", R"(."a".value: 1e+39 is out of range for Float)"},
+      {R"({"a": {"type": "Float", "value": 1e39}})",
+       R"(."a".value: 1e+39 is out of range for Float)"},
       {R"({"a": {"type": "Double", "value": "many"}})", R"(."a".value: Double needs a number)"},
       {R"({"a": {"type": "Double", "value": 1e999}})", "malformed JSON: "},
       {R"({"a": {"type": "Bool", "value": 1}})", R"(."a".value: Bool needs true or false)"},
@@ -201,8 +202,8 @@ TEST(CborDecoding, RefusesHostileShapes) {
   } cases[] = {
       {std::vector<std::uint8_t>(1000000, 0x81), "nesting deeper than"},  // [[[[...
       {json::to_cbor(json::array()), "the top level is not an object"},
-      {{0xA1, 0x61, 'a', 0x42, 0x01, 0x02}, "byte strings"},         // {"a": h'0102'}
-      {{0xA1, 0x61, 'a', 0xC1, 0x00}, "malformed CBOR: "},          // a tagged item
+      {{0xA1, 0x61, 'a', 0x42, 0x01, 0x02}, "byte strings"},  // {"a": h'0102'}
+      {{0xA1, 0x61, 'a', 0xC1, 0x00}, "malformed CBOR: "},    // a tagged item
       {{0xA1, 0x61, 'a', 0x7B, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "malformed CBOR: "},
       {json::to_cbor(json::parse(R"({"a": {"type": "Int32", "value": 2.5}})")),
        R"(."a".value: Int32 needs a whole number)"},

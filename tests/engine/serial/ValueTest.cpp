@@ -19,7 +19,8 @@ template <>
 struct engine::serial::ValueCodec<Scores> {
   static constexpr std::string_view TypeName = "SavedScores";
   static Value ToValue(const Scores& s) {
-    return Record{std::string(TypeName), {{"FinalScore", s.FinalScore}, {"BestScore", s.BestScore}}};
+    return Record{std::string(TypeName),
+                  {{"FinalScore", s.FinalScore}, {"BestScore", s.BestScore}}};
   }
   static Scores FromValue(const Value& v) {
     const Record& record = v.AsRecord(TypeName);
