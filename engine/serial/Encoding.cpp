@@ -128,17 +128,17 @@ struct Fault {
   throw Fault{std::move(path), std::move(problem)};
 }
 
+// Runs read() for element `index` of the array member `name`, naming it in any fault.
 template <class F>
-auto Within(const std::string& step, F&& read) {
+auto Within(const char* name, std::size_t index, F&& read) {
   try {
     return read();
   } catch (Fault& fault) {
-    fault.path.insert(0, step);
+    fault.path.insert(0, std::string(name) + "[" + std::to_string(index) + "]");
     throw;
   }
 }
 
-// Keys read from CBOR need not be valid UTF-8; a message must still be printable.
 std::string Quoted(const std::string& text) {
   return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -232,8 +232,7 @@ List ReadList(const json& node, std::size_t depth) {
   List list;
   list.reserve(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
-    list.push_back(Within(".value[" + std::to_string(i) + "]",
-                          [&] { return ReadValue(items[i], depth + 1); }));
+    list.push_back(Within(".value", i, [&] { return ReadValue(items[i], depth + 1); }));
   }
   return list;
 }
@@ -246,7 +245,7 @@ Record ReadRecord(const json& node, std::size_t depth) {
   }
   record.fields.reserve(fields.size());
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    record.fields.push_back(Within(".fields[" + std::to_string(i) + "]", [&] {
+    record.fields.push_back(Within(".fields", i, [&] {
       const json& field = fields[i];
       std::string name = StringMember(field, "name");
       return RecordField{std::move(name), ReadValue(field, depth + 1)};
