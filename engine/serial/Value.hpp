@@ -2,6 +2,7 @@
 // as that type. Game types join through ValueCodec<T>.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -50,7 +51,9 @@ struct Record {
 //   };
 //
 // Records are the usual shape for a struct: Value(Record{...}) in ToValue and
-// v.AsRecord(TypeName).Get<double>("FinalScore") in FromValue.
+// v.AsRecord(TypeName).Get<double>("FinalScore") in FromValue, so TypeName is also the
+// record's type in saved data. Declare the specialisation before the type is first used
+// with Value or Dictionary: whether a type is Encodable is decided once.
 template <class T>
 struct ValueCodec {};
 

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+// After Linear, each family lists In, Out, InOut in that order; Evaluate relies on it.
 enum class Ease {
   Linear,
   InSine,
@@ -39,10 +40,12 @@ enum class Ease {
 
 // Shape of the curves that have one; the other curves ignore it.
 struct EaseShape {
-  float overshoot =
-      1.70158f;            // Back: how far the curve swings past its ends (≈10 % at the default)
-  float amplitude = 1.0f;  // Elastic: peak height as a fraction of the range; below 1 counts as 1
-  float period = 0.0f;  // Elastic: oscillation period in units of t; 0 picks 0.3 (0.45 for InOut)
+  // Back: how far the curve swings past its ends (the default swings about 10 %).
+  float overshoot = 1.70158f;
+  // Elastic: peak height as a fraction of the range; values below 1 count as 1.
+  float amplitude = 1.0f;
+  // Elastic: oscillation period in units of t; 0 picks 0.3 (0.45 for the InOut form).
+  float period = 0.0f;
 };
 
 // Eased progress for t in [0, 1] (t outside is clamped). Every curve gives 0 at t = 0
