@@ -8,4 +8,10 @@ build=${1:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${LOTFILL_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$build"
 jobs=$(nproc)
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# Window and OpenGL tests run on a virtual display when there is no real one; sound goes
+# to SDL's silent driver.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir "$build" --output-on-failure -j "$jobs"
+fi
+exec ctest --test-dir "$build" --output-on-failure -j "$jobs"
