@@ -259,6 +259,7 @@ void GlRenderDevice::ApplyQuality(const QualityLevel& level) { s->quality = leve
 void GlRenderDevice::SetOutputSize(glm::ivec2 size) { s->def.outputSize = glm::max(size, glm::ivec2(0)); }
 glm::ivec2 GlRenderDevice::OutputSize() const { return s->def.outputSize; }
 const RenderStats& GlRenderDevice::Stats() const { return s->stats; }
+void GlRenderDevice::Finish() { glFinish(); }
 int GlRenderDevice::MsaaSamples() const { return s->targets.Samples(); }
 const std::string& GlRenderDevice::LastError() const { return s->lastError; }
 

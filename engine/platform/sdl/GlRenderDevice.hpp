@@ -38,6 +38,8 @@ class GlRenderDevice final : public RenderDevice {
   bool ReadPixels(Texture2D& out) override;
   const RenderStats& Stats() const override;
 
+  // Waits until the GPU has finished every frame submitted so far.
+  void Finish();
   // Sample count in use, after clamping to what the driver offers.
   int MsaaSamples() const;
   // The last framebuffer problem, if any (the device then falls back to one sample).
