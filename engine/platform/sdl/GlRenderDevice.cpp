@@ -144,9 +144,11 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
     if (error) *error = why;
     return nullptr;
   };
-  if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0)
-    return fail("OpenGL 3.3 or newer is needed, the context offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10));
+  const int version = epoxy_gl_version();
+  if (version == 0) return fail("no OpenGL context is current");
+  if (version < 33 || epoxy_is_desktop_gl() == 0)
+    return fail("OpenGL 3.3 or newer is needed, the context offers " + std::to_string(version / 10) +
+                "." + std::to_string(version % 10));
 
   auto state = std::make_unique<State>();
   state->def = def;
