@@ -20,6 +20,7 @@ struct InstanceData {
   glm::vec4 color;
   glm::vec4 emission;
 };
+static_assert(sizeof(InstanceData) == 96, "instance attributes are read with a 96-byte stride");
 
 // Instances [first, first + count) of one mesh and texture. The first `casters` of them
 // cast shadows.
