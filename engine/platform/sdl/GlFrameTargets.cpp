@@ -1,0 +1,118 @@
+// GlFrameTargets: creation and release of the frame's framebuffers.
+#include "engine/platform/sdl/GlFrameTargets.hpp"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool Complete(const char* what, std::string& error) {
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+  error = std::string(what) + " framebuffer incomplete (status " + std::to_string(status) + ")";
+  return false;
+}
+
+}  // namespace
+
+GlFrameTargets::~GlFrameTargets() {
+  ReleaseScene();
+  ReleaseShadow();
+}
+
+void GlFrameTargets::ReleaseScene() {
+  if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+  if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
+  GLuint buffers[] = {sceneColor, sceneDepth};
+  glDeleteRenderbuffers(2, buffers);
+  if (outputTexture) glDeleteTextures(1, &outputTexture);
+  sceneFbo = sceneColor = sceneDepth = outputFbo = outputTexture = 0;
+  size = {0, 0};
+  samples = 0;
+}
+
+void GlFrameTargets::ReleaseShadow() {
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  shadowFbo = shadowTexture = 0;
+  shadowSize = 0;
+}
+
+bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, std::string& error) {
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  wantedSamples = std::clamp(wantedSamples, 1, std::max(1, static_cast<int>(maxSamples)));
+  if (wanted == size && wantedSamples == samples && sceneFbo) return true;
+  ReleaseScene();
+
+  glGenRenderbuffers(1, &sceneColor);
+  glGenRenderbuffers(1, &sceneDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+  if (wantedSamples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_RGBA8, wanted.x, wanted.y);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.x, wanted.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  if (wantedSamples > 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+  glGenFramebuffers(1, &sceneFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (!Complete("scene", error)) {
+    ReleaseScene();
+    return false;
+  }
+
+  glGenTextures(1, &outputTexture);
+  glBindTexture(GL_TEXTURE_2D, outputTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, wanted.x, wanted.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &outputFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outputTexture, 0);
+  if (!Complete("output", error)) {
+    ReleaseScene();
+    return false;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  size = wanted;
+  samples = wantedSamples;
+  return true;
+}
+
+bool GlFrameTargets::EnsureShadowMap(int wanted, std::string& error) {
+  if (wanted == shadowSize && shadowFbo) return true;
+  ReleaseShadow();
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  // Linear filtering with comparison gives a 2×2 filtered tap for each lookup.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool ok = Complete("shadow", error);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    ReleaseShadow();
+    return false;
+  }
+  shadowSize = wanted;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// GlFrameTargets: the off-screen framebuffers a frame is drawn through — a multisampled
+// scene target, the single-sampled output it resolves into (read back and shown), and
+// the directional light's shadow map. Rebuilt only when size or sample count change.
+#pragma once
+
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class GlFrameTargets {
+ public:
+  GlFrameTargets() = default;
+  GlFrameTargets(const GlFrameTargets&) = delete;
+  GlFrameTargets& operator=(const GlFrameTargets&) = delete;
+  ~GlFrameTargets();
+
+  // Samples are clamped to what the driver offers. False, with `error`, when the driver
+  // refuses the framebuffer; a retry with one sample is then the caller's choice.
+  bool Ensure(glm::ivec2 size, int samples, std::string& error);
+  bool EnsureShadowMap(int size, std::string& error);
+
+  GLuint SceneFramebuffer() const { return sceneFbo; }
+  GLuint OutputFramebuffer() const { return outputFbo; }
+  GLuint OutputTexture() const { return outputTexture; }
+  GLuint ShadowFramebuffer() const { return shadowFbo; }
+  GLuint ShadowTexture() const { return shadowTexture; }
+  glm::ivec2 Size() const { return size; }
+  int Samples() const { return samples; }
+  int ShadowMapSize() const { return shadowSize; }
+
+ private:
+  void ReleaseScene();
+  void ReleaseShadow();
+
+  glm::ivec2 size{0};
+  int samples = 0;
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  GLuint outputFbo = 0, outputTexture = 0;
+  int shadowSize = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+};
+
+}  // namespace engine

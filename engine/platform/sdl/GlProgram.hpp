@@ -1,0 +1,32 @@
+// GlProgram: an OpenGL shader program built from vertex and fragment source, with
+// uniform locations looked up once by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+namespace engine {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+  ~GlProgram();
+
+  // Compiles and links; on failure returns false and puts the driver's log in `error`.
+  bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+             std::string& error);
+  void Use() const { glUseProgram(program); }
+  // -1 for a name the program does not use, which GL then ignores.
+  GLint Uniform(const char* uniformName);
+
+ private:
+  GLuint program = 0;
+  std::unordered_map<std::string, GLint> locations;
+};
+
+}  // namespace engine

@@ -1,0 +1,503 @@
+// GlRenderDevice: resources, the shadow, scene, UI and present passes.
+#include "engine/platform/sdl/GlRenderDevice.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/platform/sdl/GlFrameTargets.hpp"
+#include "engine/platform/sdl/GlProgram.hpp"
+#include "engine/platform/sdl/GlShaderSources.hpp"
+#include "engine/render/DrawBatches.hpp"
+#include "engine/render/ShadowFit.hpp"
+
+namespace engine {
+namespace {
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  Bounds bounds;
+};
+
+struct GpuTexture {
+  GLuint name = 0;
+  glm::ivec2 size{0};
+};
+
+constexpr GLuint kInstanceWorld = 3;  // four vec4 columns: 3..6
+constexpr GLuint kInstanceColor = 7;
+constexpr GLuint kInstanceEmission = 8;
+
+void* Offset(std::size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+glm::vec3 Linear(const Color& c) {
+  return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f),
+          std::pow(std::max(c.b, 0.0f), 2.2f)};
+}
+
+void UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  gpu.bounds = mesh.LocalBounds();
+}
+
+void UploadTexture(GpuTexture& gpu, const Texture2D& texture) {
+  glBindTexture(GL_TEXTURE_2D, gpu.name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, texture.Pixels().data());
+  const bool point = texture.filterMode == FilterMode::Point;
+  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gpu.size = {texture.Width(), texture.Height()};
+}
+
+}  // namespace
+
+struct GlRenderDevice::State {
+  GlRenderDeviceDef def;
+  QualityLevel quality = QualitySettings::DefaultLevels().back();
+  RenderStats stats;
+  std::string lastError;
+  bool hasFrame = false;
+
+  GlProgram lit, shadow, ui, present;
+  GlFrameTargets targets;
+  GLuint instanceBuffer = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLuint emptyVao = 0;
+  GLuint whiteTexture = 0;
+
+  std::unordered_map<std::uint32_t, GpuMesh> meshes;
+  std::unordered_map<std::uint32_t, GpuTexture> textures;
+  std::uint32_t nextId = 1;
+
+  std::vector<DrawBatch> batches;
+  std::vector<InstanceData> instances;
+  std::vector<UiVertex> uiVertices;
+  std::vector<std::uint32_t> uiIndices;
+  std::vector<UiBatch> uiBatches;
+
+  ~State() {
+    for (auto& [id, mesh] : meshes) {
+      glDeleteVertexArrays(1, &mesh.vao);
+      glDeleteBuffers(1, &mesh.vbo);
+      glDeleteBuffers(1, &mesh.ibo);
+    }
+    for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.name);
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &uiVao);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteBuffers(1, &uiIbo);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteTextures(1, &whiteTexture);
+  }
+
+  GLuint TextureName(TextureId id) const {
+    auto it = textures.find(static_cast<std::uint32_t>(id));
+    return it == textures.end() ? whiteTexture : it->second.name;
+  }
+
+  // Points the per-instance attributes of the bound VAO at instances [first, ...).
+  void BindInstances(std::uint32_t first) const {
+    const std::size_t base = first * sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint column = 0; column < 4; ++column)
+      glVertexAttribPointer(kInstanceWorld + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                            Offset(base + offsetof(InstanceData, world) + column * sizeof(glm::vec4)));
+    glVertexAttribPointer(kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          Offset(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(kInstanceEmission, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          Offset(base + offsetof(InstanceData, emission)));
+  }
+
+  bool EnsureTargets() {
+    if (targets.Ensure(def.outputSize, quality.msaaSamples, lastError)) return true;
+    return targets.Ensure(def.outputSize, 1, lastError);
+  }
+
+  glm::mat4 ShadowPass(const DrawList& list, bool& active, float& normalOffset);
+  void ScenePass(const DrawList& list, const glm::mat4& lightViewProjection, bool shadows, float normalOffset);
+  void UiPass(const DrawList& list);
+  void PresentPass();
+};
+
+std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& def, std::string* error) {
+  auto fail = [error](const std::string& why) -> std::unique_ptr<GlRenderDevice> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  const int version = epoxy_gl_version();
+  if (version == 0) return fail("no OpenGL context is current");
+  if (version < 33 || epoxy_is_desktop_gl() == 0)
+    return fail("OpenGL 3.3 or newer is needed, the context offers " + std::to_string(version / 10) +
+                "." + std::to_string(version % 10));
+
+  auto state = std::make_unique<State>();
+  state->def = def;
+  std::string why;
+  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why) ||
+      !state->shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, why) ||
+      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why) ||
+      !state->present.Build("present", glsl::kPresentVertex, glsl::kPresentFragment, why))
+    return fail(why);
+
+  glGenBuffers(1, &state->instanceBuffer);
+  glGenVertexArrays(1, &state->emptyVao);
+
+  glGenVertexArrays(1, &state->uiVao);
+  glGenBuffers(1, &state->uiVbo);
+  glGenBuffers(1, &state->uiIbo);
+  glBindVertexArray(state->uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, state->uiVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->uiIbo);
+  glBindVertexArray(0);
+
+  glGenTextures(1, &state->whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, state->whiteTexture);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  if (!state->EnsureTargets()) return fail(state->lastError);
+  return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(state)));
+}
+
+GlRenderDevice::GlRenderDevice(std::unique_ptr<State> state) : s(std::move(state)) {}
+GlRenderDevice::~GlRenderDevice() = default;
+
+MeshId GlRenderDevice::CreateMesh(const Mesh& mesh) {
+  if (!mesh.Validate().empty()) return MeshId::None;
+  GpuMesh gpu;
+  glGenVertexArrays(1, &gpu.vao);
+  glGenBuffers(1, &gpu.vbo);
+  glGenBuffers(1, &gpu.ibo);
+  UploadMesh(gpu, mesh);
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
+  for (GLuint slot = kInstanceWorld; slot <= kInstanceEmission; ++slot) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribDivisor(slot, 1);
+  }
+  s->BindInstances(0);
+  glBindVertexArray(0);
+  const std::uint32_t id = s->nextId++;
+  s->meshes.emplace(id, gpu);
+  return MeshId{id};
+}
+
+bool GlRenderDevice::UpdateMesh(MeshId id, const Mesh& mesh) {
+  auto it = s->meshes.find(static_cast<std::uint32_t>(id));
+  if (it == s->meshes.end() || !mesh.Validate().empty()) return false;
+  UploadMesh(it->second, mesh);
+  return true;
+}
+
+void GlRenderDevice::DestroyMesh(MeshId id) {
+  auto it = s->meshes.find(static_cast<std::uint32_t>(id));
+  if (it == s->meshes.end()) return;
+  glDeleteVertexArrays(1, &it->second.vao);
+  glDeleteBuffers(1, &it->second.vbo);
+  glDeleteBuffers(1, &it->second.ibo);
+  s->meshes.erase(it);
+}
+
+TextureId GlRenderDevice::CreateTexture(const Texture2D& texture) {
+  if (texture.Empty()) return TextureId::None;
+  GpuTexture gpu;
+  glGenTextures(1, &gpu.name);
+  UploadTexture(gpu, texture);
+  const std::uint32_t id = s->nextId++;
+  s->textures.emplace(id, gpu);
+  return TextureId{id};
+}
+
+bool GlRenderDevice::UpdateTexture(TextureId id, const Texture2D& texture) {
+  auto it = s->textures.find(static_cast<std::uint32_t>(id));
+  if (it == s->textures.end() || texture.Empty()) return false;
+  UploadTexture(it->second, texture);
+  return true;
+}
+
+void GlRenderDevice::DestroyTexture(TextureId id) {
+  auto it = s->textures.find(static_cast<std::uint32_t>(id));
+  if (it == s->textures.end()) return;
+  glDeleteTextures(1, &it->second.name);
+  s->textures.erase(it);
+}
+
+void GlRenderDevice::ApplyQuality(const QualityLevel& level) { s->quality = level; }
+
+void GlRenderDevice::SetOutputSize(glm::ivec2 size) { s->def.outputSize = glm::max(size, glm::ivec2(0)); }
+glm::ivec2 GlRenderDevice::OutputSize() const { return s->def.outputSize; }
+const RenderStats& GlRenderDevice::Stats() const { return s->stats; }
+void GlRenderDevice::Finish() { glFinish(); }
+int GlRenderDevice::MsaaSamples() const { return s->targets.Samples(); }
+const std::string& GlRenderDevice::LastError() const { return s->lastError; }
+
+std::string GlRenderDevice::DriverName() const {
+  return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
+         reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+void GlRenderDevice::Render(const DrawList& list) {
+  s->stats = {};
+  if (s->def.outputSize.x <= 0 || s->def.outputSize.y <= 0 || !s->EnsureTargets()) return;
+
+  BuildDrawBatches(list.items, s->batches, s->instances);
+  std::erase_if(s->batches, [this](const DrawBatch& b) {
+    return s->meshes.find(static_cast<std::uint32_t>(b.mesh)) == s->meshes.end();
+  });
+  glBindBuffer(GL_ARRAY_BUFFER, s->instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s->instances.size() * sizeof(InstanceData)),
+               s->instances.data(), GL_STREAM_DRAW);
+
+  bool shadows = false;
+  float normalOffset = 0.0f;
+  const glm::mat4 lightViewProjection = s->ShadowPass(list, shadows, normalOffset);
+  s->ScenePass(list, lightViewProjection, shadows, normalOffset);
+  s->UiPass(list);
+
+  const glm::ivec2 size = s->targets.Size();
+  glDisable(GL_SCISSOR_TEST);  // the scissor would crop the resolve too
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.SceneFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s->targets.OutputFramebuffer());
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (s->def.presentToWindow) s->PresentPass();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  s->hasFrame = true;
+}
+
+glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, float& normalOffset) {
+  active = false;
+  if (!quality.shadows || !list.light.shadows || list.light.shadowStrength <= 0.0f) return glm::mat4(1.0f);
+  bool any = false;
+  Bounds casters;
+  for (const DrawBatch& batch : batches) {
+    const Bounds& local = meshes.at(static_cast<std::uint32_t>(batch.mesh)).bounds;
+    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i) {
+      const Bounds world = local.Transformed(instances[i].world);
+      if (any) {
+        casters.Encapsulate(world);
+      } else {
+        casters = world;
+        any = true;
+      }
+    }
+  }
+  if (!any) return glm::mat4(1.0f);
+  const int mapSize = std::clamp(quality.shadowMapSize, 256, 8192);
+  if (!targets.EnsureShadowMap(mapSize, lastError)) return glm::mat4(1.0f);
+
+  const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
+  // Receivers sample the map a little off their surface, about one texel, against acne.
+  normalOffset = glm::length(casters.extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.ShadowFramebuffer());
+  glViewport(0, 0, mapSize, mapSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  shadow.Use();
+  glUniformMatrix4fv(shadow.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  for (const DrawBatch& batch : batches) {
+    if (batch.casters == 0 || batch.transparent) continue;
+    const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
+    glBindVertexArray(mesh.vao);
+    BindInstances(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.casters));
+    ++stats.drawCalls;
+    ++stats.shadowDrawCalls;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  active = true;
+  return lightViewProjection;
+}
+
+void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lightViewProjection,
+                                      bool shadows, float normalOffset) {
+  const glm::ivec2 size = targets.Size();
+  const auto vx = static_cast<GLint>(std::lround(list.viewport.x * size.x));
+  const auto vy = static_cast<GLint>(std::lround(list.viewport.y * size.y));
+  const auto vw = static_cast<GLsizei>(std::lround(list.viewport.width * size.x));
+  const auto vh = static_cast<GLsizei>(std::lround(list.viewport.height * size.y));
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glViewport(vx, vy, vw, vh);
+  // Clearing is limited to the camera's viewport, as a second camera over a part of
+  // the screen expects.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  glDepthMask(GL_TRUE);
+  const Color& bg = list.backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, bg.a);
+  if (list.clearFlags == ClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (list.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
+  if (vw <= 0 || vh <= 0 || batches.empty()) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  lit.Use();
+  const glm::mat4 viewProjection = list.projection * list.view;
+  const glm::vec3 cameraPosition = glm::vec3(glm::inverse(list.view)[3]);
+  const glm::vec3 lightDirection = glm::length(list.light.direction) > 0
+                                       ? glm::normalize(list.light.direction)
+                                       : glm::vec3(0, -1, 0);
+  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(lit.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniform1f(lit.Uniform("uNormalOffset"), normalOffset);
+  glUniform3fv(lit.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+  const glm::vec3 lightColor = Linear(list.light.color) * std::max(list.light.intensity, 0.0f);
+  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  const glm::vec3 ambient = Linear(list.ambientColor);
+  glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+  glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+  glUniform1i(lit.Uniform("uExtras"), quality.lightingExtras ? 1 : 0);
+  glUniform1i(lit.Uniform("uShadowMode"), !shadows ? 0 : quality.softShadows ? 2 : 1);
+  glUniform1f(lit.Uniform("uShadowStrength"), std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
+  glUniform1f(lit.Uniform("uShadowTexel"), targets.ShadowMapSize() > 0 ? 1.0f / targets.ShadowMapSize() : 0.0f);
+  glUniform1i(lit.Uniform("uTexture"), 0);
+  glUniform1i(lit.Uniform("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? targets.ShadowTexture() : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  bool blending = false;
+  for (const DrawBatch& batch : batches) {
+    if (batch.transparent && !blending) {
+      // Blended instances test against the opaque depth but do not hide each other.
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      blending = true;
+    }
+    const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glBindVertexArray(mesh.vao);
+    BindInstances(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+    ++stats.batches;
+    stats.items += static_cast<int>(batch.count);
+    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.count;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderDevice::State::UiPass(const DrawList& list) {
+  BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
+  if (uiBatches.empty()) return;
+  const glm::ivec2 size = targets.Size();
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+               uiVertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(std::uint32_t)),
+               uiIndices.data(), GL_STREAM_DRAW);
+  ui.Use();
+  glUniform2f(ui.Uniform("uOutputSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+  glUniform1i(ui.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiBatch& batch : uiBatches) {
+    if (batch.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      const auto x0 = static_cast<GLint>(std::floor(batch.clip.x));
+      const auto y0 = static_cast<GLint>(std::floor(batch.clip.y));
+      const auto x1 = static_cast<GLint>(std::ceil(batch.clip.x + batch.clip.width));
+      const auto y1 = static_cast<GLint>(std::ceil(batch.clip.y + batch.clip.height));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                   Offset(batch.firstIndex * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+    stats.uiQuads += static_cast<int>(batch.indexCount / 6);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderDevice::State::PresentPass() {
+  const glm::ivec2 size = targets.Size();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  present.Use();
+  glUniform1i(present.Uniform("uFrame"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets.OutputTexture());
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+bool GlRenderDevice::ReadPixels(Texture2D& out) {
+  if (!s->hasFrame) return false;
+  const glm::ivec2 size = s->targets.Size();
+  out.Reinitialize(size.x, size.y);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.OutputFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// GlShaderSources: GLSL 3.30 sources of the GL device's passes — lit instanced meshes,
+// shadow depth, UI quads and the final copy to the window.
+#pragma once
+
+namespace engine::glsl {
+
+// Attribute slots shared by every mesh VAO: per vertex 0-2, per instance 3-8.
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iWorld;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform float uNormalOffset;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vShadowPosition;
+
+void main() {
+  vec4 world = iWorld * vec4(aPosition, 1.0);
+  // Inverse transpose keeps normals right under non-uniform scale (stretched boxes).
+  vNormal = normalize(transpose(inverse(mat3(iWorld))) * aNormal);
+  vWorldPosition = world.xyz;
+  vUv = aUv;
+  vColor = iColor;
+  vEmission = iEmission.rgb;
+  vShadowPosition = uLightViewProjection * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in vec4 vShadowPosition;
+
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowMode;        // 0 none, 1 one filtered tap, 2 nine filtered taps
+uniform float uShadowTexel;     // 1 / shadow map size
+uniform float uShadowStrength;  // 0..1
+uniform vec3 uLightDirection;   // the way light travels, normalised
+uniform vec3 uLightColor;       // linear, intensity applied
+uniform vec3 uAmbient;          // linear
+uniform vec3 uCameraPosition;
+uniform bool uExtras;           // specular highlight and rim light
+
+out vec4 fragColor;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+// Linear up to 0.8, then a smooth shoulder towards 1, so bright paint does not clip flat.
+vec3 Shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, vec3(0.0));
+  return min(c, vec3(0.8)) + 0.2 * (1.0 - exp(-over / 0.2));
+}
+
+float Visibility() {
+  if (uShadowMode == 0) return 1.0;
+  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  if (uShadowMode == 1) return texture(uShadowMap, p);
+  float sum = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.25, p.z));
+  return sum / 9.0;
+}
+
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  vec3 base = ToLinear(vColor.rgb * texel.rgb);
+  float alpha = vColor.a * texel.a;
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 l = -uLightDirection;
+
+  // Wrapped diffuse: the terminator is soft and faces turned away are not black.
+  float ndl = dot(n, l);
+  float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+  float lit = mix(1.0, Visibility(), uShadowStrength);
+  // Sky light from above, a dimmer bounce from the ground.
+  vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
+  vec3 color = base * (ambient + uLightColor * diffuse * lit);
+
+  if (uExtras) {
+    vec3 v = normalize(uCameraPosition - vWorldPosition);
+    vec3 h = normalize(l + v);
+    float specular = pow(max(dot(n, h), 0.0), 48.0) * 0.22 * lit * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    color += uLightColor * specular + (uAmbient + base) * rim;
+  }
+  color += ToLinear(vEmission);
+  fragColor = vec4(ToSrgb(Shoulder(color)), alpha);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 iWorld;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * iWorld * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uOutputSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uOutputSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+// One triangle that covers the screen, from gl_VertexID alone.
+inline constexpr const char* kPresentVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kPresentFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() { fragColor = texture(uFrame, vUv); }
+)";
+
+}  // namespace engine::glsl

@@ -1,0 +1,99 @@
+// SdlWindow: window and GL context creation through SDL2.
+#include "engine/platform/sdl/SdlWindow.hpp"
+
+#include <SDL.h>
+
+namespace engine {
+namespace {
+
+SDL_Window* OpenWindow(const SdlWindowDef& def, int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                          def.size.x, def.size.y, flags);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, std::string* error) {
+  auto fail = [error](const std::string& why) -> std::unique_ptr<SdlWindow> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (def.size.x <= 0 || def.size.y <= 0)
+    return fail("window size " + std::to_string(def.size.x) + "x" + std::to_string(def.size.y) +
+                " is not positive");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+
+  std::unique_ptr<SdlWindow> self(new SdlWindow());
+  self->samples = def.msaaSamples > 1 ? def.msaaSamples : 0;
+  self->window = OpenWindow(def, self->samples);
+  if (!self->window && self->samples > 0) {
+    self->samples = 0;
+    self->window = OpenWindow(def, 0);
+  }
+  if (!self->window) {
+    const std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("cannot create a window: " + why);
+  }
+  self->context = SDL_GL_CreateContext(self->window);
+  if (!self->context) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+  SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &self->samples);
+  self->SetVSync(def.vsync);
+  return self;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context) SDL_GL_DeleteContext(context);
+  if (window) {
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void SdlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window, context); }
+void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window); }
+
+bool SdlWindow::SetVSync(bool on) {
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  // Adaptive sync first: it tears rather than stalls when a frame is late.
+  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+bool SdlWindow::VSync() const { return SDL_GL_GetSwapInterval() != 0; }
+
+bool SdlWindow::SetFullscreen(bool on) {
+  return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::Show() { SDL_ShowWindow(window); }
+void SdlWindow::Hide() { SDL_HideWindow(window); }
+
+glm::ivec2 SdlWindow::Size() const {
+  glm::ivec2 size;
+  SDL_GetWindowSize(window, &size.x, &size.y);
+  return size;
+}
+
+glm::ivec2 SdlWindow::DrawableSize() const {
+  glm::ivec2 size;
+  SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+  return size;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// SdlWindow: a resizable, high-DPI-aware SDL2 window with an OpenGL 3.3 core context.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct SdlWindowDef {
+  std::string title = "Lotfill";
+  glm::ivec2 size{540, 960};  // window units; the drawable may have more pixels
+  bool hidden = false;        // for tests and off-screen work
+  bool resizable = true;
+  bool fullscreen = false;    // desktop-sized, without changing the display mode
+  bool vsync = true;
+  int msaaSamples = 4;        // asked of the window; dropped when the driver refuses
+};
+
+class SdlWindow {
+ public:
+  // Null, with `error` set, when there is no display or no OpenGL 3.3 core context.
+  static std::unique_ptr<SdlWindow> Create(const SdlWindowDef& def, std::string* error = nullptr);
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+  ~SdlWindow();
+
+  SDL_Window* Handle() const { return window; }
+  void MakeCurrent();
+  void SwapBuffers();
+
+  // False when the driver cannot change the swap interval.
+  bool SetVSync(bool on);
+  bool VSync() const;
+  bool SetFullscreen(bool on);
+  bool IsFullscreen() const;
+  void Show();
+  void Hide();
+
+  glm::ivec2 Size() const;          // window units
+  glm::ivec2 DrawableSize() const;  // pixels of the GL drawable
+  // Samples per pixel of the window's own framebuffer (0 without multisampling).
+  int WindowSamples() const { return samples; }
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window = nullptr;
+  void* context = nullptr;
+  int samples = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+// DrawBatches: turns a draw list into instanced batches and UI vertex runs, the same way
+// for every device, so a frame's draw-call count does not depend on the backend.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/DrawList.hpp"
+
+namespace engine {
+
+// Per-instance data as the GPU reads it: 96 bytes, no padding.
+struct InstanceData {
+  glm::mat4 world;
+  glm::vec4 color;
+  glm::vec4 emission;
+};
+static_assert(sizeof(InstanceData) == 96, "instance attributes are read with a 96-byte stride");
+
+// Instances [first, first + count) of one mesh and texture. The first `casters` of them
+// cast shadows.
+struct DrawBatch {
+  MeshId mesh = MeshId::None;
+  TextureId texture = TextureId::None;
+  bool transparent = false;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  std::uint32_t casters = 0;
+};
+
+// Items that share mesh and texture become one batch, whatever their colours. Opaque
+// batches come first, then blended ones (not depth-sorted). Items with no mesh are left out.
+void BuildDrawBatches(std::span<const DrawItem> items, std::vector<DrawBatch>& batches,
+                      std::vector<InstanceData>& instances);
+
+struct UiVertex {
+  glm::vec2 position;  // output pixels
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+// Indices [firstIndex, firstIndex + indexCount) drawn with one texture and one clip.
+struct UiBatch {
+  TextureId texture = TextureId::None;
+  bool clipped = false;
+  ScreenRect clip;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+// Consecutive quads with the same texture and clip share a batch, so drawing order is kept.
+// Quads that cannot show (no area, fully transparent, clipped away) are left out.
+void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiVertex>& vertices,
+                    std::vector<std::uint32_t>& indices, std::vector<UiBatch>& batches);
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+// DrawList: everything a RenderDevice needs to draw one frame of one camera, as plain
+// data — camera matrices, clearing, the light, the mesh instances and the UI quads on top.
+// Components fill it each frame; devices never see the object model.
+#pragma once
+
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Color.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/RenderIds.hpp"
+
+namespace engine {
+
+enum class ClearFlags {
+  SolidColor,  // colour and depth
+  DepthOnly,
+  Nothing,
+};
+
+// Part of the output the camera draws into, in fractions of its size, origin lower-left.
+struct ViewportRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 1.0f;
+  float height = 1.0f;
+};
+
+// A rectangle in output pixels, origin lower-left, y up.
+struct ScreenRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+struct DirectionalLight {
+  glm::vec3 direction{-0.35f, -1.0f, -0.5f};  // the way the light travels, world space
+  Color color = Color::White();
+  float intensity = 1.0f;
+  bool shadows = true;
+  float shadowStrength = 0.45f;  // 0 no darkening .. 1 black shadows
+};
+
+struct DrawItem {
+  MeshId mesh = MeshId::None;
+  glm::mat4 world{1.0f};
+  Color color = Color::White();          // alpha below 1 draws blended, after opaque items
+  Color emission = Color::Black();
+  TextureId texture = TextureId::None;
+  bool castShadows = true;               // off for ground planes and other receivers only
+};
+
+struct UiQuad {
+  ScreenRect rect{};
+  Color color = Color::White();          // multiplies the texture; alpha fades the quad
+  TextureId texture = TextureId::None;   // None draws a plain colour
+  glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the texture region
+  float rotation = 0.0f;                 // radians, counter-clockwise about the centre
+  bool clipped = false;                  // when set, pixels outside `clip` are not drawn
+  ScreenRect clip{};
+};
+
+struct DrawList {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  ViewportRect viewport{};
+  ClearFlags clearFlags = ClearFlags::SolidColor;
+  Color backgroundColor = Color::FromBytes(200, 228, 214);
+  DirectionalLight light{};
+  Color ambientColor = Color::FromBytes(150, 160, 185);
+  std::vector<DrawItem> items;
+  std::vector<UiQuad> ui;  // drawn in order, over the scene
+
+  void Add(MeshId mesh, const glm::mat4& world, const Material& material,
+           bool castShadows = true) {
+    items.push_back({mesh, world, material.color, material.emissionColor,
+                     material.mainTexture, castShadows});
+  }
+  // Empties the item lists and keeps their storage for the next frame.
+  void Clear() {
+    items.clear();
+    ui.clear();
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// QualitySettings: the default levels and selection by index or name.
+#include "engine/render/QualitySettings.hpp"
+
+namespace engine {
+
+std::vector<QualityLevel> QualitySettings::DefaultLevels() {
+  return {
+      {.name = "Low", .msaaSamples = 1, .shadows = false, .lightingExtras = false},
+      {.name = "Medium", .msaaSamples = 2, .shadows = true, .shadowMapSize = 1024,
+       .softShadows = false, .lightingExtras = true},
+      {.name = "High", .msaaSamples = 4, .shadows = true, .shadowMapSize = 2048,
+       .softShadows = true, .lightingExtras = true},
+  };
+}
+
+QualitySettings::QualitySettings()
+    : levels(DefaultLevels()), current(static_cast<int>(levels.size()) - 1) {}
+
+std::vector<std::string> QualitySettings::Names() const {
+  std::vector<std::string> names;
+  for (const QualityLevel& level : levels) names.push_back(level.name);
+  return names;
+}
+
+bool QualitySettings::SetQualityLevel(int index) {
+  if (index < 0 || index >= static_cast<int>(levels.size())) return false;
+  current = index;
+  return true;
+}
+
+bool QualitySettings::SetQualityLevel(std::string_view levelName) {
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].name == levelName) {
+      current = static_cast<int>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace engine

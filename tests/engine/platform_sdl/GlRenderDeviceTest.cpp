@@ -1,0 +1,141 @@
+// The OpenGL device in a hidden window: instanced cubes come back in the read-back image
+// at the right size and within their draw budget, quality levels change the picture, and
+// screenshots decode. Skipped when there is no display.
+#include "engine/platform/sdl/GlRenderDevice.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
+#include "engine/render/Screenshot.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr glm::ivec2 kOutput{240, 320};
+
+class GlRenderDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (set DISPLAY or use xvfb-run)";
+    std::string error;
+    window = SdlWindow::Create({.title = "test", .size = kOutput, .hidden = true, .vsync = false}, &error);
+    ASSERT_NE(window, nullptr) << error;
+    device = GlRenderDevice::Create({.outputSize = kOutput, .presentToWindow = false}, &error);
+    ASSERT_NE(device, nullptr) << error;
+  }
+
+  // Nine cubes in three colours over a ground plane, seen from above and in front, and
+  // one UI quad in the lower-left corner.
+  DrawList Scene() {
+    if (cube == MeshId::None) {
+      cube = device->CreateMesh(Mesh::RoundedBox({.size = glm::vec3(0.8f), .radius = 0.1f}));
+      ground = device->CreateMesh(Mesh::Plane({12, 12}));
+    }
+    DrawList list;
+    list.view = glm::lookAt(glm::vec3(0, 7, 6), glm::vec3(0), glm::vec3(0, 1, 0));
+    list.projection = glm::perspective(glm::radians(45.0f), float(kOutput.x) / kOutput.y, 0.1f, 50.0f);
+    list.backgroundColor = Color::FromBytes(200, 228, 214);
+    list.Add(ground, glm::translate(glm::mat4(1), {0, -0.4f, 0}), Material("Ground", Color::FromBytes(235, 240, 245)), false);
+    const Color paints[] = {Color::FromBytes(255, 80, 90), Color::FromBytes(60, 150, 255), Color::FromBytes(255, 200, 40)};
+    for (int i = 0; i < 9; ++i)
+      list.Add(cube, glm::translate(glm::mat4(1), {(i % 3 - 1) * 1.5f, 0, (i / 3 - 1) * 1.5f}),
+               Material("Paint", paints[i % 3]));
+    list.ui.push_back({.rect = {4, 4, 30, 20}, .color = Color::FromBytes(20, 20, 20)});
+    return list;
+  }
+
+  static double Brightness(const Texture2D& image) {
+    double sum = 0;
+    const auto pixels = image.Pixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) sum += pixels[i] + pixels[i + 1] + pixels[i + 2];
+    return sum / (pixels.size() / 4);
+  }
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<GlRenderDevice> device;
+  MeshId cube = MeshId::None, ground = MeshId::None;
+};
+
+TEST_F(GlRenderDeviceTest, InstancedCubesShowInTheReadBackWithinTheirDrawBudget) {
+  device->ApplyQuality(QualitySettings::DefaultLevels().back());
+  device->Render(Scene());
+  // Shadow pass: the cubes; main pass: cubes and ground; the UI quad.
+  EXPECT_LE(device->Stats().drawCalls, 4);
+  EXPECT_EQ(device->Stats().batches, 2);
+  EXPECT_EQ(device->Stats().items, 10);
+
+  Texture2D image;
+  ASSERT_TRUE(device->ReadPixels(image));
+  ASSERT_EQ(image.Width(), kOutput.x);
+  ASSERT_EQ(image.Height(), kOutput.y);
+  // The centre cube covers the middle of the picture: blue, lit, not background.
+  const Color32 middle = image.GetPixel(kOutput.x / 2, kOutput.y / 2);
+  EXPECT_GT(middle.b, 150);
+  EXPECT_LT(middle.r, 120);
+  EXPECT_EQ(middle.a, 255);
+  // Red and yellow cubes are visible too, and the UI quad is in its corner (rows are
+  // bottom-up, so y = 10 is near the bottom edge).
+  int red = 0, yellow = 0;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const Color32 p = image.GetPixel(x, y);
+      red += p.r > 150 && p.g < 120 && p.b < 130;
+      yellow += p.r > 150 && p.g > 130 && p.b < 90;
+    }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(yellow, 100);
+  const Color32 corner = image.GetPixel(10, 10);
+  EXPECT_LT(corner.r + corner.g + corner.b, 3 * 30);
+}
+
+TEST_F(GlRenderDeviceTest, QualityLevelsChangeSamplesAndShadows) {
+  QualityLevel level = QualitySettings::DefaultLevels().front();
+  device->ApplyQuality(level);
+  device->Render(Scene());
+  EXPECT_EQ(device->MsaaSamples(), 1);
+  EXPECT_EQ(device->Stats().shadowDrawCalls, 0);
+  Texture2D flat;
+  ASSERT_TRUE(device->ReadPixels(flat));
+
+  level.shadows = true;
+  level.msaaSamples = 4;
+  device->ApplyQuality(level);
+  device->Render(Scene());
+  EXPECT_GT(device->MsaaSamples(), 1);
+  EXPECT_EQ(device->Stats().shadowDrawCalls, 1);
+  Texture2D shadowed;
+  ASSERT_TRUE(device->ReadPixels(shadowed));
+  // Same scene, same lighting: only the cast shadows darken the picture.
+  EXPECT_LT(Brightness(shadowed), Brightness(flat) - 1.0);
+}
+
+TEST_F(GlRenderDeviceTest, ScreenshotDecodesToTheFrameAndBadResourcesAreRefused) {
+  Mesh broken = Mesh::Cube();
+  broken.indices.push_back(1000);
+  EXPECT_EQ(device->CreateMesh(broken), MeshId::None);
+  EXPECT_EQ(device->CreateTexture(Texture2D()), TextureId::None);
+
+  DrawList list = Scene();
+  list.items.push_back({.mesh = MeshId{999}});  // unknown meshes are skipped, not drawn
+  device->Render(list);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "lotfill_gl_screenshot.png";
+  std::string error;
+  ASSERT_TRUE(SaveScreenshot(*device, file, &error)) << error;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  Texture2D decoded, frame;
+  ASSERT_TRUE(decoded.LoadImage(bytes, &error)) << error;
+  ASSERT_TRUE(device->ReadPixels(frame));
+  EXPECT_EQ(decoded.Width(), kOutput.x);
+  EXPECT_TRUE(std::equal(frame.Pixels().begin(), frame.Pixels().end(), decoded.Pixels().begin()));
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,139 @@
+// Batching of mesh instances and UI quads, frame statistics of the null device, the shadow
+// fit, and screenshots from a device with no frame.
+#include "engine/render/DrawBatches.hpp"
+#include "engine/render/NullRenderDevice.hpp"
+#include "engine/render/Screenshot.hpp"
+#include "engine/render/ShadowFit.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include <glm/ext/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+glm::mat4 At(float x, float y, float z) { return glm::translate(glm::mat4(1.0f), {x, y, z}); }
+
+TEST(DrawBatchesTest, ABoardCostsOneDrawPerMeshNotPerColour) {
+  NullRenderDevice device;
+  const MeshId tile = device.CreateMesh(Mesh::RoundedBox());
+  const MeshId body = device.CreateMesh(Mesh::RoundedBox({.size = {0.8f, 0.5f, 0.8f}}));
+  const MeshId cabin = device.CreateMesh(Mesh::Wedge());
+  const MeshId ground = device.CreateMesh(Mesh::Plane({40, 40}));
+  DrawList list;
+  list.Add(ground, glm::mat4(1.0f), Material("Ground"), false);
+  for (int x = 0; x < 10; ++x)
+    for (int z = 0; z < 12; ++z) list.Add(tile, At(x, 0, z), Material("Road"));
+  for (int v = 0; v < 30; ++v) {
+    const Material paint("Paint", Color(v / 30.0f, 1.0f - v / 30.0f, 0.5f));
+    for (int box = 0; box < 1 + v % 4; ++box) list.Add(body, At(v % 10, 0.5f, box), paint);
+    list.Add(cabin, At(v % 10, 1, 0), paint);
+  }
+  device.Render(list);
+  EXPECT_EQ(device.Stats().batches, 4);
+  EXPECT_EQ(device.Stats().drawCalls, 4);
+  EXPECT_EQ(device.Stats().items, static_cast<int>(list.items.size()));
+}
+
+TEST(DrawBatchesTest, SplitsByTextureAndBlendingKeepsCastersFirstAndSkipsMissingMeshes) {
+  const MeshId a{1};
+  std::vector<DrawItem> items = {
+      {.mesh = a, .world = At(0, 0, 0), .castShadows = false},
+      {.mesh = a, .world = At(1, 0, 0)},
+      {.mesh = a, .world = At(2, 0, 0), .color = Color(1, 1, 1, 0.5f)},
+      {.mesh = a, .world = At(3, 0, 0), .texture = TextureId{7}},
+      {.mesh = MeshId::None, .world = At(4, 0, 0)},
+  };
+  std::vector<DrawBatch> batches;
+  std::vector<InstanceData> instances;
+  BuildDrawBatches(items, batches, instances);
+  ASSERT_EQ(batches.size(), 3u);
+  ASSERT_EQ(instances.size(), 4u);
+  EXPECT_FALSE(batches[0].transparent);
+  EXPECT_EQ(batches[0].texture, TextureId::None);
+  EXPECT_EQ(batches[0].count, 2u);
+  EXPECT_EQ(batches[0].casters, 1u);
+  EXPECT_EQ(instances[batches[0].first].world[3].x, 1.0f);  // the caster comes first
+  EXPECT_EQ(batches[1].texture, TextureId{7});
+  EXPECT_TRUE(batches[2].transparent);
+  EXPECT_EQ(instances[batches[2].first].color.a, 0.5f);
+}
+
+TEST(DrawBatchesTest, UiQuadsMergeOnlyWhenOrderAllows) {
+  const TextureId atlas{3};
+  const ScreenRect panel{0, 0, 100, 100};
+  const std::vector<UiQuad> quads = {
+      {.rect = {0, 0, 10, 10}},
+      {.rect = {10, 0, 10, 10}},
+      {.rect = {20, 0, 10, 10}, .texture = atlas},
+      {.rect = {30, 0, 10, 10}, .texture = atlas, .clipped = true, .clip = panel},
+      {.rect = {40, 0, 10, 10}, .texture = atlas, .clipped = true, .clip = panel},
+      {.rect = {50, 0, 10, 10}},
+      {.rect = {60, 0, 0, 10}},                                          // no area
+      {.rect = {70, 0, 10, 10}, .color = Color::Clear()},                // invisible
+      {.rect = {80, 0, 10, 10}, .clipped = true, .clip = {0, 0, 0, 0}},  // clipped away
+  };
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UiBatch> batches;
+  BuildUiBatches(quads, vertices, indices, batches);
+  ASSERT_EQ(batches.size(), 4u);
+  EXPECT_EQ(batches[0].indexCount, 12u);
+  EXPECT_EQ(batches[1].texture, atlas);
+  EXPECT_FALSE(batches[1].clipped);
+  EXPECT_TRUE(batches[2].clipped);
+  EXPECT_EQ(batches[2].indexCount, 12u);
+  EXPECT_EQ(batches[3].texture, TextureId::None);
+  EXPECT_EQ(vertices.size(), 6u * 4u);
+}
+
+TEST(DrawBatchesTest, RotatedQuadTurnsAboutItsCentre) {
+  const std::vector<UiQuad> quads = {{.rect = {10, 20, 40, 20}, .rotation = 3.14159265f / 2}};
+  std::vector<UiVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<UiBatch> batches;
+  BuildUiBatches(quads, vertices, indices, batches);
+  ASSERT_EQ(vertices.size(), 4u);
+  // Lower-left corner (-20, -10) from the centre (30, 30) turns to (10, -20).
+  EXPECT_NEAR(vertices[0].position.x, 40.0f, 1e-4f);
+  EXPECT_NEAR(vertices[0].position.y, 10.0f, 1e-4f);
+  EXPECT_EQ(vertices[0].uv, glm::vec2(0, 0));
+}
+
+TEST(ShadowFitTest, CastersFitTheMapAndTheGroundBelowIsBeforeTheFarPlane) {
+  const Bounds casters = Bounds::FromMinMax({-0.5f, 0, -0.5f}, {9.5f, 1.5f, 11.5f});
+  for (const glm::vec3 dir : {glm::vec3(-0.35f, -1, -0.5f), glm::vec3(0, -1, 0), glm::vec3(1, -0.3f, 0)}) {
+    const glm::mat4 m = FitDirectionalShadow(dir, casters);
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 mn = casters.Min(), mx = casters.Max();
+      const glm::vec4 p = m * glm::vec4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1);
+      for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(p[k]), 1.0f);
+    }
+    // A ground point under the casters, seen along the light, lies farther than they do.
+    const glm::vec4 top = m * glm::vec4(4.5f, 1.5f, 5.5f, 1);
+    const glm::vec4 ground = m * glm::vec4(4.5f, -0.5f, 5.5f, 1);
+    EXPECT_GT(ground.z, top.z);
+    EXPECT_LT(ground.z, 1.0f);
+  }
+}
+
+TEST(ScreenshotTest, FailureNamesTheFileAndKeepsTheOldOne) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lotfill_screenshot_test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "shot.png";
+  std::ofstream(file) << "older screenshot";
+  NullRenderDevice device;
+  std::string error;
+  EXPECT_FALSE(SaveScreenshot(device, file, &error));
+  EXPECT_NE(error.find(file.string()), std::string::npos);
+  std::ifstream in(file);
+  std::string kept;
+  std::getline(in, kept);
+  EXPECT_EQ(kept, "older screenshot");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace engine
