@@ -47,7 +47,7 @@ void BuildDrawBatches(std::span<const DrawItem> items, std::vector<DrawBatch>& b
     DrawBatch& batch = batches.back();
     ++batch.count;
     if (item.castShadows) ++batch.casters;
-    instances.push_back({item.world, item.color.ToVec4(), item.emission.ToVec4()});
+    instances.push_back({item.world, item.color.ToVector(), item.emission.ToVector()});
   }
 }
 
@@ -73,7 +73,7 @@ void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiVertex>& vertic
     for (int i = 0; i < 4; ++i) {
       const glm::vec2 p = corners[i];
       vertices.push_back({center + glm::vec2(p.x * c - p.y * s, p.x * s + p.y * c), uvs[i],
-                          quad.color.ToVec4()});
+                          quad.color.ToVector()});
     }
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batches.back().indexCount += 6;

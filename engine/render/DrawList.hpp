@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Color.hpp"
+#include "engine/math/Color.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderIds.hpp"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/render/Color.hpp"
+#include "engine/math/Color.hpp"
 #include "engine/render/RenderIds.hpp"
 
 namespace engine {

@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/Bounds.hpp"
+#include "engine/math/Bounds.hpp"
 
 namespace engine {
 

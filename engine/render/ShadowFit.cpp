@@ -19,7 +19,7 @@ glm::mat4 FitDirectionalShadow(const glm::vec3& lightDirection, const Bounds& ca
   const glm::mat4 view = glm::lookAt(casters.center - dir * radius * 2.0f, casters.center, up);
 
   glm::vec3 lo(1e30f), hi(-1e30f);
-  const glm::vec3 mn = casters.Min(), mx = casters.Max();
+  const glm::vec3 mn = casters.min(), mx = casters.max();
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 corner(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z);
     const glm::vec3 p = glm::vec3(view * glm::vec4(corner, 1.0f));

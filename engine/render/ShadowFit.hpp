@@ -5,7 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/Bounds.hpp"
+#include "engine/math/Bounds.hpp"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Color.hpp"
+#include "engine/math/Color.hpp"
 
 namespace engine {
 

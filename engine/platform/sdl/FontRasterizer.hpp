@@ -13,7 +13,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/render/Color.hpp"
+#include "engine/math/Color.hpp"
 #include "engine/render/Texture2D.hpp"
 
 typedef struct _TTF_Font TTF_Font;

@@ -333,6 +333,7 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -377,6 +378,8 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  // A view that mirrors (our cameras keep x right with z forward) turns the winding over.
+  glFrontFace(glm::determinant(glm::mat3(list.view)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
 
   lit.Use();

@@ -107,7 +107,7 @@ TEST(ShadowFitTest, CastersFitTheMapAndTheGroundBelowIsBeforeTheFarPlane) {
   for (const glm::vec3 dir : {glm::vec3(-0.35f, -1, -0.5f), glm::vec3(0, -1, 0), glm::vec3(1, -0.3f, 0)}) {
     const glm::mat4 m = FitDirectionalShadow(dir, casters);
     for (int i = 0; i < 8; ++i) {
-      const glm::vec3 mn = casters.Min(), mx = casters.Max();
+      const glm::vec3 mn = casters.min(), mx = casters.max();
       const glm::vec4 p = m * glm::vec4(i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z, 1);
       for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs(p[k]), 1.0f);
     }

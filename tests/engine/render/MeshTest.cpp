@@ -47,8 +47,8 @@ TEST(MeshTest, GeneratorsHaveExpectedBoundsAndOutwardConsistentFaces) {
     SCOPED_TRACE(c.name);
     const Mesh mesh = c.make();
     ASSERT_EQ(mesh.Validate(), "");
-    ExpectNear(mesh.LocalBounds().Min(), c.min, "min");
-    ExpectNear(mesh.LocalBounds().Max(), c.max, "max");
+    ExpectNear(mesh.LocalBounds().min(), c.min, "min");
+    ExpectNear(mesh.LocalBounds().max(), c.max, "max");
 
     // The mean of the vertices is strictly inside a convex shape; a flat shape faces away
     // from a point below it.

@@ -22,6 +22,11 @@ struct Color {
     return {red / 255.0f, green / 255.0f, blue / 255.0f, alpha / 255.0f};
   }
 
+  // From 0xRRGGBB.
+  static constexpr Color Hex(unsigned rgb, float alpha = 1.0f) {
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+  }
+
   static constexpr Color White() { return {1, 1, 1, 1}; }
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
@@ -33,7 +38,7 @@ struct Color {
   }
 
   constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
-  constexpr glm::vec4 ToVec4() const { return {r, g, b, a}; }
+  constexpr glm::vec4 ToVector() const { return {r, g, b, a}; }
 
   constexpr Color operator*(float k) const { return {r * k, g * k, b * k, a * k}; }
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }

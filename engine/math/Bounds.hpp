@@ -16,15 +16,20 @@ struct Bounds {
     return {(min + max) * 0.5f, (max - min) * 0.5f};
   }
 
-  glm::vec3 Min() const { return center - extents; }
-  glm::vec3 Max() const { return center + extents; }
-  glm::vec3 Size() const { return extents * 2.0f; }
+  glm::vec3 min() const { return center - extents; }
+  glm::vec3 max() const { return center + extents; }
+  glm::vec3 size() const { return extents * 2.0f; }
 
   void Encapsulate(const glm::vec3& point) {
-    *this = FromMinMax(glm::min(Min(), point), glm::max(Max(), point));
+    *this = FromMinMax(glm::min(min(), point), glm::max(max(), point));
   }
   void Encapsulate(const Bounds& other) {
-    *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
+    *this = FromMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
+  }
+
+  bool Intersects(const Bounds& o) const {
+    const glm::vec3 a = min(), c = max(), d = o.min(), e = o.max();
+    return a.x <= e.x && c.x >= d.x && a.y <= e.y && c.y >= d.y && a.z <= e.z && c.z >= d.z;
   }
 
   bool Contains(const glm::vec3& point) const {
