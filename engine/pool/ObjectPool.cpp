@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
