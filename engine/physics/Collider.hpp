@@ -14,7 +14,8 @@ struct PhysicsBody;
 class Collider : public Component {
  public:
   // A trigger reports enter / exit with every collider it touches, provided one of the two
-  // has a Rigidbody on its object or an ancestor.
+  // has a Rigidbody on its object or an ancestor; colliders of the same Rigidbody never
+  // report each other.
   bool isTrigger() const { return trigger; }
   void SetIsTrigger(bool value);
 

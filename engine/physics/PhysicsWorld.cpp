@@ -91,6 +91,7 @@ void PhysicsWorld::Add(Collider& collider) {
   auto owned = std::make_unique<PhysicsBody>();
   PhysicsBody& body = *owned;
   body.collider = &collider;
+  body.transform = &collider.transform();
   body.id = collider.GetInstanceID();
   body.index = bodies.size();
   body.trigger = collider.isTrigger();
@@ -151,7 +152,7 @@ void PhysicsWorld::Insert(PhysicsBody& body) {
     body.object->setCollisionShape(body.shape.get());
     body.object->setUserPointer(&body);
   }
-  body.stamp = body.collider->transform().changeStamp();
+  body.stamp = body.transform->changeStamp();
   UpdatePose(body);
   body.shapeChanged = false;
   world.addCollisionObject(body.object.get(), GroupOf(body), MaskOf(body));
@@ -166,7 +167,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& body) {
 }
 
 void PhysicsWorld::UpdatePose(PhysicsBody& body) {
-  const Transform& t = body.collider->transform();
+  const Transform& t = *body.transform;
   const Vector3 scale = glm::abs(t.lossyScale());
   Vector3 center;
   Vector3 dimensions;
@@ -206,7 +207,7 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Sync(PhysicsBody& body) {
-  const Transform& t = body.collider->transform();
+  const Transform& t = *body.transform;
   const bool moved = t.changeStamp() != body.stamp;
   const bool rigidbodiesChanged = body.rigidbodyEpoch != rigidbodyEpoch;
   if (!moved && !rigidbodiesChanged && !body.shapeChanged) return;

@@ -24,10 +24,12 @@
 namespace engine {
 
 class Collider;
+class Transform;
 
 // The physics side of one registered (active and enabled) collider.
 struct PhysicsBody {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, cached for the per-pass scan
   std::uint64_t id = 0;  // the collider's instance id: orders contacts
   std::size_t index = 0;  // in PhysicsWorld::bodies
   std::unique_ptr<btConvexInternalShape> shape;
@@ -68,6 +70,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask);
 
   std::size_t bodyCount() const { return bodies.size(); }
+  int broadphasePairCount() { return broadphase.getOverlappingPairCache()->getNumOverlappingPairs(); }
 
  private:
   struct ContactEvent {

@@ -101,7 +101,7 @@ TEST_F(TriggerContactTest, PairsWithoutAMovingBodyOrOfOneBodyNeverReport) {
   }
 }
 
-TEST_F(TriggerContactTest, SceneryMovedOntoAStandingBodyOrChangingItsTriggerFlagUpdatesContacts) {
+TEST_F(TriggerContactTest, SceneryThatMovesResizesOrChangesItsTriggerFlagUpdatesContacts) {
   GameObject* cell = MakeCollider("cell", {.position = {5.0f, 0.0f, 0.0f}});
   MakeCollider("body", {.trigger = false, .rigidbody = true});
   EXPECT_EQ(StepAndTake(), Log{});
@@ -113,6 +113,8 @@ TEST_F(TriggerContactTest, SceneryMovedOntoAStandingBodyOrChangingItsTriggerFlag
   EXPECT_EQ(StepAndTake(), (Log{"cell+body", "body+cell"}));
   cell->transform().SetPosition({5.0f, 0.0f, 0.0f});
   EXPECT_EQ(StepAndTake(), (Log{"cell-body", "body-cell"}));
+  cell->GetComponent<BoxCollider>()->SetSize({9.0f, 1.0f, 1.0f});  // grows over the body
+  EXPECT_EQ(StepAndTake(), (Log{"cell+body", "body+cell"}));
 }
 
 TEST_F(TriggerContactTest, ContactEndedByDisableDeactivationOrDestructionReportsExitOnce) {
@@ -139,7 +141,7 @@ TEST_F(TriggerContactTest, ContactEndedByDisableDeactivationOrDestructionReports
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* board = GameObject::Create("board");
+    Ref<GameObject> board = GameObject::Create("board");
     Ref<GameObject> cell = MakeCollider("cell", {.parent = &board->transform()});
     Ref<GameObject> mover = MakeCollider("mover", {.position = {0.2f, 0.0f, 0.0f}, .rigidbody = true});
     ASSERT_EQ(StepAndTake(), (Log{"cell+mover", "mover+cell"}));
@@ -153,7 +155,7 @@ TEST_F(TriggerContactTest, ContactEndedByDisableDeactivationOrDestructionReports
     }
     if (cell) DestroyImmediate(cell.Get());
     if (mover) DestroyImmediate(mover.Get());
-    DestroyImmediate(board);
+    if (board) DestroyImmediate(board.Get());
     Contacts().clear();
   }
 }
