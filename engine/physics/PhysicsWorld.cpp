@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace engine {
 namespace {
@@ -253,8 +252,8 @@ void PhysicsWorld::RunPass() {
   for (PhysicsBody* body : evaluated) body->evaluating = false;
   evaluated.clear();
 
-  // Exits first, so a cell that one part leaves as another enters ends up occupied; each
-  // group in the order of the pair's instance ids.
+  // Exits first, so a receiver that one collider leaves as another enters it in the same
+  // pass ends up touched; within each group, in the order of the pairs' instance ids.
   std::sort(exits.begin(), exits.end(), ByIds);
   exits.erase(std::unique(exits.begin(), exits.end()), exits.end());
   std::sort(enters.begin(), enters.end(), ByIds);
@@ -284,11 +283,11 @@ void PhysicsWorld::CollectEvaluations(PhysicsBody& body) {
         if (other.mover) physics->MarkEvaluating(other);
         return true;
       }
-    } near;
-    near.physics = this;
+    } nearby;
+    nearby.physics = this;
     btVector3 lo, hi;
     body.object->getCollisionShape()->getAabb(body.object->getWorldTransform(), lo, hi);
-    broadphase.aabbTest(lo, hi, near);
+    broadphase.aabbTest(lo, hi, nearby);
   }
   for (PhysicsBody* partner : body.touching) {
     if (partner->mover) {
@@ -462,14 +461,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
       return true;
     }
   } candidates;
-  std::vector<PhysicsBody*> near;
+  std::vector<PhysicsBody*> nearby;
   candidates.layers = layerMask;
-  candidates.out = &near;
+  candidates.out = &nearby;
   btVector3 lo, hi;
   shape.getAabb(probe.getWorldTransform(), lo, hi);
   broadphase.aabbTest(lo, hi, candidates);
 
-  for (PhysicsBody* body : near) {
+  for (PhysicsBody* body : nearby) {
     btCollisionAlgorithm* algorithm = nullptr;
     if (Touching(probe, *body->object, algorithm)) result.push_back(body->collider);
     algorithm->~btCollisionAlgorithm();

@@ -1,8 +1,8 @@
-// Rigidbody: marks an object and its children as moving (kinematic) bodies. Colliders of
-// such an object pair with every collider; colliders without one are static scenery and never
-// pair with each other. There is no simulation: kinematic bodies move where their transforms
-// are put. A Rigidbody counts from its first activation until it is destroyed; disabling
-// the component does not detach it.
+// Rigidbody: makes the colliders of its object and of its children moving (kinematic)
+// bodies. There is no simulation: a kinematic body is wherever its transforms put it.
+// Colliders without a Rigidbody are static scenery, and scenery never pairs with scenery.
+// A Rigidbody counts from its first activation until it is destroyed; disabling the
+// component does not detach it.
 #pragma once
 
 #include "engine/core/Component.hpp"
