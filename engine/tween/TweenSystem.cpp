@@ -18,6 +18,12 @@ constexpr double kTimeEpsilon = 1e-6;
 
 bool IsTransformKind(TweenKind kind) { return kind != TweenKind::Value && kind != TweenKind::Sequence; }
 
+// What Kill(target) matches: the target given, or else the transform a tween moves.
+const Object* KillTargetOf(const TweenRecord& r) {
+  if (r.hasTarget) return r.target.Get();
+  return r.transform.Get();
+}
+
 PackedValue Pack(const Vector3& v) { return {v.x, v.y, v.z, 0.0}; }
 Vector3 Unpack(const PackedValue& p) { return Vector3(glm::dvec3(p)); }
 
@@ -238,8 +244,6 @@ Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const V
   const std::uint32_t slot = Allocate(kind, def);
   TweenRecord& r = Record(slot);
   r.transform = &transform;
-  r.target = &transform;
-  r.hasTarget = true;
   r.to = Pack(to);
   return Tween(slot, r.generation);
 }
@@ -340,7 +344,7 @@ int TweenSystem::KillMatching(Match match, bool complete) {
 }
 
 int TweenSystem::KillTarget(const Object& target, bool complete) {
-  return KillMatching([&target](const TweenRecord& r) { return r.hasTarget && r.target.Get() == &target; }, complete);
+  return KillMatching([&target](const TweenRecord& r) { return KillTargetOf(r) == &target; }, complete);
 }
 
 int TweenSystem::KillId(std::uint64_t id, bool complete) {
@@ -354,7 +358,7 @@ int TweenSystem::KillAll(bool complete) {
 bool TweenSystem::IsTweening(const Object& target) const {
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
     const TweenRecord& r = Record(slot);
-    if (r.state == TweenRecord::State::Live && r.hasTarget && r.target.Get() == &target) return true;
+    if (r.state == TweenRecord::State::Live && KillTargetOf(r) == &target) return true;
   }
   return false;
 }
@@ -473,12 +477,12 @@ void TweenSystem::Start(std::uint32_t slot) {
 void TweenSystem::Seek(std::uint32_t slot, double time) {
   TweenRecord& r = Record(slot);
   const std::uint32_t generation = r.generation;
-  if (TargetGone(r)) {
-    Release(slot);
-    return;
-  }
   time = std::max(time, 0.0);
   if (!r.started) {
+    if (TargetGone(r)) {
+      Release(slot);
+      return;
+    }
     if (time < r.delay) {
       r.position = time;
       return;
@@ -493,7 +497,7 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (time < r.delay) {
     // Played back into its delay by a sequence: show the start value.
     r.atEnd = false;
-    ApplyProgress(slot, 0, 0.0);
+    if (!ApplyProgress(slot, 0, 0.0) && Alive(slot, generation)) Release(slot);
     return;
   }
   const bool end = finite && time >= full;
@@ -502,11 +506,15 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (end || r.duration <= 0.0) {
     loop = finite ? r.loops - 1 : 0;
   } else {
-    const double loops = std::floor((time - r.delay) / r.duration);
+    const double played = (time - r.delay) / r.duration;  // in loops
+    const double loops = std::floor(played);
     loop = static_cast<int>(std::min(loops, 1e9));
-    fraction = (time - r.delay - loops * r.duration) / r.duration;
+    fraction = played - loops;
   }
-  ApplyProgress(slot, loop, fraction);
+  if (!ApplyProgress(slot, loop, fraction)) {
+    if (Alive(slot, generation)) Release(slot);
+    return;
+  }
   if (!Alive(slot, generation)) return;
   if (r.onUpdate) {
     r.onUpdate();
@@ -525,12 +533,16 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (r.parent == TweenRecord::kNoSlot) Release(slot);
 }
 
-void TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
+bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
   TweenRecord& r = Record(slot);
-  if (TargetGone(r)) return;
+  Transform* t = nullptr;
+  if (IsTransformKind(r.kind)) {
+    t = r.transform.Get();
+    if (t == nullptr) return false;
+  }
+  if (r.hasTarget && !r.target) return false;
   const bool backward = r.loopType == LoopType::Yoyo && loop % 2 == 1;
   const double eased = EaseOf(r, backward ? 1.0 - fraction : fraction);
-  Transform* t = r.transform.Get();
   switch (r.kind) {
     case TweenKind::Value:
       if (r.setter) r.setter(Interpolate(r.valueType, r.from, r.to, eased));
@@ -563,6 +575,7 @@ void TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
       ApplySequence(slot, loop, eased * r.duration);
       break;
   }
+  return true;
 }
 
 // The play head moves from where the last pass left it to `time` of loop `loop`. Crossing

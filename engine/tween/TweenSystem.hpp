@@ -72,7 +72,7 @@ struct TweenRecord {
   EaseShape easeShape{};
   std::function<float(float)> customEase;
 
-  Ref<Object> target;
+  Ref<Object> target;  // set by SetTarget; transform tweens answer to their transform otherwise
   bool hasTarget = false;
   std::uint64_t id = 0;
   bool hasId = false;
@@ -178,7 +178,8 @@ class TweenSystem final : public Subsystem {
   void Start(std::uint32_t slot);
   static void ResolveSpeed(TweenRecord& r, const PackedValue& from, const PackedValue& to);
   void Seek(std::uint32_t slot, double time);
-  void ApplyProgress(std::uint32_t slot, int loop, double fraction);
+  // False (and nothing applied) once the target is gone.
+  bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
   void ApplySequence(std::uint32_t slot, int loop, double time);
   void PlaySteps(std::uint32_t slot, double from, double to);
   void Rewind(std::uint32_t slot);
