@@ -102,14 +102,14 @@ bool TweenSystem::Alive(std::uint32_t slot, std::uint32_t generation) const {
   return r.generation == generation && r.state == TweenRecord::State::Live;
 }
 
-TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
+const TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
   if (handle.slot >= chunks.size() * kChunkSize) return nullptr;
-  TweenRecord& r = Record(handle.slot);
+  const TweenRecord& r = Record(handle.slot);
   return r.generation == handle.generation && r.state == TweenRecord::State::Live ? &r : nullptr;
 }
 
-const TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
-  return const_cast<TweenSystem*>(this)->Find(handle);
+TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
+  return const_cast<TweenRecord*>(std::as_const(*this).Find(handle));
 }
 
 void TweenSystem::Grow(std::size_t slots) {
@@ -153,6 +153,7 @@ std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
   r.paused = false;
   r.started = false;
   r.atEnd = false;
+  r.completing = false;
   r.ease = def.ease;
   r.easeShape = def.easeShape;
   r.hasTarget = false;
@@ -305,6 +306,9 @@ void TweenSystem::Complete(const TweenHandle& handle) {
 
 void TweenSystem::CompleteSlot(std::uint32_t slot) {
   TweenRecord& r = Record(slot);
+  // Completing from the tween's own OnUpdate must not start another completion.
+  if (r.completing) return;
+  r.completing = true;
   if (r.loops == kInfiniteLoops) {
     double current = 0.0;
     if (r.started && r.duration > 0.0 && r.position > r.delay) current = std::floor((r.position - r.delay) / r.duration);
@@ -382,7 +386,7 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
     Log::Warning("Tween: only a tween that has not started and is in no sequence can join one");
     return;
   }
-  if (r->speedBased) {
+  if (r->speedBased && !TargetGone(*r)) {
     PackedValue from;
     PackedValue to;
     StartValues(*r, from, to);
@@ -442,7 +446,11 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
   for (std::size_t i = 0; i < count; ++i) {
     const Entry e = entries[i];
     const TweenRecord& r = Record(e.slot);
-    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list || r.paused) continue;
+    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list) continue;
+    if (r.paused) {
+      if (TargetGone(r)) Release(e.slot);
+      continue;
+    }
     const double dt = list == 0 ? fixedDelta : r.realtime ? Time::unscaledDeltaTime() : Time::deltaTime();
     Seek(e.slot, r.position + dt);
   }

@@ -68,6 +68,7 @@ struct TweenRecord {
   bool paused = false;
   bool started = false;
   bool atEnd = false;
+  bool completing = false;
   Ease ease = Ease::OutQuad;
   EaseShape easeShape{};
   std::function<float(float)> customEase;

@@ -226,6 +226,15 @@ TEST_F(Tweening, CallbacksMayKillTheirOwnTweenAndStartNewOnes) {
   EXPECT_TRUE(second.IsActive());
   world.Step(10);
   ExpectNear(transform.position(), {1, 0, 0}, 0.0f);
+
+  // Completing from OnUpdate runs OnUpdate once more at the end, and completes only once.
+  int completions = 0;
+  Tween third = FloatTween(2.0f, {.duration = 0.5f});
+  third.OnUpdate([&third] { third.Kill(true); }).OnComplete([&completions] { ++completions; });
+  world.Step();
+  EXPECT_FALSE(third.IsActive());
+  EXPECT_EQ(value, 2.0f);
+  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(Tweening, KillByTargetOrIdStopsOnlyThoseTweens) {
