@@ -18,7 +18,8 @@ namespace {
 using namespace engine;
 
 constexpr int kTweens = 250;
-const TweenDef kLooping{.duration = 1.0f, .ease = Ease::InOutSine, .loops = kInfiniteLoops, .loopType = LoopType::Yoyo};
+const TweenDef kLooping{
+    .duration = 1.0f, .ease = Ease::InOutSine, .loops = kInfiniteLoops, .loopType = LoopType::Yoyo};
 
 // Every fifth tween of each kind in the mixed set.
 void StartTween(int i, bool mixed, Transform& t, std::vector<float>& values) {
@@ -39,10 +40,12 @@ void StartTween(int i, bool mixed, Transform& t, std::vector<float>& values) {
       break;
     }
     case 3:
-      Tweens::ShakePosition(t, {.duration = 1.0f, .strength = Vector3(0.04f)}).SetLoops(kInfiniteLoops);
+      Tweens::ShakePosition(t, {.duration = 1.0f, .strength = Vector3(0.04f)})
+          .SetLoops(kInfiniteLoops);
       break;
     default:
-      Tweens::PunchScale(t, {.punch = Vector3(0.25f), .duration = 1.0f, .vibrato = 4}).SetLoops(kInfiniteLoops);
+      Tweens::PunchScale(t, {.punch = Vector3(0.25f), .duration = 1.0f, .vibrato = 4})
+          .SetLoops(kInfiniteLoops);
       break;
   }
 }
@@ -65,9 +68,11 @@ void BM_FixedPass(benchmark::State& state) {
     tweens.FixedStep(Time::kFixedStep);
     ++passes;
   }
-  state.counters["allocs_per_pass"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(passes);
-  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(kTweens) * static_cast<double>(passes),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_pass"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(passes);
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(static_cast<double>(kTweens) * static_cast<double>(passes),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["active"] = Tweens::ActiveCount();
 }
 BENCHMARK(BM_FixedPass)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -92,7 +97,8 @@ void BM_CreateRunKill(benchmark::State& state) {
     t.Kill();
     ++rounds;
   }
-  state.counters["allocs_per_tween"] = static_cast<double>(bench::allocations.load() - before) / static_cast<double>(rounds);
+  state.counters["allocs_per_tween"] =
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(rounds);
 }
 BENCHMARK(BM_CreateRunKill);
 

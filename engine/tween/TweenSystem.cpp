@@ -16,7 +16,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Accumulated float steps may fall this short of a duration (seconds) and still complete it.
 constexpr double kTimeEpsilon = 1e-6;
 
-bool IsTransformKind(TweenKind kind) { return kind != TweenKind::Value && kind != TweenKind::Sequence; }
+bool IsTransformKind(TweenKind kind) {
+  return kind != TweenKind::Value && kind != TweenKind::Sequence;
+}
 
 // What Kill(target) matches: the target given, or else the transform a tween moves.
 const Object* KillTargetOf(const TweenRecord& r) {
@@ -55,7 +57,8 @@ void StartValues(const TweenRecord& r, PackedValue& from, PackedValue& to) {
       break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
-      const Vector3 start = EulerAngles(r.kind == TweenKind::Rotation ? t->rotation() : t->localRotation());
+      const Vector3 start =
+          EulerAngles(r.kind == TweenKind::Rotation ? t->rotation() : t->localRotation());
       Vector3 end = start;
       for (int i = 0; i < 3; ++i) end[i] += DeltaAngle(start[i], static_cast<float>(r.to[i]));
       from = Pack(start);
@@ -195,7 +198,8 @@ void TweenSystem::Release(std::uint32_t slot) {
   dying.push_back(slot);
   if (r.kind == TweenKind::Sequence) {
     for (const TweenRecord::Step& step : r.steps) {
-      if (step.child != TweenRecord::kNoSlot && Alive(step.child, step.childGeneration)) Release(step.child);
+      if (step.child != TweenRecord::kNoSlot && Alive(step.child, step.childGeneration))
+        Release(step.child);
     }
   }
   if (r.onKill) r.onKill();
@@ -226,8 +230,9 @@ void TweenSystem::Flush() {
 // ---- creation ---------------------------------------------------------------------------
 
 Tween TweenSystem::CreateValue(TweenValueType type, std::function<PackedValue()> getter,
-                               std::function<void(const PackedValue&)> setter, const PackedValue* from,
-                               const PackedValue& to, const TweenDef& def) {
+                               std::function<void(const PackedValue&)> setter,
+                               const PackedValue* from, const PackedValue& to,
+                               const TweenDef& def) {
   const std::uint32_t slot = Allocate(TweenKind::Value, def);
   TweenRecord& r = Record(slot);
   r.valueType = type;
@@ -241,7 +246,8 @@ Tween TweenSystem::CreateValue(TweenValueType type, std::function<PackedValue()>
   return Tween(slot, r.generation);
 }
 
-Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const Vector3& to, const TweenDef& def) {
+Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const Vector3& to,
+                                   const TweenDef& def) {
   const std::uint32_t slot = Allocate(kind, def);
   TweenRecord& r = Record(slot);
   r.transform = &transform;
@@ -273,7 +279,8 @@ Tween TweenSystem::CreatePunch(Transform& transform, const PunchDef& def) {
 }
 
 Sequence TweenSystem::CreateSequence() {
-  const std::uint32_t slot = Allocate(TweenKind::Sequence, TweenDef{.duration = 0.0f, .ease = Ease::Linear});
+  const std::uint32_t slot =
+      Allocate(TweenKind::Sequence, TweenDef{.duration = 0.0f, .ease = Ease::Linear});
   return Sequence(slot, Record(slot).generation);
 }
 
@@ -311,7 +318,8 @@ void TweenSystem::CompleteSlot(std::uint32_t slot) {
   r.completing = true;
   if (r.loops == kInfiniteLoops) {
     double current = 0.0;
-    if (r.started && r.duration > 0.0 && r.position > r.delay) current = std::floor((r.position - r.delay) / r.duration);
+    if (r.started && r.duration > 0.0 && r.position > r.delay)
+      current = std::floor((r.position - r.delay) / r.duration);
     r.loops = static_cast<int>(std::min(current, 1e9)) + 1;
   }
   Seek(slot, kInfinity);
@@ -331,10 +339,12 @@ int TweenSystem::KillMatching(Match match, bool complete) {
   found.clear();
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
     const TweenRecord& r = Record(slot);
-    if (r.state == TweenRecord::State::Live && r.parent == TweenRecord::kNoSlot && match(r)) found.push_back(slot);
+    if (r.state == TweenRecord::State::Live && r.parent == TweenRecord::kNoSlot && match(r))
+      found.push_back(slot);
   }
-  std::sort(found.begin(), found.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return Record(a).serial < Record(b).serial; });
+  std::sort(found.begin(), found.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return Record(a).serial < Record(b).serial;
+  });
   int killed = 0;
   for (const std::uint32_t slot : found) {
     // Released slots are recycled only after the outermost call, so `state` tells the truth.
@@ -348,7 +358,8 @@ int TweenSystem::KillMatching(Match match, bool complete) {
 }
 
 int TweenSystem::KillTarget(const Object& target, bool complete) {
-  return KillMatching([&target](const TweenRecord& r) { return KillTargetOf(r) == &target; }, complete);
+  return KillMatching([&target](const TweenRecord& r) { return KillTargetOf(r) == &target; },
+                      complete);
 }
 
 int TweenSystem::KillId(std::uint64_t id, bool complete) {
@@ -371,7 +382,8 @@ int TweenSystem::ActiveCount() const { return live; }
 
 // ---- sequences --------------------------------------------------------------------------
 
-void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, double at, const TweenHandle& child) {
+void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, double at,
+                          const TweenHandle& child) {
   Busy busy(*this);
   TweenRecord* seq = Find(sequence);
   TweenRecord* r = Find(child);
@@ -381,7 +393,8 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
     return;
   }
   bool cycle = r == seq;
-  for (std::uint32_t p = seq->parent; p != TweenRecord::kNoSlot && !cycle; p = Record(p).parent) cycle = p == child.slot;
+  for (std::uint32_t p = seq->parent; p != TweenRecord::kNoSlot && !cycle; p = Record(p).parent)
+    cycle = p == child.slot;
   if (cycle || r->parent != TweenRecord::kNoSlot || r->started) {
     Log::Warning("Tween: only a tween that has not started and is in no sequence can join one");
     return;
@@ -396,7 +409,7 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
   TweenRecord::Step step;
   step.start = placement == Placement::Append ? seq->duration
                : placement == Placement::Join ? seq->lastStepStart
-                                                : std::max(at, 0.0);
+                                              : std::max(at, 0.0);
   step.length = FullLength(*r);
   step.child = child.slot;
   step.childGeneration = child.generation;
@@ -404,12 +417,14 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
   r->listed = TweenRecord::kUnlisted;
   seq->lastStepStart = step.start;
   seq->duration = std::max(seq->duration, step.start + step.length);
-  const auto place = std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
-                                      [](double t, const TweenRecord::Step& s) { return t < s.start; });
+  const auto place =
+      std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
+                       [](double t, const TweenRecord::Step& s) { return t < s.start; });
   seq->steps.insert(place, std::move(step));
 }
 
-void TweenSystem::AddCallback(const TweenHandle& sequence, double at, std::function<void()> callback) {
+void TweenSystem::AddCallback(const TweenHandle& sequence, double at,
+                              std::function<void()> callback) {
   TweenRecord* seq = Find(sequence);
   if (seq == nullptr || seq->kind != TweenKind::Sequence) return;
   if (seq->started) {
@@ -420,8 +435,9 @@ void TweenSystem::AddCallback(const TweenHandle& sequence, double at, std::funct
   step.start = at < 0.0 ? seq->duration : at;
   step.callback = std::move(callback);
   seq->duration = std::max(seq->duration, step.start);
-  const auto place = std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
-                                      [](double t, const TweenRecord::Step& s) { return t < s.start; });
+  const auto place =
+      std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
+                       [](double t, const TweenRecord::Step& s) { return t < s.start; });
   seq->steps.insert(place, std::move(step));
 }
 
@@ -446,12 +462,15 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
   for (std::size_t i = 0; i < count; ++i) {
     const Entry e = entries[i];
     const TweenRecord& r = Record(e.slot);
-    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list) continue;
+    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list)
+      continue;
     if (r.paused) {
       if (TargetGone(r)) Release(e.slot);
       continue;
     }
-    const double dt = list == 0 ? fixedDelta : r.realtime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    const double dt = list == 0    ? fixedDelta
+                      : r.realtime ? Time::unscaledDeltaTime()
+                                   : Time::deltaTime();
     Seek(e.slot, r.position + dt);
   }
   std::erase_if(entries, [this, list](const Entry& e) {
@@ -577,7 +596,8 @@ bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
       break;
     }
     case TweenKind::PunchScale:
-      t->SetLocalScale(Unpack(r.from) + PunchOffset(Unpack(r.to), r.vibrato, r.elasticity, static_cast<float>(eased)));
+      t->SetLocalScale(Unpack(r.from) + PunchOffset(Unpack(r.to), r.vibrato, r.elasticity,
+                                                    static_cast<float>(eased)));
       break;
     case TweenKind::Sequence:
       ApplySequence(slot, loop, eased * r.duration);
