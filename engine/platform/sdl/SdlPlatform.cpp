@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <thread>
 
@@ -50,19 +51,26 @@ KeyCode ToKeyCode(SDL_Keycode key) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std::string* error) {
-  std::string why;
-  auto window = SdlWindow::Create(def.window, &why);
-  if (!window) {
+  auto fail = [error](const std::string& why) -> std::unique_ptr<SdlPlatform> {
     if (error) *error = why;
     return nullptr;
-  }
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  // Without a window system SDL falls back to drivers that show nothing; only use them
+  // when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool invisible = driver == "offscreen" || driver == "dummy";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr)
+    return fail("no display found (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)");
+
+  std::string why;
+  auto window = SdlWindow::Create(def.window, &why);
+  if (!window) return fail(why);
   window->MakeCurrent();
   const glm::ivec2 drawable = window->DrawableSize();
   auto device = GlRenderDevice::Create({.outputSize = drawable, .presentToWindow = true}, &why);
-  if (!device) {
-    if (error) *error = "cannot start the OpenGL renderer: " + why;
-    return nullptr;
-  }
+  if (!device) return fail("cannot start the OpenGL renderer: " + why);
   std::unique_ptr<SdlPlatform> self(new SdlPlatform());
   self->def = def;
   self->sdlWindow = std::move(window);
