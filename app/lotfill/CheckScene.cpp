@@ -22,29 +22,31 @@ class Turntable : public engine::Component {
   void Update() override { transform().Rotate({0.0f, degreesPerSecond * engine::Time::deltaTime(), 0.0f}); }
 };
 
-engine::Transform* Part(const std::shared_ptr<const engine::Mesh>& mesh, const std::shared_ptr<engine::Material>& material,
-                        const engine::Vector3& at, engine::Transform* parent = nullptr) {
+engine::MeshRenderer* Part(const std::shared_ptr<const engine::Mesh>& mesh,
+                           const std::shared_ptr<engine::Material>& material, const engine::Vector3& at,
+                           engine::Transform* parent = nullptr) {
   auto* go = engine::GameObject::Create("part", parent);
   go->transform().SetLocalPosition(at);
   auto* renderer = go->AddComponent<engine::MeshRenderer>();
   renderer->SetMesh(mesh);
   renderer->SetSharedMaterial(material);
-  return &go->transform();
+  return renderer;
 }
 
 engine::Transform* Vehicle(const engine::Color& paint, const engine::Vector3& at) {
   engine::MeshCache& meshes = engine::MeshCache::Instance();
   const auto body = std::make_shared<engine::Material>("Body", paint);
-  const auto glass = std::make_shared<engine::Material>("Glass", engine::Color::Lerp(paint, engine::Color::White(), 0.55f));
+  const auto glass =
+      std::make_shared<engine::Material>("Glass", engine::Color::Lerp(paint, engine::Color::White(), 0.55f));
   const auto tyre = std::make_shared<engine::Material>("Tyre", engine::Color::FromBytes(60, 64, 80));
-  engine::Transform* root = Part(meshes.RoundedBox({.size = {0.78f, 0.36f, 0.96f}, .radius = 0.12f}), body, at);
+  engine::Transform* root =
+      &Part(meshes.RoundedBox({.size = {0.78f, 0.36f, 0.96f}, .radius = 0.12f}), body, at)->transform();
   Part(meshes.RoundedBox({.size = {0.62f, 0.26f, 0.5f}, .radius = 0.09f}), glass, {0, 0.28f, -0.1f}, root);
   Part(meshes.Wedge({.size = {0.7f, 0.14f, 0.3f}, .frontHeight = 0.2f}), body, {0, 0.24f, 0.3f}, root);
   for (const float side : {-0.4f, 0.4f}) {
     for (const float end : {-0.3f, 0.3f}) {
-      engine::Transform* wheel = Part(meshes.Cylinder({.bottomRadius = 0.13f, .topRadius = 0.13f, .height = 0.1f}),
-                                      tyre, {side, -0.15f, end}, root);
-      wheel->SetLocalRotation(engine::Euler(0, 0, 90));
+      const auto wheel = meshes.Cylinder({.bottomRadius = 0.13f, .topRadius = 0.13f, .height = 0.1f});
+      Part(wheel, tyre, {side, -0.15f, end}, root)->transform().SetLocalRotation(engine::Euler(0, 0, 90));
     }
   }
   return root;
@@ -69,7 +71,7 @@ void Build(engine::Scene) {
   engine::MeshCache& meshes = engine::MeshCache::Instance();
   const auto ground = std::make_shared<engine::Material>("Ground", engine::Color::FromBytes(198, 232, 216));
   const auto road = std::make_shared<engine::Material>("Road", engine::Color::FromBytes(222, 226, 234));
-  Part(meshes.Plane({30, 30}), ground, {0, -0.09f, 0})->gameObject().GetComponent<engine::MeshRenderer>()->castShadows = false;
+  Part(meshes.Plane({30, 30}), ground, {0, -0.09f, 0})->castShadows = false;
   for (int row = 0; row < kSide; ++row)
     for (int column = 0; column < kSide; ++column)
       Part(meshes.RoundedBox({.size = {0.94f, 0.16f, 0.94f}, .radius = 0.06f, .segments = 2}), road,
@@ -78,7 +80,8 @@ void Build(engine::Scene) {
   Vehicle(engine::Color::FromBytes(255, 77, 90), {-1.5f, 0.3f, -1.5f});
   Vehicle(engine::Color::FromBytes(61, 139, 255), {0.5f, 0.3f, 0.5f})->SetLocalRotation(engine::Euler(0, 90, 0));
   Vehicle(engine::Color::FromBytes(255, 200, 61), {1.5f, 0.3f, 1.5f});
-  Vehicle(engine::Color::FromBytes(61, 214, 140), {-0.5f, 0.3f, 0.5f})->gameObject().AddComponent<Turntable>();
+  engine::Transform* turning = Vehicle(engine::Color::FromBytes(61, 214, 140), {-0.5f, 0.3f, 0.5f});
+  turning->gameObject().AddComponent<Turntable>();
 }
 
 }  // namespace

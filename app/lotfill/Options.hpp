@@ -16,13 +16,15 @@ struct Options {
   std::int64_t frames = 0;  // 0: run until quit
   double fps = 60.0;        // frames per second of a headless run
   std::string dataDir;
-  std::string screenshot;                 // PNG file for frame `frames` of a windowed run
-  std::optional<engine::Rect> safeArea;   // pixels, origin at the bottom left
+  std::string screenshot;                // PNG file for frame `frames` of a windowed run
+  std::optional<engine::Rect> safeArea;  // pixels, origin at the bottom left
 };
 
 inline void AddOptions(CLI::App& cli, Options& options) {
-  auto* headless = cli.add_flag("--headless", options.headless, "Run without a window (null render, audio and haptics)");
-  auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+  auto* headless =
+      cli.add_flag("--headless", options.headless, "Run without a window (null render, audio and haptics)");
+  auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")
+                     ->check(CLI::NonNegativeNumber);
   cli.add_option("--fps", options.fps, "Frames per second of a headless run")->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--data-dir", options.dataDir, "Directory for the save file and preferences");
   cli.add_option("--screenshot", options.screenshot, "Save frame N of --frames N as a PNG file, then quit")

@@ -14,10 +14,12 @@ namespace lotfill {
 
 std::optional<int> RunWindowed(const Options& options, const std::function<void()>& loadContent) {
   std::string error;
-  auto platform = engine::SdlPlatform::Create({.window = {.title = "Lotfill"}, .safeArea = options.safeArea}, &error);
+  auto platform =
+      engine::SdlPlatform::Create({.window = {.title = "Lotfill"}, .safeArea = options.safeArea}, &error);
   if (!platform) {
     if (!options.screenshot.empty()) {
-      std::fprintf(stderr, "lotfill: --screenshot needs a window, and none could be opened: %s\n", error.c_str());
+      std::fprintf(stderr, "lotfill: --screenshot needs a window, and none could be opened: %s\n",
+                   error.c_str());
       return 1;
     }
     std::fprintf(stderr, "lotfill: cannot open a window (%s); running headless instead\n", error.c_str());

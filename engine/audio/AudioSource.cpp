@@ -5,7 +5,8 @@
 
 namespace engine {
 
-AudioSource::AudioSource() : AudioPlayer(AudioOutput::Instance().device()), audioOutput(&AudioOutput::Instance()) {
+AudioSource::AudioSource()
+    : AudioPlayer(AudioOutput::Instance().device()), audioOutput(&AudioOutput::Instance()) {
   audioOutput->Register(*this);
 }
 

@@ -22,7 +22,8 @@ std::optional<Rect> ParseSafeArea(std::string_view text, std::string& error) {
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
-    const std::string_view field = Trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+    const std::string_view field =
+        Trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (field.empty() || ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {

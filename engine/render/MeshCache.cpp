@@ -15,7 +15,9 @@ std::shared_ptr<const Mesh> MeshCache::Get(std::string_view key, const std::func
   return it->second;
 }
 
-std::shared_ptr<const Mesh> MeshCache::Cube() { return Get("Cube", [] { return Mesh::Cube(); }); }
+std::shared_ptr<const Mesh> MeshCache::Cube() {
+  return Get("Cube", [] { return Mesh::Cube(); });
+}
 
 std::shared_ptr<const Mesh> MeshCache::Box(const glm::vec3& size) {
   return Get(fmt::format("Box {} {} {}", size.x, size.y, size.z), [&] { return Mesh::Box(size); });
@@ -27,8 +29,9 @@ std::shared_ptr<const Mesh> MeshCache::Plane(const glm::vec2& size, int subdivis
 }
 
 std::shared_ptr<const Mesh> MeshCache::Cylinder(const CylinderDef& d) {
-  return Get(fmt::format("Cylinder {} {} {} {} {}", d.bottomRadius, d.topRadius, d.height, d.segments, d.caps),
-             [&] { return Mesh::Cylinder(d); });
+  return Get(
+      fmt::format("Cylinder {} {} {} {} {}", d.bottomRadius, d.topRadius, d.height, d.segments, d.caps),
+      [&] { return Mesh::Cylinder(d); });
 }
 
 std::shared_ptr<const Mesh> MeshCache::RoundedBox(const RoundedBoxDef& d) {

@@ -55,8 +55,8 @@ Material* MeshRenderer::material() {
 Bounds MeshRenderer::bounds() const {
   const Transform& t = transform();
   if (boundsMesh == shape.get() && boundsStamp == t.changeStamp() && boundsStamp != 0) return cachedBounds;
-  cachedBounds = shape ? shape->LocalBounds().Transformed(t.localToWorldMatrix())
-                       : Bounds{t.position(), Vector3(0.0f)};
+  cachedBounds =
+      shape ? shape->LocalBounds().Transformed(t.localToWorldMatrix()) : Bounds{t.position(), Vector3(0.0f)};
   boundsMesh = shape.get();
   boundsStamp = t.changeStamp();
   return cachedBounds;

@@ -64,8 +64,8 @@ const std::vector<MeshId>& RenderSystem::PartsOf(const std::shared_ptr<const Mes
   upload.parts.clear();
   upload.mesh = mesh;
   for (int i = 0; i < mesh->SubMeshCount(); ++i) {
-    const MeshId id = mesh->subMeshes.empty() ? current->CreateMesh(*mesh)
-                                              : current->CreateMesh(mesh->ExtractSubMesh(i));
+    const MeshId id =
+        mesh->subMeshes.empty() ? current->CreateMesh(*mesh) : current->CreateMesh(mesh->ExtractSubMesh(i));
     if (id == MeshId::None) {
       const std::string why = mesh->Validate();
       Log::Warning("Render: mesh '{}' part {} cannot be drawn: {}", mesh->name, i,

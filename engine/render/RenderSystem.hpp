@@ -58,7 +58,7 @@ class RenderSystem final : public Subsystem {
   // Counts summed over the draw lists of the last frame, and how many there were.
   const RenderStats& FrameStats() const { return frameStats; }
   int FrameDrawLists() const { return frameLists; }
-  // Meshes uploaded to the device and still in use.
+  // Meshes on the device; one whose last user let go is released at the next frame.
   std::size_t UploadedMeshCount() const { return uploads.size(); }
 
   void Render() override;

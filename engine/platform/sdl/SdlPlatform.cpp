@@ -29,23 +29,22 @@ constexpr int kMinimizedFrameRate = 20;  // frames per second while nothing can 
 constexpr float kFallbackDpi = 96.0f;    // dots per inch when the display does not say
 
 KeyCode ToKeyCode(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
   if (key >= SDLK_F1 && key <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
-  switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    default: return KeyCode::None;
-  }
+  constexpr std::pair<SDL_Keycode, KeyCode> named[] = {
+      {SDLK_SPACE, KeyCode::Space},         {SDLK_RETURN, KeyCode::Return},
+      {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_BACKSPACE, KeyCode::Backspace},
+      {SDLK_TAB, KeyCode::Tab},             {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_RIGHT, KeyCode::RightArrow},    {SDLK_UP, KeyCode::UpArrow},
+      {SDLK_DOWN, KeyCode::DownArrow},
+  };
+  for (const auto& [sdl, code] : named)
+    if (sdl == key) return code;
+  return KeyCode::None;
 }
 
 }  // namespace
@@ -55,14 +54,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std:
     if (error) *error = why;
     return nullptr;
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   // Without a window system SDL falls back to drivers that show nothing; only use them
   // when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   const bool invisible = driver == "offscreen" || driver == "dummy";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr)
-    return fail("no display found (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)");
+    return fail(
+        "no display found (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)");
 
   std::string why;
   auto window = SdlWindow::Create(def.window, &why);
@@ -145,7 +146,8 @@ void SdlPlatform::Handle(const SDL_Event& event, PlatformEvents& out) {
       const bool down = event.type == SDL_KEYDOWN;
       const KeyCode key = ToKeyCode(event.key.keysym.sym);
       if (key != KeyCode::None) out.keys.push_back({key, down});
-      if (down && event.key.repeat == 0 && key == KeyCode::F11) sdlWindow->SetFullscreen(!sdlWindow->IsFullscreen());
+      if (down && event.key.repeat == 0 && key == KeyCode::F11)
+        sdlWindow->SetFullscreen(!sdlWindow->IsFullscreen());
       if (down && key == KeyCode::Escape) out.quitRequested = true;
       break;
     }
@@ -153,10 +155,11 @@ void SdlPlatform::Handle(const SDL_Event& event, PlatformEvents& out) {
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events too; their mouse copies are dropped.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      out.pointers.push_back({.phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                              .id = MOUSE_POINTER_ID,
-                              .position = FromWindow(event.button.x, event.button.y),
-                              .mouse = true});
+      out.pointers.push_back(
+          {.phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+           .id = MOUSE_POINTER_ID,
+           .position = FromWindow(event.button.x, event.button.y),
+           .mouse = true});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -215,8 +218,11 @@ void SdlPlatform::HandleTouch(const SDL_Event& event, PlatformEvents& out) {
   const std::pair<std::int64_t, std::int64_t> key{f.touchId, f.fingerId};
   auto it = touchIds.find(key);
   if (event.type == SDL_FINGERDOWN && it == touchIds.end()) {
+    const auto taken = [this](int id) {
+      return std::any_of(touchIds.begin(), touchIds.end(), [id](const auto& entry) { return entry.second == id; });
+    };
     int id = 0;
-    while (std::any_of(touchIds.begin(), touchIds.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+    while (taken(id)) ++id;
     it = touchIds.emplace(key, id).first;
   }
   if (it == touchIds.end()) return;  // a finger that went down before the window saw it
@@ -240,7 +246,8 @@ void SdlPlatform::UpdateScreen() {
 
   float dpi = 0.0f;
   const int display = SDL_GetWindowDisplayIndex(sdlWindow->Handle());
-  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f)) dpi = kFallbackDpi;
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f))
+    dpi = kFallbackDpi;
   Screen::SetDpi(dpi * windowToDrawable.y);
 
   if (def.safeArea) {
@@ -274,7 +281,8 @@ void SdlPlatform::ApplyScreenSaver() {
 
 void SdlPlatform::EndFrame() {
   if (shot.state == ScreenshotState::Pending && Time::frameCount() >= shot.frame) {
-    shot.state = SaveScreenshot(*glDevice, shot.path, &shot.error) ? ScreenshotState::Saved : ScreenshotState::Failed;
+    shot.state =
+        SaveScreenshot(*glDevice, shot.path, &shot.error) ? ScreenshotState::Saved : ScreenshotState::Failed;
     if (shot.state == ScreenshotState::Saved) {
       Log::Info("Screenshot: saved frame {} to {}", Time::frameCount(), shot.path.string());
     } else {

@@ -19,7 +19,8 @@ namespace {
 
 std::shared_ptr<const AudioClip> Clip(const char* name, double seconds) {
   constexpr int rate = 1000;  // Hz
-  return AudioClip::FromFloat(name, 1, rate, std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.5f));
+  return AudioClip::FromFloat(name, 1, rate,
+                              std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.5f));
 }
 
 class AudioSources : public ::testing::Test {

@@ -40,10 +40,10 @@ class SdlPlatformTest : public ::testing::Test {
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (set DISPLAY or use xvfb-run)";
     std::string error;
-    platform = SdlPlatform::Create(
-        {.window = {.title = "test", .size = kWindow, .hidden = true, .vsync = false},
-         .safeArea = Rect{0, 40, 320, 1000}},
-        &error);
+    platform =
+        SdlPlatform::Create({.window = {.title = "test", .size = kWindow, .hidden = true, .vsync = false},
+                             .safeArea = Rect{0, 40, 320, 1000}},
+                            &error);
     ASSERT_NE(platform, nullptr) << error;
     Poll();  // whatever the window system sent on opening
   }
@@ -116,7 +116,8 @@ TEST_F(SdlPlatformTest, ScreenFollowsTheDrawableAndTheSafeAreaIsClippedToIt) {
   EXPECT_EQ(Screen::height(), drawable.y);
   EXPECT_EQ(platform->device().OutputSize(), drawable);
   EXPECT_GT(Screen::dpi(), 0.0f);
-  EXPECT_EQ(Screen::safeArea(), (Rect{0, 40, static_cast<float>(drawable.x), static_cast<float>(drawable.y) - 40}));
+  EXPECT_EQ(Screen::safeArea(),
+            (Rect{0, 40, static_cast<float>(drawable.x), static_cast<float>(drawable.y) - 40}));
 }
 
 TEST_F(SdlPlatformTest, MouseEventsBecomePointerEventsFromTheBottomLeft) {
@@ -138,7 +139,8 @@ TEST_F(SdlPlatformTest, MouseEventsBecomePointerEventsFromTheBottomLeft) {
     EXPECT_EQ(p.id, SdlPlatform::MOUSE_POINTER_ID);
     EXPECT_TRUE(p.mouse);
     EXPECT_FLOAT_EQ(p.position.x, (at[i].x + 0.5f) * scale.x) << i;
-    EXPECT_FLOAT_EQ(p.position.y, height - (at[i].y + 0.5f) * scale.y) << i << ": y counts up from the bottom";
+    EXPECT_FLOAT_EQ(p.position.y, height - (at[i].y + 0.5f) * scale.y)
+        << i << ": y counts up from the bottom";
   }
 }
 
@@ -230,8 +232,10 @@ void BuildLitBoxes() {
     r->SetSharedMaterial(std::make_shared<Material>("paint", color));
   };
   add(MeshCache::Instance().Plane({10, 10}), Color::FromBytes(235, 240, 245), {0, -0.5f, 0});
-  const Color paints[] = {Color::FromBytes(255, 80, 90), Color::FromBytes(60, 150, 255), Color::FromBytes(255, 200, 40)};
-  for (int i = 0; i < 3; ++i) add(MeshCache::Instance().RoundedBox({.size = Vector3(1.2f)}), paints[i], {(i - 1) * 1.8f, 0.1f, 0});
+  const Color paints[] = {Color::FromBytes(255, 80, 90), Color::FromBytes(60, 150, 255),
+                          Color::FromBytes(255, 200, 40)};
+  for (int i = 0; i < 3; ++i)
+    add(MeshCache::Instance().RoundedBox({.size = Vector3(1.2f)}), paints[i], {(i - 1) * 1.8f, 0.1f, 0});
 }
 
 TEST_F(SdlPlatformTest, ScreenshotOfASceneIsANonBlankPngOfTheWindowSize) {
@@ -244,7 +248,8 @@ TEST_F(SdlPlatformTest, ScreenshotOfASceneIsANonBlankPngOfTheWindowSize) {
     platform->ScreenshotAt(3, file);
     engine.Run(100);
     EXPECT_EQ(Time::frameCount(), 3) << "quits after the frame it saved";
-    ASSERT_EQ(platform->screenshotState(), SdlPlatform::ScreenshotState::Saved) << platform->screenshotError();
+    ASSERT_EQ(platform->screenshotState(), SdlPlatform::ScreenshotState::Saved)
+        << platform->screenshotError();
   }
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -276,7 +281,8 @@ TEST_F(SdlPlatformTest, AFailedScreenshotIsReportedWithItsFileAndStillQuits) {
   engine.Run(100);
   EXPECT_FALSE(engine.isRunning());
   EXPECT_EQ(platform->screenshotState(), SdlPlatform::ScreenshotState::Failed);
-  EXPECT_NE(platform->screenshotError().find(file.string()), std::string::npos) << platform->screenshotError();
+  EXPECT_NE(platform->screenshotError().find(file.string()), std::string::npos)
+      << platform->screenshotError();
 }
 
 TEST_F(SdlPlatformTest, WithoutASoundDeviceAudioFallsBackToSilence) {

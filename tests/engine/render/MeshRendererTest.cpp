@@ -46,32 +46,48 @@ TEST_F(MeshRenderers, BoundsFollowTheTransform) {
   };
   const float d = std::sqrt(0.5f);  // cos 45°
   const Case cases[] = {
-      {"moved", [&] {
+      {"moved",
+       [&] {
          auto* r = Renderer();
          r->transform().SetPosition({1, 2, 3});
          return r;
-       }, {1, 2.5f, 3}, {1, 0.5f, 2}},
-      {"quarter turn about y", [&] {
+       },
+       {1, 2.5f, 3},
+       {1, 0.5f, 2}},
+      {"quarter turn about y",
+       [&] {
          auto* r = Renderer();
          r->transform().SetRotation(Euler(0, 90, 0));
          return r;
-       }, {0, 0.5f, 0}, {2, 0.5f, 1}},
-      {"eighth turn about y", [&] {
+       },
+       {0, 0.5f, 0},
+       {2, 0.5f, 1}},
+      {"eighth turn about y",
+       [&] {
          auto* r = Renderer();
          r->transform().SetRotation(Euler(0, 45, 0));
          return r;
-       }, {0, 0.5f, 0}, {3 * d, 0.5f, 3 * d}},
-      {"quarter turn about x moves the off-centre middle", [&] {
+       },
+       {0, 0.5f, 0},
+       {3 * d, 0.5f, 3 * d}},
+      {"quarter turn about x moves the off-centre middle",
+       [&] {
          auto* r = Renderer();
          r->transform().SetRotation(Euler(90, 0, 0));
          return r;
-       }, {0, 0, 0.5f}, {1, 2, 0.5f}},
-      {"scaled", [&] {
+       },
+       {0, 0, 0.5f},
+       {1, 2, 0.5f}},
+      {"scaled",
+       [&] {
          auto* r = Renderer();
          r->transform().SetLocalScale({2, 3, 0.5f});
          return r;
-       }, {0, 1.5f, 0}, {2, 1.5f, 1}},
-      {"child of a moved, turned, scaled parent", [&] {
+       },
+       {0, 1.5f, 0},
+       {2, 1.5f, 1}},
+      {"child of a moved, turned, scaled parent",
+       [&] {
          auto* parent = GameObject::Create("parent");
          parent->transform().SetPosition({5, 0, 0});
          parent->transform().SetRotation(Euler(0, 90, 0));
@@ -79,13 +95,18 @@ TEST_F(MeshRenderers, BoundsFollowTheTransform) {
          auto* r = Renderer(&parent->transform());
          r->transform().SetLocalPosition({1, 0, 0});
          return r;
-       }, {5, 1, -2}, {4, 1, 2}},
-      {"no mesh", [&] {
+       },
+       {5, 1, -2},
+       {4, 1, 2}},
+      {"no mesh",
+       [&] {
          auto* r = Renderer();
          r->SetMesh(nullptr);
          r->transform().SetPosition({7, 8, 9});
          return r;
-       }, {7, 8, 9}, {0, 0, 0}},
+       },
+       {7, 8, 9},
+       {0, 0, 0}},
   };
   for (const Case& c : cases) {
     const Bounds b = c.make()->bounds();

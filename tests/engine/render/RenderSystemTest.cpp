@@ -180,7 +180,8 @@ TEST_F(RenderSystems, CamerasDrawInDepthOrderWithTheOverlayOnceOverTheLast) {
   world.Step();
   EXPECT_EQ(probe.asked, (std::vector<std::string>{"back", "front", "ui", "overlay"}));
   EXPECT_EQ(render.FrameDrawLists(), 3);
-  EXPECT_EQ(render.FrameStats().items, 1 + 1 + 1) << "two scene cameras see the board, the UI camera the label";
+  EXPECT_EQ(render.FrameStats().items, 1 + 1 + 1)
+      << "two scene cameras see the board, the UI camera the label";
   EXPECT_EQ(render.FrameStats().uiQuads, 3 + 2);
 
   for (Camera* c : std::vector<Camera*>(Camera::allCameras())) DestroyImmediate(&c->gameObject());
@@ -240,23 +241,28 @@ void BuildBoard(const std::shared_ptr<Material>& paint) {
     for (int column = 0; column < 10; ++column)
       add(meshes.RoundedBox({.size = {0.94f, 0.16f, 0.94f}, .radius = 0.06f}), road,
           {static_cast<float>(column), 0, static_cast<float>(row)});
-  for (int i = 0; i < 3; ++i) add(meshes.RoundedBox({.size = Vector3(0.9f), .radius = 0.14f}), road, {2.0f * i, 0.4f, 7});
+  for (int i = 0; i < 3; ++i)
+    add(meshes.RoundedBox({.size = Vector3(0.9f), .radius = 0.14f}), road, {2.0f * i, 0.4f, 7});
   for (int i = 0; i < 3; ++i) add(meshes.Cylinder({.topRadius = 0.05f}), road, {2.0f * i + 1, 0.3f, 4});
-  const int lengths[] = {1, 2, 3, 4, 2, 3, 1, 2, 2, 3, 1, 4, 2, 2, 3, 1, 2, 3, 2, 1, 2, 3, 4, 1, 2, 2, 3, 1, 2, 1};
+  const int lengths[] = {1, 2, 3, 4, 2, 3, 1, 2, 2, 3, 1, 4, 2, 2, 3,
+                         1, 2, 3, 2, 1, 2, 3, 4, 1, 2, 2, 3, 1, 2, 1};
   int v = 0;
   for (int length : lengths) {
     Transform* vehicle = add(meshes.Wedge({.size = {0.7f, 0.14f, 0.3f}}), paint,
                              {static_cast<float>(v % 10), 0.5f, static_cast<float>(v / 10 * 4)});
     add(meshes.RoundedBox({.size = {0.62f, 0.26f, 0.5f}, .radius = 0.09f}), glass, {0, 0.1f, 0.2f}, vehicle);
     for (int s = 0; s < length; ++s) {
-      add(meshes.RoundedBox({.size = {0.78f, 0.36f, 0.96f}, .radius = 0.12f}), paint, {0, -0.2f, s * 1.0f}, vehicle);
+      add(meshes.RoundedBox({.size = {0.78f, 0.36f, 0.96f}, .radius = 0.12f}), paint, {0, -0.2f, s * 1.0f},
+          vehicle);
       for (float side : {-0.4f, 0.4f})
-        add(meshes.Cylinder({.bottomRadius = 0.13f, .topRadius = 0.13f, .height = 0.1f}), tyre, {side, -0.3f, s * 1.0f}, vehicle);
+        add(meshes.Cylinder({.bottomRadius = 0.13f, .topRadius = 0.13f, .height = 0.1f}), tyre,
+            {side, -0.3f, s * 1.0f}, vehicle);
     }
     ++v;
   }
   for (int column = 0; column < 10; ++column)
-    add(meshes.RoundedBox({.size = {0.9f, 0.08f, 0.08f}, .radius = 0.03f}), paint, {static_cast<float>(column), 0.35f, -1});
+    add(meshes.RoundedBox({.size = {0.9f, 0.08f, 0.08f}, .radius = 0.03f}), paint,
+        {static_cast<float>(column), 0.35f, -1});
 }
 
 TEST_F(RenderSystems, BoardSceneStaysWithinItsDrawCallBudget) {
