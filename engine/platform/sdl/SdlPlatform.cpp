@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 #include <thread>
 
 #include "engine/audio/AudioOutput.hpp"
@@ -36,11 +37,9 @@ KeyCode ToKeyCode(SDL_Keycode key) {
   if (key >= SDLK_F1 && key <= SDLK_F12)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
   constexpr std::pair<SDL_Keycode, KeyCode> named[] = {
-      {SDLK_SPACE, KeyCode::Space},         {SDLK_RETURN, KeyCode::Return},
-      {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_BACKSPACE, KeyCode::Backspace},
-      {SDLK_TAB, KeyCode::Tab},             {SDLK_LEFT, KeyCode::LeftArrow},
-      {SDLK_RIGHT, KeyCode::RightArrow},    {SDLK_UP, KeyCode::UpArrow},
-      {SDLK_DOWN, KeyCode::DownArrow},
+      {SDLK_SPACE, KeyCode::Space},         {SDLK_RETURN, KeyCode::Return}, {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},       {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_RIGHT, KeyCode::RightArrow},    {SDLK_UP, KeyCode::UpArrow},    {SDLK_DOWN, KeyCode::DownArrow},
   };
   for (const auto& [sdl, code] : named)
     if (sdl == key) return code;
@@ -49,33 +48,36 @@ KeyCode ToKeyCode(SDL_Keycode key) {
 
 }  // namespace
 
+SdlPlatform::VideoSubsystem::~VideoSubsystem() {
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std::string* error) {
   auto fail = [error](const std::string& why) -> std::unique_ptr<SdlPlatform> {
     if (error) *error = why;
     return nullptr;
   };
+  std::unique_ptr<SdlPlatform> self(new SdlPlatform());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  self->video.started = true;
   // Without a window system SDL falls back to drivers that show nothing; only use them
   // when asked for by name.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  const bool invisible = driver == "offscreen" || driver == "dummy";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible =
+      driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
   if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr)
     return fail(
         "no display found (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)");
 
   std::string why;
-  auto window = SdlWindow::Create(def.window, &why);
-  if (!window) return fail(why);
-  window->MakeCurrent();
-  const glm::ivec2 drawable = window->DrawableSize();
-  auto device = GlRenderDevice::Create({.outputSize = drawable, .presentToWindow = true}, &why);
-  if (!device) return fail("cannot start the OpenGL renderer: " + why);
-  std::unique_ptr<SdlPlatform> self(new SdlPlatform());
+  self->sdlWindow = SdlWindow::Create(def.window, &why);
+  if (!self->sdlWindow) return fail(why);
+  self->sdlWindow->MakeCurrent();
+  self->glDevice =
+      GlRenderDevice::Create({.outputSize = self->sdlWindow->DrawableSize(), .presentToWindow = true}, &why);
+  if (!self->glDevice) return fail("cannot start the OpenGL renderer: " + why);
   self->def = def;
-  self->sdlWindow = std::move(window);
-  self->glDevice = std::move(device);
   self->UpdateScreen();
   self->ApplyScreenSaver();
   return self;
@@ -219,7 +221,8 @@ void SdlPlatform::HandleTouch(const SDL_Event& event, PlatformEvents& out) {
   auto it = touchIds.find(key);
   if (event.type == SDL_FINGERDOWN && it == touchIds.end()) {
     const auto taken = [this](int id) {
-      return std::any_of(touchIds.begin(), touchIds.end(), [id](const auto& entry) { return entry.second == id; });
+      return std::any_of(touchIds.begin(), touchIds.end(),
+                         [id](const auto& entry) { return entry.second == id; });
     };
     int id = 0;
     while (taken(id)) ++id;

@@ -77,6 +77,17 @@ class SdlPlatform final : public Platform {
     std::string error;
   };
 
+  // Keeps SDL video started for the platform's whole life, so the window system
+  // connection is not closed and reopened while it starts (a bare X server resets when
+  // its last client leaves).
+  struct VideoSubsystem {
+    bool started = false;
+    VideoSubsystem() = default;
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+    ~VideoSubsystem();
+  };
+
   SdlPlatform() = default;
   void Handle(const SDL_Event& event, PlatformEvents& out);
   void HandleWindowEvent(const SDL_Event& event, PlatformEvents& out);
@@ -87,6 +98,7 @@ class SdlPlatform final : public Platform {
   void ApplyVSync();
   void Pace();
 
+  VideoSubsystem video;  // first, so it is released last
   SdlPlatformDef def;
   std::unique_ptr<SdlWindow> sdlWindow;
   std::unique_ptr<GlRenderDevice> glDevice;

@@ -1,6 +1,7 @@
 // The windowed platform in a hidden window: it sets the screen from the drawable, turns
 // SDL mouse and touch events into pointer events from the bottom left, focus and
-// minimising into pause changes, close and Escape into pause-then-quit, and saves a
+// minimising into pause changes, close and Escape into pause-then-quit, F11 into fullscreen,
+// keeps the screen awake only on request, and saves a
 // screenshot of a lit scene as a PNG of the window's size. Skipped without a display.
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
@@ -182,6 +183,25 @@ TEST_F(SdlPlatformTest, FocusAndMinimisingBecomeOnePauseChangePerFrame) {
     for (SDL_WindowEventID e : steps[i].events) PushWindowEvent(e);
     EXPECT_EQ(Poll().pause, steps[i].pause) << "step " << i;
   }
+}
+
+TEST_F(SdlPlatformTest, TheScreenStaysAwakeOnlyWhenAskedAndF11TogglesFullscreen) {
+  for (bool neverSleeps : {true, false, true}) {
+    Application::SetScreenNeverSleeps(neverSleeps);
+    Poll();
+    EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, !neverSleeps);
+  }
+  Application::SetScreenNeverSleeps(false);
+
+  const bool before = platform->window().IsFullscreen();
+  PushKey(SDLK_F11);
+  const PlatformEvents events = Poll();
+  EXPECT_EQ(platform->window().IsFullscreen(), !before);
+  ASSERT_EQ(events.keys.size(), 1u) << "the key still reaches the game";
+  EXPECT_EQ(events.keys[0].key, KeyCode::F11);
+  PushKey(SDLK_F11);
+  Poll();
+  EXPECT_EQ(platform->window().IsFullscreen(), before);
 }
 
 class Recorder : public Component {
