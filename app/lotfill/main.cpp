@@ -1,10 +1,13 @@
 // lotfill: the game's entry point. Parses the command line and runs the engine.
+#include "app/lotfill/CheckScene.hpp"
 #include "app/lotfill/DemoScene.hpp"
 #include "app/lotfill/Options.hpp"
+#include "app/lotfill/WindowedRun.hpp"
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
@@ -22,9 +25,10 @@ int main(int argc, char** argv) {
 
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   if (!options.headless) {
-    engine::Log::Info("No window backend yet: running headless");
+    if (const auto code = lotfill::RunWindowed(options, lotfill::LoadVisualCheckScene)) return *code;
   }
   engine::Application::SetHeadless(true);
+  if (options.safeArea) engine::Screen::SetSafeArea(*options.safeArea);
   engine::HeadlessPlatform platform(1.0 / options.fps);
   engine::Engine engine(platform);
   lotfill::RegisterDemoScenes();
