@@ -79,19 +79,23 @@ void CanvasSystem::Refresh() {
   SortRoots();
   for (Canvas* c : roots) {
     c->ApplyRootPose();
-    Visit(c->rectTransform(), c->rectInUnits(), GroupState{}, c->WorldToScreenMatrix(), c->scaleFactor());
+    // Overlay canvases are laid out in pixels: world space is screen space.
+    const Matrix4x4 worldToScreen = c->WorldToScreenMatrix();
+    Visit(c->rectTransform(), c->rectInUnits(), GroupState{}, c->renderCamera() != nullptr ? &worldToScreen : nullptr,
+          c->scaleFactor());
   }
   refreshedFrame = Time::frameCount();
   stale = false;
 }
 
-void CanvasSystem::Visit(RectTransform& node, const Rect& rect, GroupState groups, const Matrix4x4& worldToScreen,
+void CanvasSystem::Visit(RectTransform& node, const Rect& rect, GroupState groups, const Matrix4x4* worldToScreen,
                          float pixelsPerUnit) {
   if (node.group != nullptr) groups = groups.With(*node.group);
   if (Graphic* g = node.graphic) {
     UiElement& e = items.emplace_back();
     e.graphic = g;
-    e.toScreen = ScreenMapping::From(worldToScreen * node.transform().localToWorldMatrix());
+    const Matrix4x4& localToWorld = node.transform().localToWorldMatrix();
+    e.toScreen = ScreenMapping::From(worldToScreen ? *worldToScreen * localToWorld : localToWorld);
     e.rect = rect;
     e.alpha = groups.alpha;
     e.pixelsPerUnit = pixelsPerUnit;
@@ -100,7 +104,7 @@ void CanvasSystem::Visit(RectTransform& node, const Rect& rect, GroupState group
   for (const Transform* child : node.transform().GetChildren()) {
     GameObject& object = child->gameObject();
     if (!object.activeSelf()) continue;
-    auto* r = object.GetComponent<RectTransform>();
+    RectTransform* r = RectTransform::Find(object);
     if (r == nullptr) continue;
     r->Sync(rect);
     Visit(*r, r->RectIn(rect), groups, worldToScreen, pixelsPerUnit);
@@ -116,10 +120,11 @@ GameObject* CanvasSystem::Raycast(const Vector2& screen) {
   const std::vector<UiElement>& all = elements();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     if (!it->raycast) continue;
-    Graphic* g = it->graphic.Get();
-    if (g == nullptr) continue;
     std::array<Vector2, 4> corners;
-    if (it->toScreen.Corners(it->rect, corners) && QuadContains(corners, screen)) return &g->gameObject();
+    if (!it->toScreen.Corners(it->rect, corners) || !QuadContains(corners, screen)) continue;
+    // Pointer handlers may have destroyed or switched off graphics since the layout.
+    Graphic* g = it->graphic.Get();
+    if (g != nullptr && g->isActiveAndEnabled()) return &g->gameObject();
   }
   return nullptr;
 }

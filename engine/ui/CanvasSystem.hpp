@@ -59,7 +59,8 @@ class CanvasSystem final : public Subsystem {
   void OnPlatformEvents(const PlatformEvents&) override { Refresh(); }
 
  private:
-  void Visit(RectTransform& node, const Rect& rect, GroupState groups, const Matrix4x4& worldToScreen,
+  // `worldToScreen` is null for overlay canvases (the identity).
+  void Visit(RectTransform& node, const Rect& rect, GroupState groups, const Matrix4x4* worldToScreen,
              float pixelsPerUnit);
   void SortRoots();
 

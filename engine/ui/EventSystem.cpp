@@ -46,11 +46,14 @@ void Send(GameObject* target, F&& call) {
   for (const auto& c : target->GetAllComponents()) {
     if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()) != nullptr) handlers.emplace_back(c.get());
   }
+  bool called = false;
   for (const Ref<Component>& ref : handlers) {
     Component* c = ref.Get();
-    if (c != nullptr && c->isActiveAndEnabled()) call(*dynamic_cast<H*>(c));
+    if (c == nullptr || !c->isActiveAndEnabled()) continue;
+    call(*dynamic_cast<H*>(c));
+    called = true;
   }
-  CanvasSystem::Get().Invalidate();
+  if (called) CanvasSystem::Get().Invalidate();
 }
 
 }  // namespace

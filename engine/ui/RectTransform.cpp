@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,13 @@ RectTransform& RectTransform::Of(GameObject& object) {
   return *object.AddComponent<RectTransform>();
 }
 
+RectTransform* RectTransform::Find(const GameObject& object) {
+  for (const auto& c : object.GetAllComponents()) {
+    if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyed()) return static_cast<RectTransform*>(c.get());
+  }
+  return nullptr;
+}
+
 RectTransform& RectTransform::Create(std::string name, RectTransform* parent) {
   GameObject* object = GameObject::Create(std::move(name), parent != nullptr ? &parent->transform() : nullptr);
   return *object->AddComponent<RectTransform>();
@@ -37,7 +45,7 @@ RectTransform* RectTransform::parentRect() const {
       (cachedParentRect != nullptr && cachedParentRect->IsDestroyed())) {
     cachedParentTransform = parentTransform;
     cachedStamp = rectStamp;
-    cachedParentRect = parentTransform != nullptr ? parentTransform->gameObject().GetComponent<RectTransform>() : nullptr;
+    cachedParentRect = parentTransform != nullptr ? Find(parentTransform->gameObject()) : nullptr;
   }
   return cachedParentRect;
 }
@@ -140,7 +148,7 @@ void RectTransform::PlaceChain() {
 
 void RectTransform::RelayoutChildren(const Rect& own) {
   for (const Transform* child : transform().GetChildren()) {
-    auto* r = child->gameObject().GetComponent<RectTransform>();
+    RectTransform* r = Find(child->gameObject());
     if (r == nullptr) continue;
     r->Sync(own);
     r->RelayoutChildren(r->RectIn(own));

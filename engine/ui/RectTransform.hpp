@@ -32,6 +32,8 @@ class RectTransform final : public Component {
 
   // The object's RectTransform, added when it has none.
   static RectTransform& Of(GameObject& object);
+  // The object's RectTransform or null, without a dynamic_cast (layout walks use it).
+  static RectTransform* Find(const GameObject& object);
   // A new active object with a RectTransform, under `parent` when given.
   static RectTransform& Create(std::string name, RectTransform* parent = nullptr);
 
