@@ -13,11 +13,15 @@
 
 namespace engine {
 
+Canvas::~Canvas() {
+  if (RectTransform* r = rect.Get(); r != nullptr && r->ownCanvas == this) r->ownCanvas = nullptr;
+}
+
 void Canvas::Awake() { rectTransform(); }
 
 void Canvas::OnEnable() {
   CanvasSystem::Get().Register(this);
-  EventSystem::current();
+  EventSystem::current();  // a canvas on screen takes pointers from now on
   if (isRootCanvas()) ApplyRootPose();
 }
 
@@ -88,15 +92,6 @@ bool Canvas::isRootCanvas() const {
     if (above != nullptr && above->isActiveAndEnabled()) return false;
   }
   return true;
-}
-
-Canvas* Canvas::rootCanvas() {
-  Canvas* root = this;
-  for (const Transform* t = transform().parent(); t != nullptr; t = t->parent()) {
-    Canvas* above = t->gameObject().GetComponent<Canvas>();
-    if (above != nullptr && above->isActiveAndEnabled()) root = above;
-  }
-  return root;
 }
 
 void Canvas::ApplyRootPose() {

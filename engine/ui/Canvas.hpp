@@ -24,6 +24,8 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
 class Canvas : public Component {
  public:
+  ~Canvas() override;
+
   CanvasRenderMode renderMode() const { return mode; }
   void SetRenderMode(CanvasRenderMode value);
   // The camera of ScreenSpaceCamera mode; without one the canvas renders as an overlay.
@@ -55,7 +57,6 @@ class Canvas : public Component {
   Camera* renderCamera() const;
 
   bool isRootCanvas() const;
-  Canvas* rootCanvas();
   RectTransform& rectTransform();
 
   // Maps world points (of this canvas's space) to homogeneous screen points.

@@ -151,13 +151,13 @@ void EventSystem::Press(Pointer& p, const Vector2& at) {
   p.clickCancelled = false;
   p.position = at;
   p.pressPosition = at;
-  p.downTarget = FindHandler<IPointerDownHandler>(hit);
+  GameObject* downTarget = FindHandler<IPointerDownHandler>(hit);
   p.upTarget = FindHandler<IPointerUpHandler>(hit);
   p.clickTarget = FindHandler<IPointerClickHandler>(hit);
   p.dragTarget = FindHandler<IBeginDragHandler, IDragHandler, IEndDragHandler>(hit);
   p.useThreshold = UsesThreshold(p.dragTarget.Get());
   const PointerEventData data = DataFor(p, Vector2(0.0f), hit);
-  Send<IPointerDownHandler>(p.downTarget.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  Send<IPointerDownHandler>(downTarget, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
 void EventSystem::Move(Pointer& p, const Vector2& at) {
@@ -191,7 +191,6 @@ void EventSystem::Release(Pointer& p, const Vector2& at, bool allowClick) {
   PointerEventData data = DataFor(p, delta, hit.Get());
   p.pressed = false;
   p.dragging = false;
-  p.downTarget = nullptr;
   p.upTarget = nullptr;
   p.clickTarget = nullptr;
   p.dragTarget = nullptr;

@@ -52,7 +52,6 @@ class EventSystem final : public Subsystem {
     bool useThreshold = true;
     Vector2 position{0.0f};
     Vector2 pressPosition{0.0f};
-    Ref<GameObject> downTarget;
     Ref<GameObject> upTarget;
     Ref<GameObject> clickTarget;
     Ref<GameObject> dragTarget;

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-void Selectable::Awake() {
-  if (!targetSet) target = GetComponent<Graphic>();
+Graphic* Selectable::targetGraphic() const {
+  if (!targetSet && !target) target = GetComponent<Graphic>();
+  return target.Get();
 }
 
 void Selectable::OnEnable() { RefreshTint(); }
@@ -48,7 +49,7 @@ void Selectable::SetColors(const SelectableColors& value) {
 }
 
 void Selectable::RefreshTint() {
-  Graphic* g = target.Get();
+  Graphic* g = targetGraphic();
   if (g == nullptr) return;
   if (!isActiveAndEnabled()) {
     g->SetTint(Color::White());

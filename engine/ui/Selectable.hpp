@@ -27,7 +27,8 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool IsInteractable() const;
   bool isPressed() const { return pressed; }
 
-  Graphic* targetGraphic() const { return target.Get(); }
+  // By default the graphic on the selectable's own object.
+  Graphic* targetGraphic() const;
   void SetTargetGraphic(Graphic* value);
   const SelectableColors& colors() const { return tints; }
   void SetColors(const SelectableColors& value);
@@ -38,7 +39,6 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void OnPointerDown(const PointerEventData& data) override;
   void OnPointerUp(const PointerEventData& data) override;
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -46,7 +46,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   bool isInteractable = true;
   bool pressed = false;
   bool targetSet = false;
-  Ref<Graphic> target;
+  mutable Ref<Graphic> target;
   SelectableColors tints;
 };
 

@@ -1,5 +1,6 @@
 // What the toolkit hands the renderer: quad order, accumulated alpha and tints, image fills
 // and text laid out with the fixed-advance rasterizer.
+#include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
@@ -75,6 +76,12 @@ TEST_F(UiTest, QuadsRunBackToFrontByCanvasOrderThenHierarchy) {
   parent.SetEnabled(false);
   EXPECT_EQ(Sources(CanvasSystem::Get().BuildDrawList()),
             (std::vector<std::uint64_t>{id(cameraImage), id(frontImage), id(second)}));
+  // Without its canvas component a tree is not drawn, and its rectangles still answer.
+  RectTransform& frontRoot = front.rectTransform();
+  DestroyImmediate(&front);
+  world.Step();
+  EXPECT_EQ(Sources(CanvasSystem::Get().BuildDrawList()), (std::vector<std::uint64_t>{id(cameraImage), id(second)}));
+  EXPECT_EQ(frontRoot.rect().width, 100.0f);
 }
 
 TEST_F(UiTest, BarFillsShortenTheQuadAndItsTextureRegion) {
