@@ -23,7 +23,7 @@ RectTransform::~RectTransform() { ++rectStamp; }
 void RectTransform::OnDestroy() { ++rectStamp; }
 
 RectTransform& RectTransform::Of(GameObject& object) {
-  if (auto* existing = object.GetComponent<RectTransform>()) return *existing;
+  if (RectTransform* existing = Find(object)) return *existing;
   return *object.AddComponent<RectTransform>();
 }
 
