@@ -38,6 +38,14 @@ bool ScreenMapping::Unmap(const Vector2& screen, Vector2& local) const {
 }
 
 bool ScreenMapping::Corners(const Rect& r, std::array<Vector2, 4>& out) const {
+  if (m[0][2] == 0.0f && m[1][2] == 0.0f && m[2][2] == 1.0f) {
+    // Affine (every overlay canvas): one corner and two edges.
+    const Vector2 origin = Vector2(m[0]) * r.x + Vector2(m[1]) * r.y + Vector2(m[2]);
+    const Vector2 across = Vector2(m[0]) * r.width;
+    const Vector2 up = Vector2(m[1]) * r.height;
+    out = {origin, origin + up, origin + across + up, origin + across};
+    return true;
+  }
   return Map({r.x, r.y}, out[0]) && Map({r.x, r.yMax()}, out[1]) && Map({r.xMax(), r.yMax()}, out[2]) &&
          Map({r.xMax(), r.y}, out[3]);
 }
