@@ -12,10 +12,10 @@
 namespace OrvelGames::Systems::Currency {
 
 struct CurrencyDef {
-  std::string key;                // identity; also forms the save key
+  std::string key{};              // identity; also forms the save key
   bool willAbbrivate = true;      // the display abbreviates large numbers
   bool willFormat = true;         // the display groups thousands when not abbreviating
-  std::string specialFormat;      // optional "{0}" format around the shown number
+  std::string specialFormat{};    // optional "{0}" format around the shown number
   bool willTrackFlow = true;      // the display flies particles on flow updates
   double currenyPerPoint = 10.0;  // amount per point
   std::uint32_t maxAmount = 50;
