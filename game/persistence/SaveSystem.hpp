@@ -96,7 +96,8 @@ class SaveSystem : public BaseSystem<SaveSystem> {
 
  private:
   // Every object passed to Load, Save or SaveDefaults, once, in order of registration.
-  // Engine objects are held through Refs, so a destroyed system drops out of the walks.
+  // Engine objects are held through Refs, so a destroyed system drops out of the walks;
+  // any other savable must outlive the save system.
   struct Savable {
     ISavable* savable;
     engine::Ref<engine::Object> object;
