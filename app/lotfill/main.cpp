@@ -1,12 +1,14 @@
-// lotfill: the game's entry point. Parses the command line and runs the engine.
+// lotfill: the game's entry point. Parses the command line, registers the content and runs
+// the engine from the first scene. A run that stops after --frames N quits the way the
+// application does (pause, then quit callbacks), so the game saves.
 #include "app/lotfill/CheckScene.hpp"
-#include "app/lotfill/DemoScene.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/WindowedRun.hpp"
-
+#include "content/registry.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
@@ -31,9 +33,17 @@ int main(int argc, char** argv) {
   if (options.safeArea) engine::Screen::SetSafeArea(*options.safeArea);
   engine::HeadlessPlatform platform(1.0 / options.fps);
   engine::Engine engine(platform);
-  lotfill::RegisterDemoScenes();
-  lotfill::LoadFirstDemoScene();
-  engine.Run(options.frames);
+  content::RegisterAll();
+  engine::SceneManager::LoadScene(content::kFirstScene);
+  if (options.frames > 0) {
+    engine.Run(options.frames - 1);
+    if (engine.isRunning()) {
+      engine.RequestQuit();
+      engine.Step(platform.NextFrameDelta());
+    }
+  } else {
+    engine.Run();
+  }
   engine::Log::Info("Stopped after {} frames", engine::Time::frameCount());
   return 0;
 }
