@@ -2,8 +2,11 @@
 #include "game/core/AppSystem.hpp"
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace OrvelGames::Systems::App {
 
@@ -21,12 +24,21 @@ int AppSystem::DefaultFrameRate(int processorCount, int screenWidth) {
   return processorCount == 1 && screenWidth <= 600 ? 30 : 60;
 }
 
+void AppSystem::SetQuality() {
+  const std::string_view name = ToString(QualityLevel());
+  if (!engine::Engine::Instance().Get<engine::RenderSystem>().quality().SetQualityLevel(name)) {
+    engine::Log::Warning("AppSystem: no quality level is named {}", name);
+  }
+}
+
 engine::Routine AppSystem::CleanMemory() { co_await engine::NextFrame{}; }
 
 void AppSystem::Initialize() {
   BaseSystem<AppSystem>::Initialize();
   SetFrameRate();
+  SetQuality();
   engine::Log::SetFilter(settings().EngineLogType());
+  engine::Tweens::SetTweensCapacity(250, 100);
   engine::Application::SetScreenNeverSleeps(true);
 }
 

@@ -1,5 +1,5 @@
 // AppSystem: applies the application-wide settings first thing at start-up (frame rate, log
-// filter, screen kept awake) and offers the memory clean-up run between levels.
+// filter, quality, tween capacity, screen kept awake) and offers the memory clean-up run between levels.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,8 @@ class AppSystem : public BaseSystem<AppSystem> {
   void SetFrameRate(std::optional<int> targetRate = std::nullopt);
   // 30 on a single-core device whose screen is at most 600 pixels wide, else 60.
   static int DefaultFrameRate(int processorCount, int screenWidth);
+  // Selects the engine quality level named like QualityLevel().
+  void SetQuality();
 
   // A routine for between levels. The engine has no collector and keeps no unreferenced
   // assets, so the clean-up is the one frame an asset unload takes.

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace OrvelGames::Systems::Cameras {
 
@@ -26,6 +27,25 @@ engine::Vector3 CameraSystem::FromMainWorldPointToUIWorldPoint(const engine::Vec
     return position;
   }
   return ui->ScreenToWorldPoint(main->WorldToScreenPoint(position));
+}
+
+void CameraSystem::Shake(engine::Camera* camera, float duration, float strength, int vibrato, int randomness,
+                         bool fadeOut) {
+  if (camera == nullptr) camera = MainCamera();
+  if (camera == nullptr) return;
+  engine::Transform& t = camera->transform();
+  engine::Tweens::Kill(t, true);
+  const engine::Vector3 position = t.position();
+  const engine::Quaternion rotation = t.rotation();
+  engine::Ref<engine::Transform> target = t;
+  engine::Tweens::ShakePosition(t, engine::ShakeDef{.duration = duration,
+                                                     .strength = engine::Vector3(strength),
+                                                     .vibrato = vibrato,
+                                                     .randomness = static_cast<float>(randomness),
+                                                     .fadeOut = fadeOut})
+      .OnComplete([target, position, rotation] {
+        if (engine::Transform* shaken = target.Get()) shaken->SetPositionAndRotation(position, rotation);
+      });
 }
 
 }  // namespace OrvelGames::Systems::Cameras

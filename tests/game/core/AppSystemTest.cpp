@@ -12,6 +12,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
 #include "game/core/DataAssets.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "tests/support/World.hpp"
 
 namespace OrvelGames::Systems::App {
@@ -32,7 +33,7 @@ TEST(AppSystemFrameRate, ThirtyOnlyOnASingleCoreDeviceAtMost600PixelsWide) {
 TEST(AppSystemStart, AppliesFrameRateLogFilterAndScreenAwake) {
   engine::testing::World world;
   engine::Application::SetScreenNeverSleeps(false);
-  AppSettings settings = AppSettings::FromJson({{"engineLogType", "Warning"}});
+  AppSettings settings = AppSettings::FromJson({{"engineLogType", "Warning"}, {"qualityLevel", "Low"}});
   engine::GameObject* object = engine::GameObject::Create("AppSystem");
   {
     engine::Engine::BuildScope scope;
@@ -43,6 +44,7 @@ TEST(AppSystemStart, AppliesFrameRateLogFilterAndScreenAwake) {
       AppSystem::DefaultFrameRate(engine::Application::processorCount(), engine::Screen::width()));
   EXPECT_EQ(engine::Log::filter(), engine::LogLevel::Warning);
   EXPECT_TRUE(engine::Application::screenNeverSleeps());
+  EXPECT_EQ(world.engine().Get<engine::RenderSystem>().quality().Current().name, "Low");
 
   object->GetComponent<AppSystem>()->SetFrameRate(144);
   EXPECT_EQ(engine::Application::targetFrameRate(), 144);

@@ -52,6 +52,17 @@ TEST_F(SmallSystems, WorldPointLandsOnTheSameScreenPointOfTheUICamera) {
   EXPECT_GT(converted.x, 90.0f) << "in the user interface's world";
 }
 
+TEST_F(SmallSystems, ShakeMovesTheMainCameraAndPutsItsPoseBack) {
+  auto* cameras = Orvel::GetSystem<Cameras::CameraSystem>();
+  cameras->Shake(nullptr, 0.5f, 1.0f, 10, 90, true);  // no camera: nothing happens
+  engine::Camera* main = MakeCamera("MAINCamera", {1, 2, 3});
+  cameras->Shake(nullptr, 0.5f, 1.0f, 10, 90, true);
+  world.StepSeconds(0.25);
+  EXPECT_GT(glm::distance(main->transform().position(), engine::Vector3(1, 2, 3)), 1e-3f);
+  world.StepSeconds(0.5);
+  EXPECT_EQ(main->transform().position(), engine::Vector3(1, 2, 3));
+}
+
 TEST_F(SmallSystems, SecondSetSlowerReplacesThePendingRestore) {
   auto* timeScale = Orvel::GetSystem<TimeScale::TimeScaleSystem>();
   timeScale->SetSlower(0.5f, 1.0f);
