@@ -1,0 +1,481 @@
+// The collision world, the contact pass and the queries.
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/physics/SphereCollider.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Shapes closer than this count as touching (world units); absorbs rounding at exact contact.
+constexpr float kTouchTolerance = 1e-4f;
+// Collision margin of boxes (world units): ray casts see their edges rounded by it. Reduced
+// for thin boxes so it stays inside them.
+constexpr float kBoxMargin = 0.001f;
+// Longest ray cast (world units); longer rays are cut to it.
+constexpr float kMaxRayDistance = 1e6f;
+
+// Broadphase filter groups. A pair exists only if each side's group is in the other's mask:
+// scenery never meets scenery, and two solid (non-trigger) colliders never meet.
+enum Filter : int {
+  kQuery = btBroadphaseProxy::DefaultFilter,  // ray casts and overlap tests
+  kStaticSolid = 1 << 1,
+  kStaticTrigger = 1 << 2,
+  kMoverSolid = 1 << 3,
+  kMoverTrigger = 1 << 4,
+};
+
+int GroupOf(const PhysicsBody& b) {
+  if (b.mover) return b.trigger ? kMoverTrigger : kMoverSolid;
+  return b.trigger ? kStaticTrigger : kStaticSolid;
+}
+
+int MaskOf(const PhysicsBody& b) {
+  switch (GroupOf(b)) {
+    case kStaticSolid: return kQuery | kMoverTrigger;
+    case kStaticTrigger: return kQuery | kMoverSolid | kMoverTrigger;
+    case kMoverSolid: return kQuery | kStaticTrigger | kMoverTrigger;
+    default: return kQuery | kStaticSolid | kStaticTrigger | kMoverSolid | kMoverTrigger;
+  }
+}
+
+btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+PhysicsBody& BodyOf(const btCollisionObject* object) { return *static_cast<PhysicsBody*>(object->getUserPointer()); }
+
+bool OnLayers(const PhysicsBody& body, int layerMask) {
+  const int layer = body.collider->gameObject().layer();
+  return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
+}
+
+bool ByIds(const std::pair<PhysicsBody*, PhysicsBody*>& x, const std::pair<PhysicsBody*, PhysicsBody*>& y) {
+  return x.first->id != y.first->id ? x.first->id < y.first->id : x.second->id < y.second->id;
+}
+
+std::pair<PhysicsBody*, PhysicsBody*> Ordered(PhysicsBody* a, PhysicsBody* b) {
+  return a->id < b->id ? std::pair{a, b} : std::pair{b, a};
+}
+
+bool Contains(const std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
+  return std::find(list.begin(), list.end(), body) != list.end();
+}
+
+void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
+  const auto it = std::find(list.begin(), list.end(), body);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs); }
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& body : bodies) {
+    world.removeCollisionObject(body->object.get());
+    body->collider->body = nullptr;
+  }
+}
+
+// ---- registration -----------------------------------------------------------------------
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (collider.body != nullptr) return;
+  auto owned = std::make_unique<PhysicsBody>();
+  PhysicsBody& body = *owned;
+  body.collider = &collider;
+  body.transform = &collider.transform();
+  body.id = collider.GetInstanceID();
+  body.index = bodies.size();
+  body.trigger = collider.isTrigger();
+  const Rigidbody* rigidbody = collider.attachedRigidbody();
+  body.rigidbodyId = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
+  body.mover = rigidbody != nullptr;
+  body.rigidbodyEpoch = rigidbodyEpoch;
+  if (collider.shape == Collider::Shape::Box) {
+    body.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
+  } else {
+    body.shape = std::make_unique<btSphereShape>(0.5f);
+  }
+  collider.body = &body;
+  bodies.push_back(std::move(owned));
+  Insert(body);
+  MarkDirty(body);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  PhysicsBody* body = collider.body;
+  if (body == nullptr) return;
+  std::vector<PhysicsBody*> partners = body->touching;
+  std::sort(partners.begin(), partners.end(), [](const PhysicsBody* x, const PhysicsBody* y) { return x->id < y->id; });
+  for (PhysicsBody* partner : partners) Queue(false, *body, *partner);
+
+  if (body->dirty) Erase(dirtyBodies, body);
+  world.removeCollisionObject(body->object.get());
+  collider.body = nullptr;
+  const std::size_t index = body->index;
+  if (index + 1 != bodies.size()) {
+    std::swap(bodies[index], bodies.back());
+    bodies[index]->index = index;
+  }
+  bodies.pop_back();
+  Drain();
+}
+
+void PhysicsWorld::TriggerChanged(Collider& collider) {
+  PhysicsBody* body = collider.body;
+  if (body == nullptr || body->trigger == collider.isTrigger()) return;
+  body->trigger = collider.isTrigger();
+  Rebuild(*body);
+}
+
+void PhysicsWorld::ShapeChanged(Collider& collider) {
+  if (collider.body != nullptr) collider.body->shapeChanged = true;
+}
+
+// Creates the Bullet object of the body's kind at the transform's pose and adds it to the world.
+void PhysicsWorld::Insert(PhysicsBody& body) {
+  const bool isGhost = body.object != nullptr && body.object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
+  if (body.object == nullptr || isGhost != body.mover) {
+    if (body.mover) {
+      body.object = std::make_unique<btPairCachingGhostObject>();
+    } else {
+      body.object = std::make_unique<btCollisionObject>();
+    }
+    body.object->setCollisionShape(body.shape.get());
+    body.object->setUserPointer(&body);
+  }
+  body.stamp = body.transform->changeStamp();
+  UpdatePose(body);
+  body.shapeChanged = false;
+  world.addCollisionObject(body.object.get(), GroupOf(body), MaskOf(body));
+}
+
+// Takes the body out of the broadphase and puts it back with its current kind and filter;
+// its contacts are kept and re-evaluated by the next pass.
+void PhysicsWorld::Rebuild(PhysicsBody& body) {
+  world.removeCollisionObject(body.object.get());
+  Insert(body);
+  MarkDirty(body);
+}
+
+void PhysicsWorld::UpdatePose(PhysicsBody& body) {
+  const Transform& t = *body.transform;
+  const Vector3 scale = glm::abs(t.lossyScale());
+  Vector3 center;
+  Vector3 dimensions;
+  if (body.collider->shape == Collider::Shape::Box) {
+    const auto& box = static_cast<const BoxCollider&>(*body.collider);
+    center = t.TransformPoint(box.center());
+    dimensions = glm::abs(box.size() * scale) * 0.5f;
+  } else {
+    const auto& sphere = static_cast<const SphereCollider&>(*body.collider);
+    center = t.TransformPoint(sphere.center());
+    dimensions = Vector3(sphere.worldRadius(), 0.0f, 0.0f);
+  }
+  if (dimensions != body.dimensions) {
+    body.dimensions = dimensions;
+    if (body.collider->shape == Collider::Shape::Box) {
+      const float margin = std::min(kBoxMargin, 0.5f * std::min({dimensions.x, dimensions.y, dimensions.z}));
+      body.shape->setMargin(margin);
+      body.shape->setImplicitShapeDimensions(ToBullet(dimensions - Vector3(margin)));
+    } else {
+      static_cast<btSphereShape&>(*body.shape).setUnscaledRadius(dimensions.x);
+    }
+  }
+  const Quaternion r = t.rotation();
+  body.object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBullet(center)));
+}
+
+void PhysicsWorld::MarkDirty(PhysicsBody& body) {
+  if (body.dirty) return;
+  body.dirty = true;
+  dirtyBodies.push_back(&body);
+}
+
+// ---- synchronisation --------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+  for (std::size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
+}
+
+void PhysicsWorld::Sync(PhysicsBody& body) {
+  const Transform& t = *body.transform;
+  const bool moved = t.changeStamp() != body.stamp;
+  const bool rigidbodiesChanged = body.rigidbodyEpoch != rigidbodyEpoch;
+  if (!moved && !rigidbodiesChanged && !body.shapeChanged) return;
+
+  // A reparented transform has a new stamp, so the attached Rigidbody is looked up again
+  // whenever the transform or the set of Rigidbodies changes.
+  bool rebuild = false;
+  if (moved || rigidbodiesChanged) {
+    body.rigidbodyEpoch = rigidbodyEpoch;
+    const Rigidbody* rigidbody = body.collider->attachedRigidbody();
+    const std::uint64_t id = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
+    if (id != body.rigidbodyId) {
+      body.rigidbodyId = id;
+      rebuild = body.mover != (id != 0);
+      body.mover = id != 0;
+      MarkDirty(body);
+    }
+  }
+  if (rebuild) {
+    Rebuild(body);
+    return;
+  }
+  if (moved || body.shapeChanged) {
+    body.stamp = t.changeStamp();
+    body.shapeChanged = false;
+    UpdatePose(body);
+    world.updateSingleAabb(body.object.get());
+    MarkDirty(body);
+  }
+}
+
+// ---- the contact pass -------------------------------------------------------------------
+
+void PhysicsWorld::RunPass() {
+  SyncTransforms();
+  for (std::size_t i = 0; i < dirtyBodies.size(); ++i) CollectEvaluations(*dirtyBodies[i]);
+  // Lets the broadphase drop pairs whose bounds have parted.
+  broadphase.calculateOverlappingPairs(&dispatcher);
+  for (PhysicsBody* mover : evaluated) Evaluate(*mover);
+
+  for (PhysicsBody* body : dirtyBodies) body->dirty = false;
+  dirtyBodies.clear();
+  for (PhysicsBody* body : evaluated) body->evaluating = false;
+  evaluated.clear();
+
+  // Exits first, so a receiver that one collider leaves as another enters it in the same
+  // pass ends up touched; within each group, in the order of the pairs' instance ids.
+  std::sort(exits.begin(), exits.end(), ByIds);
+  exits.erase(std::unique(exits.begin(), exits.end()), exits.end());
+  std::sort(enters.begin(), enters.end(), ByIds);
+  for (auto& [a, b] : exits) Queue(false, *a, *b);
+  for (auto& [a, b] : enters) Queue(true, *a, *b);
+  exits.clear();
+  enters.clear();
+  Drain();
+}
+
+void PhysicsWorld::MarkEvaluating(PhysicsBody& body) {
+  if (body.evaluating) return;
+  body.evaluating = true;
+  evaluated.push_back(&body);
+}
+
+// A changed body needs its pairs looked at: a moving body through its own pair cache;
+// scenery through the moving bodies near it or touching it.
+void PhysicsWorld::CollectEvaluations(PhysicsBody& body) {
+  if (body.mover) {
+    MarkEvaluating(body);
+  } else {
+    struct Near final : btBroadphaseAabbCallback {
+      PhysicsWorld* physics = nullptr;
+      bool process(const btBroadphaseProxy* proxy) override {
+        PhysicsBody& other = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (other.mover) physics->MarkEvaluating(other);
+        return true;
+      }
+    } nearby;
+    nearby.physics = this;
+    btVector3 lo, hi;
+    body.object->getCollisionShape()->getAabb(body.object->getWorldTransform(), lo, hi);
+    broadphase.aabbTest(lo, hi, nearby);
+  }
+  for (PhysicsBody* partner : body.touching) {
+    if (partner->mover) {
+      MarkEvaluating(*partner);
+    } else if (!body.mover) {
+      exits.push_back(Ordered(&body, partner));  // both are scenery now
+    }
+  }
+}
+
+// The contacts of one moving body, from its pair cache. A pair of two bodies that are both
+// evaluated is decided once, by the one with the lower id.
+void PhysicsWorld::Evaluate(PhysicsBody& mover) {
+  auto* ghost = static_cast<btPairCachingGhostObject*>(mover.object.get());
+  btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
+  found.clear();
+  for (int i = 0; i < pairs.size(); ++i) {
+    btBroadphasePair& pair = pairs[i];
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    PhysicsBody& other = BodyOf(object0 == ghost ? object1 : object0);
+    if (other.evaluating && other.id < mover.id) continue;
+    if (other.rigidbodyId != 0 && other.rigidbodyId == mover.rigidbodyId) continue;  // one body
+    if (Touching(pair)) found.push_back(&other);
+  }
+  for (PhysicsBody* partner : mover.touching) {
+    if (partner->evaluating && partner->id < mover.id) continue;
+    if (!Contains(found, partner)) exits.push_back(Ordered(&mover, partner));
+  }
+  for (PhysicsBody* other : found) {
+    if (!Contains(mover.touching, other)) enters.push_back(Ordered(&mover, other));
+  }
+}
+
+bool PhysicsWorld::Touching(btBroadphasePair& pair) {
+  const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  return Touching(*object0, *object1, pair.m_algorithm);
+}
+
+// The narrow phase of one pair with the exact algorithm of its two shapes; `algorithm` is
+// created on first use and kept by the caller.
+bool PhysicsWorld::Touching(const btCollisionObject& object0, const btCollisionObject& object1,
+                            btCollisionAlgorithm*& algorithm) {
+  const btCollisionObjectWrapper wrap0(nullptr, object0.getCollisionShape(), &object0, object0.getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper wrap1(nullptr, object1.getCollisionShape(), &object1, object1.getWorldTransform(), -1, -1);
+  if (algorithm == nullptr) {
+    algorithm = dispatcher.findAlgorithm(&wrap0, &wrap1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  } else {
+    // Only this pass's points count: persistent points from earlier poses are dropped.
+    manifolds.resize(0);
+    algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+  }
+  btManifoldResult result(&wrap0, &wrap1);
+  result.m_closestPointDistanceThreshold = kTouchTolerance;
+  algorithm->processCollision(&wrap0, &wrap1, world.getDispatchInfo(), &result);
+  manifolds.resize(0);
+  algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) {
+    const btPersistentManifold& manifold = *manifolds[i];
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      if (manifold.getContactPoint(p).getDistance() <= kTouchTolerance) return true;
+    }
+  }
+  return false;
+}
+
+// ---- delivery ---------------------------------------------------------------------------
+
+// Records the contact change at once and queues its delivery. Deliveries run in queue order,
+// so an exit caused from inside a callback always follows the enter it ends.
+void PhysicsWorld::Queue(bool enter, PhysicsBody& a, PhysicsBody& b) {
+  if (enter) {
+    a.touching.push_back(&b);
+    b.touching.push_back(&a);
+  } else {
+    if (!Contains(a.touching, &b)) return;
+    Erase(a.touching, &b);
+    Erase(b.touching, &a);
+  }
+  const bool aFirst = a.id < b.id;
+  pending.push_back({enter, aFirst ? a.collider : b.collider, aFirst ? b.collider : a.collider});
+}
+
+// Colliders in queued events stay in memory until the end of the frame even if destroyed
+// meanwhile, and the queue is always emptied before the call that filled it returns.
+void PhysicsWorld::Drain() {
+  if (draining) return;
+  struct Guard {
+    PhysicsWorld& physics;
+    ~Guard() {
+      physics.draining = false;
+      physics.pending.clear();
+    }
+  } guard{*this};
+  draining = true;
+  while (!pending.empty()) {
+    const ContactEvent event = pending.front();
+    pending.pop_front();
+    Send(event.enter, *event.a, *event.b);
+    Send(event.enter, *event.b, *event.a);
+  }
+}
+
+// To every live component of the receiver's object.
+void PhysicsWorld::Send(bool enter, Collider& receiver, Collider& other) {
+  const auto& components = receiver.gameObject().GetAllComponents();
+  std::vector<Ref<Component>> targets;
+  targets.reserve(components.size());
+  for (const auto& component : components) {
+    if (!component->IsDestroyed()) targets.emplace_back(component.get());
+  }
+  for (const Ref<Component>& target : targets) {
+    Component* component = target.Get();
+    if (component == nullptr) continue;
+    if (enter) {
+      component->OnTriggerEnter(other);
+    } else {
+      component->OnTriggerExit(other);
+    }
+  }
+}
+
+// ---- queries ----------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers) {
+  const float length = glm::length(ray.direction);
+  if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) return false;
+  const Vector3 direction = ray.direction / length;
+  const float distance = std::min(maxDistance, kMaxRayDistance);
+  const btVector3 from = ToBullet(ray.origin);
+  const btVector3 to = ToBullet(ray.origin + direction * distance);
+
+  struct Closest final : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    int layers = 0;
+    bool ignoreTriggers = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+      const PhysicsBody& body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return OnLayers(body, layers) && !(ignoreTriggers && body.trigger);
+    }
+  } closest(from, to);
+  closest.layers = layerMask;
+  closest.ignoreTriggers = triggers == QueryTriggers::Ignore;
+  world.rayTest(from, to, closest);
+  if (!closest.hasHit()) return false;
+
+  hit.collider = BodyOf(closest.m_collisionObject).collider;
+  hit.point = FromBullet(closest.m_hitPointWorld);
+  hit.normal = glm::normalize(FromBullet(closest.m_hitNormalWorld));
+  hit.distance = closest.m_closestHitFraction * distance;
+  return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
+  std::vector<Collider*> result;
+  if (!(radius >= 0.0f) || !std::isfinite(radius)) return result;
+  btSphereShape shape(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+
+  struct Candidates final : btBroadphaseAabbCallback {
+    int layers = 0;
+    std::vector<PhysicsBody*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      PhysicsBody& body = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (OnLayers(body, layers)) out->push_back(&body);
+      return true;
+    }
+  } candidates;
+  std::vector<PhysicsBody*> nearby;
+  candidates.layers = layerMask;
+  candidates.out = &nearby;
+  btVector3 lo, hi;
+  shape.getAabb(probe.getWorldTransform(), lo, hi);
+  broadphase.aabbTest(lo, hi, candidates);
+
+  for (PhysicsBody* body : nearby) {
+    btCollisionAlgorithm* algorithm = nullptr;
+    if (Touching(probe, *body->object, algorithm)) result.push_back(body->collider);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+  }
+  std::sort(result.begin(), result.end(), [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+// PhysicsWorld: the Bullet collision world behind colliders and queries, and the contact pass
+// that reports trigger enter / exit. Internal to engine/physics: it is the only header of the
+// module that includes Bullet.
+//
+// Cost model. Scenery (colliders without a Rigidbody) and moving bodies sit in different
+// broadphase filter groups, so scenery never pairs with scenery. Every moving body is a
+// btPairCachingGhostObject whose own pair cache the broadphase keeps current, so a pass
+// touches only what changed: transforms are compared by change stamp, only moved colliders
+// get a new AABB, and the narrow phase runs only for the pairs of moved bodies (and of
+// bodies near moved scenery).
+#pragma once
+
+#include "engine/core/Subsystem.hpp"
+#include "engine/physics/Physics.hpp"
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Transform;
+
+// The physics side of one registered (active and enabled) collider.
+struct PhysicsBody {
+  Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, cached for the per-pass scan
+  std::uint64_t id = 0;  // the collider's instance id: orders contacts
+  std::size_t index = 0;  // in PhysicsWorld::bodies
+  std::unique_ptr<btConvexInternalShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject when `mover`
+  bool mover = false;  // a Rigidbody on the collider's object or an ancestor
+  bool trigger = false;
+  std::uint64_t rigidbodyId = 0;  // instance id of that Rigidbody, 0 for none
+  std::uint64_t rigidbodyEpoch = 0;
+  std::uint64_t stamp = 0;  // transform change stamp of the synced pose
+  Vector3 dimensions{-1.0f};  // world half extents (box) or radius in x (sphere)
+  bool shapeChanged = false;
+  bool dirty = false;  // contacts to re-evaluate in the next pass
+  bool evaluating = false;
+  std::vector<PhysicsBody*> touching;  // current contacts
+};
+
+class PhysicsWorld final : public Subsystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The pass runs after the fixed-step tweens (order 0) that move things.
+  static constexpr int kFixedOrder = 100;
+  int fixedOrder() const override { return kFixedOrder; }
+  void FixedStep(float) override { RunPass(); }
+
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void TriggerChanged(Collider& collider);
+  void ShapeChanged(Collider& collider);
+  // A Rigidbody appeared or went away: attached bodies are looked up again.
+  void RigidbodiesChanged() { ++rigidbodyEpoch; }
+
+  void SyncTransforms();
+  void RunPass();
+
+  bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers);
+  std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask);
+
+  std::size_t bodyCount() const { return bodies.size(); }
+  int broadphasePairCount() { return broadphase.getOverlappingPairCache()->getNumOverlappingPairs(); }
+
+ private:
+  struct ContactEvent {
+    bool enter;
+    Collider* a;  // the lower instance id
+    Collider* b;
+  };
+
+  void Sync(PhysicsBody& body);
+  void UpdatePose(PhysicsBody& body);
+  void Insert(PhysicsBody& body);
+  void Rebuild(PhysicsBody& body);
+  void MarkDirty(PhysicsBody& body);
+  void MarkEvaluating(PhysicsBody& body);
+  void CollectEvaluations(PhysicsBody& body);
+  void Evaluate(PhysicsBody& mover);
+  bool Touching(btBroadphasePair& pair);
+  bool Touching(const btCollisionObject& object0, const btCollisionObject& object1, btCollisionAlgorithm*& algorithm);
+  void Queue(bool enter, PhysicsBody& a, PhysicsBody& b);
+  void Drain();
+  static void Send(bool enter, Collider& receiver, Collider& other);
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btGhostPairCallback ghostPairs;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+  std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  std::vector<PhysicsBody*> dirtyBodies;
+  std::vector<PhysicsBody*> evaluated;
+  std::uint64_t rigidbodyEpoch = 1;
+
+  // Scratch of one pass.
+  std::vector<std::pair<PhysicsBody*, PhysicsBody*>> exits;
+  std::vector<std::pair<PhysicsBody*, PhysicsBody*>> enters;
+  std::vector<PhysicsBody*> found;
+  btManifoldArray manifolds;
+
+  std::deque<ContactEvent> pending;
+  bool draining = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,275 @@
+// Trigger enter / exit: which pairs report, once per pair, how contacts end, moving and
+// reparented bodies, and the order of contacts within a pass.
+#include "engine/core/Objects.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Subsystem.hpp"
+#include "engine/physics/Collider.hpp"
+#include "tests/engine/physics/ContactProbe.hpp"
+#include "tests/support/World.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace engine::testing {
+namespace {
+
+using Log = std::vector<std::string>;
+
+class TriggerContactTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Contacts().clear(); }
+  // Steps and returns what was reported meanwhile.
+  Log StepAndTake(int frames = 1) {
+    world.Step(frames);
+    Log taken = Contacts();
+    Contacts().clear();
+    return taken;
+  }
+  World world;
+};
+
+struct PairCase {
+  const char* name;
+  ColliderDef cell;
+  ColliderDef mover;
+  bool reports;
+};
+
+TEST_F(TriggerContactTest, PairReportsEnterOnceAndExitOnceToBothObjects) {
+  const PairCase cases[] = {
+      {"trigger box, trigger box", {.trigger = true}, {.trigger = true, .rigidbody = true}, true},
+      {"trigger box, solid box", {.trigger = true}, {.trigger = false, .rigidbody = true}, true},
+      {"solid box, trigger sphere", {.trigger = false}, {.sphere = true, .trigger = true, .rigidbody = true}, true},
+      {"trigger sphere, solid sphere", {.sphere = true, .trigger = true}, {.sphere = true, .trigger = false, .rigidbody = true}, true},
+      {"solid box, solid box", {.trigger = false}, {.trigger = false, .rigidbody = true}, false},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* cell = MakeCollider("cell", c.cell);
+    ColliderDef moverDef = c.mover;
+    moverDef.position = {-3.0f, 0.0f, 0.0f};
+    GameObject* mover = MakeCollider("mover", moverDef);
+    EXPECT_EQ(StepAndTake(), Log{});
+
+    mover->transform().SetPosition({0.4f, 0.0f, 0.0f});
+    const Log entered = c.reports ? Log{"cell+mover", "mover+cell"} : Log{};
+    EXPECT_EQ(StepAndTake(), entered);
+    mover->transform().SetPosition({-0.4f, 0.2f, 0.0f});  // still overlapping
+    EXPECT_EQ(StepAndTake(3), Log{});
+
+    mover->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    const Log exited = c.reports ? Log{"cell-mover", "mover-cell"} : Log{};
+    EXPECT_EQ(StepAndTake(), exited);
+    EXPECT_EQ(StepAndTake(3), Log{});
+    DestroyImmediate(cell);
+    DestroyImmediate(mover);
+  }
+}
+
+TEST_F(TriggerContactTest, PairsWithoutAMovingBodyOrOfOneBodyNeverReport) {
+  struct Case {
+    const char* name;
+    std::function<GameObject*()> build;  // returns the object that is then moved about
+  };
+  const Case cases[] = {
+      {"two overlapping scenery triggers",
+       [] {
+         GameObject* scenery = GameObject::Create("scenery");
+         MakeCollider("a", {.parent = &scenery->transform()});
+         MakeCollider("b", {.position = {0.3f, 0.0f, 0.0f}, .parent = &scenery->transform()});
+         return scenery;
+       }},
+      {"two colliders of one Rigidbody",
+       [] {
+         GameObject* body = GameObject::Create("body");
+         body->AddComponent<Rigidbody>();
+         MakeCollider("a", {.parent = &body->transform()});
+         MakeCollider("b", {.position = {0.3f, 0.0f, 0.0f}, .parent = &body->transform()});
+         return body;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* moved = c.build();
+    EXPECT_EQ(StepAndTake(2), Log{});
+    moved->transform().SetPosition({0.1f, 0.1f, 0.0f});
+    EXPECT_EQ(StepAndTake(2), Log{});
+    moved->transform().SetPosition({5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(StepAndTake(2), Log{});
+    DestroyImmediate(moved);
+  }
+}
+
+TEST_F(TriggerContactTest, SceneryThatMovesResizesOrChangesItsTriggerFlagUpdatesContacts) {
+  GameObject* cell = MakeCollider("cell", {.position = {5.0f, 0.0f, 0.0f}});
+  MakeCollider("body", {.trigger = false, .rigidbody = true});
+  EXPECT_EQ(StepAndTake(), Log{});
+  cell->transform().SetPosition({0.3f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), (Log{"cell+body", "body+cell"}));
+  cell->GetComponent<Collider>()->SetIsTrigger(false);  // two solid colliders do not report
+  EXPECT_EQ(StepAndTake(), (Log{"cell-body", "body-cell"}));
+  cell->GetComponent<Collider>()->SetIsTrigger(true);
+  EXPECT_EQ(StepAndTake(), (Log{"cell+body", "body+cell"}));
+  cell->transform().SetPosition({5.0f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), (Log{"cell-body", "body-cell"}));
+  cell->GetComponent<BoxCollider>()->SetSize({9.0f, 1.0f, 1.0f});  // grows over the body
+  EXPECT_EQ(StepAndTake(), (Log{"cell+body", "body+cell"}));
+}
+
+TEST_F(TriggerContactTest, ContactEndedByDisableDeactivationOrDestructionReportsExitOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject* cell, GameObject* mover)> end;
+    std::function<void(GameObject* cell, GameObject* mover)> restore;  // null: nothing comes back
+  };
+  const Case cases[] = {
+      {"mover's collider disabled", [](GameObject*, GameObject* m) { m->GetComponent<Collider>()->SetEnabled(false); },
+       [](GameObject*, GameObject* m) { m->GetComponent<Collider>()->SetEnabled(true); }},
+      {"cell's collider disabled", [](GameObject* c, GameObject*) { c->GetComponent<Collider>()->SetEnabled(false); },
+       [](GameObject* c, GameObject*) { c->GetComponent<Collider>()->SetEnabled(true); }},
+      {"mover deactivated", [](GameObject*, GameObject* m) { m->SetActive(false); },
+       [](GameObject*, GameObject* m) { m->SetActive(true); }},
+      {"cell's parent deactivated", [](GameObject* c, GameObject*) { c->transform().parent()->gameObject().SetActive(false); },
+       [](GameObject* c, GameObject*) { c->transform().parent()->gameObject().SetActive(true); }},
+      {"mover destroyed", [](GameObject*, GameObject* m) { Destroy(m); }, nullptr},
+      {"mover destroyed at once", [](GameObject*, GameObject* m) { DestroyImmediate(m); }, nullptr},
+      {"cell destroyed", [](GameObject* c, GameObject*) { Destroy(c); }, nullptr},
+      {"cell's parent destroyed at once", [](GameObject* c, GameObject*) { DestroyImmediate(&c->transform().parent()->gameObject()); },
+       nullptr},
+      {"mover's collider destroyed", [](GameObject*, GameObject* m) { Destroy(m->GetComponent<Collider>()); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ref<GameObject> board = GameObject::Create("board");
+    Ref<GameObject> cell = MakeCollider("cell", {.parent = &board->transform()});
+    Ref<GameObject> mover = MakeCollider("mover", {.position = {0.2f, 0.0f, 0.0f}, .rigidbody = true});
+    ASSERT_EQ(StepAndTake(), (Log{"cell+mover", "mover+cell"}));
+
+    c.end(cell.Get(), mover.Get());
+    EXPECT_EQ(StepAndTake(), (Log{"cell-mover", "mover-cell"})) << "both sides hear the exit, even a dying one";
+    EXPECT_EQ(StepAndTake(2), Log{});
+    if (c.restore) {
+      c.restore(cell.Get(), mover.Get());
+      EXPECT_EQ(StepAndTake(), (Log{"cell+mover", "mover+cell"}));
+    }
+    if (cell) DestroyImmediate(cell.Get());
+    if (mover) DestroyImmediate(mover.Get());
+    if (board) DestroyImmediate(board.Get());
+    Contacts().clear();
+  }
+}
+
+// Moves one object in every fixed sub-step, before the physics pass, as a tween would.
+struct Sweep final : Subsystem {
+  Ref<GameObject> target;
+  Vector3 velocity{0.0f};  // world units per second
+  int fixedOrder() const override { return 0; }
+  void FixedStep(float dt) override {
+    if (GameObject* go = target.Get()) go->transform().Translate(velocity * dt);
+  }
+};
+
+TEST(TriggerContactSweepTest, FastBoxCrossingARowEntersAndExitsEachCellOnceAtAnyFrameRate) {
+  Log expected;
+  for (int i = 0; i < 5; ++i) {
+    const std::string cell = "cell" + std::to_string(i);
+    expected.insert(expected.end(), {cell + "+box", "box+" + cell, cell + "-box", "box-" + cell});
+  }
+  for (const double fps : {20.0, 60.0, 144.0}) {
+    SCOPED_TRACE(fps);
+    Contacts().clear();
+    WorldOptions options;
+    options.fps = fps;
+    World world(options);
+    for (int i = 0; i < 5; ++i) MakeCollider("cell" + std::to_string(i), {.position = {float(i), 0.0f, 0.0f}, .size = {0.6f, 0.2f, 0.6f}});
+    GameObject* box = MakeCollider("box", {.position = {-1.0f, 0.0f, 0.0f}, .size = Vector3(0.2f), .trigger = false, .rigidbody = true});
+    // 24 units/s: 1.2 units per frame at 20 fps, more than a cell and its gap (0.8), so a
+    // per-frame check would miss cells; a sub-step moves 0.1.
+    Sweep& sweep = world.engine().Get<Sweep>();
+    sweep.target = box;
+    sweep.velocity = {24.0f, 0.0f, 0.0f};
+    world.StepSeconds(0.5);
+    EXPECT_EQ(Contacts(), expected);
+  }
+}
+
+TEST_F(TriggerContactTest, ReparentedBlocksKeepTheirContactsCorrect) {
+  MakeCollider("cellA", {.size = {0.8f, 0.8f, 2.0f}});
+  MakeCollider("cellB", {.position = {2.0f, 0.0f, 0.0f}, .size = {0.8f, 0.8f, 2.0f}});
+  GameObject* vehicle = GameObject::Create("vehicle");
+  // A block with its own Rigidbody, and one that moves only through the vehicle's; they do
+  // not touch each other.
+  GameObject* own = MakeCollider("own", {.position = {0.0f, 0.0f, -0.5f}, .size = Vector3(0.5f), .rigidbody = true,
+                                         .parent = &vehicle->transform()});
+  vehicle->AddComponent<Rigidbody>();
+  GameObject* inherited = MakeCollider("inherited", {.position = {0.0f, 0.0f, 0.5f}, .size = Vector3(0.5f),
+                                                     .parent = &vehicle->transform()});
+  EXPECT_EQ(StepAndTake(), (Log{"cellA+own", "own+cellA", "cellA+inherited", "inherited+cellA"}));
+
+  // Detached with the world pose kept: the vehicle moves away alone.
+  own->transform().SetParent(nullptr);
+  vehicle->transform().SetPosition({2.0f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), (Log{"cellA-inherited", "inherited-cellA", "cellB+inherited", "inherited+cellB"}));
+  own->transform().SetPosition({2.0f, 0.0f, -0.5f});
+  EXPECT_EQ(StepAndTake(), (Log{"cellA-own", "own-cellA", "cellB+own", "own+cellB"}));
+
+  // Reattached: it follows the vehicle again.
+  own->transform().SetParent(&vehicle->transform());
+  vehicle->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), (Log{"cellB-own", "own-cellB", "cellB-inherited", "inherited-cellB", "cellA+own", "own+cellA",
+                                "cellA+inherited", "inherited+cellA"}));
+
+  // A block without a Rigidbody of its own becomes scenery when detached, and scenery does
+  // not touch scenery; under another moving parent it touches again.
+  inherited->transform().SetParent(nullptr);
+  EXPECT_EQ(StepAndTake(), (Log{"cellA-inherited", "inherited-cellA"}));
+  GameObject* carrier = GameObject::Create("carrier");
+  carrier->AddComponent<Rigidbody>();
+  inherited->transform().SetParent(&carrier->transform());
+  EXPECT_EQ(StepAndTake(), (Log{"cellA+inherited", "inherited+cellA"}));
+  // Losing the Rigidbody itself has the same effect.
+  Destroy(carrier->GetComponent<Rigidbody>());
+  EXPECT_EQ(StepAndTake(2), (Log{"cellA-inherited", "inherited-cellA"}));
+}
+
+TEST_F(TriggerContactTest, ContactsOfOnePassComeExitsFirstThenByInstanceIds) {
+  // Created out of spatial order, so id order and position order differ.
+  for (const int x : {3, 0, 5, 1, 4, 2}) {
+    MakeCollider("cell" + std::to_string(x), {.position = {float(x), 0.0f, 0.0f}, .size = Vector3(0.5f)});
+  }
+  GameObject* wide = MakeCollider("wide", {.position = {2.5f, 0.0f, 0.0f}, .size = {6.0f, 0.5f, 0.5f}, .rigidbody = true});
+  Log entered;
+  for (const char* cell : {"cell3", "cell0", "cell5", "cell1", "cell4", "cell2"}) {
+    entered.insert(entered.end(), {std::string(cell) + "+wide", std::string("wide+") + cell});
+  }
+  EXPECT_EQ(StepAndTake(), entered);
+  DestroyImmediate(wide);
+  Contacts().clear();
+
+  // One step takes a box off cell3 and onto cell0: the exit comes first although the
+  // enter's pair has the lower ids.
+  GameObject* box = MakeCollider("box", {.position = {3.0f, 0.0f, 0.0f}, .size = Vector3(0.5f), .rigidbody = true});
+  EXPECT_EQ(StepAndTake(), (Log{"cell3+box", "box+cell3"}));
+  box->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), (Log{"cell3-box", "box-cell3", "cell0+box", "box+cell0"}));
+}
+
+// Disables the other collider as soon as it enters.
+class DisableOnEnter : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+};
+
+TEST_F(TriggerContactTest, ExitCausedInsideACallbackIsDeliveredAfterTheEnter) {
+  GameObject* cell = GameObject::Create("cell");
+  cell->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  cell->AddComponent<DisableOnEnter>();
+  cell->AddComponent<ContactProbe>();
+  MakeCollider("mover", {.position = {0.2f, 0.0f, 0.0f}, .rigidbody = true});
+  EXPECT_EQ(StepAndTake(), (Log{"cell+mover", "mover+cell", "cell-mover", "mover-cell"}));
+  EXPECT_EQ(StepAndTake(2), Log{});
+}
+
+}  // namespace
+}  // namespace engine::testing
