@@ -61,9 +61,9 @@ Vehicle::VehicleBase* GameInputManager::GetVehicleUnderFinger(const engine::Fing
   const engine::Camera* camera = mainCamera.Get();
   if (camera == nullptr) return nullptr;
   const engine::Ray ray = camera->ScreenPointToRay(finger.screenPosition());
-  const auto hit = engine::Physics::Raycast(ray, PICK_DISTANCE, vehicleLayerMask);
-  if (!hit) return nullptr;
-  return hit->collider->GetComponentInParent<Vehicle::VehicleBase>();
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(ray, PICK_DISTANCE, vehicleLayerMask, hit)) return nullptr;
+  return hit.collider->GetComponentInParent<Vehicle::VehicleBase>();
 }
 
 void GameInputManager::HandleFingerUpdate(const engine::Finger& finger) {

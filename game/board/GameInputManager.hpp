@@ -10,9 +10,8 @@
 #include "engine/core/Ref.hpp"
 #include "engine/input/Finger.hpp"
 #include "engine/math/Math.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
-
-#include <cstdint>
 
 namespace OrvelGames::Vehicle {
 class VehicleBase;
@@ -26,7 +25,7 @@ class GameInputManager : public engine::Component {
   static constexpr float PICK_DISTANCE = 200.0f;
 
   // Layers the pick ray can hit.
-  std::uint32_t vehicleLayerMask = ~0u;
+  int vehicleLayerMask = engine::Physics::AllLayers;
   // Drag length that makes a swipe, in scaled units.
   float minimumSwipeAmount = 10.0f;
 

@@ -3,6 +3,8 @@
 
 #include "game/board/BlockController.hpp"
 
+#include "engine/physics/Physics.hpp"
+
 #include <utility>
 
 namespace OrvelGames::Grid {
@@ -101,6 +103,8 @@ BlockList Grid::GetOccupiedBlocks() const {
 }
 
 void Grid::UpdateProgress() {
+  // The probes read the physics world: bring it to the poses of this moment.
+  engine::Physics::SyncTransforms();
   FillProgress = static_cast<float>(GetOccupiedBlocks().size()) / static_cast<float>(Blocks.size());
 }
 

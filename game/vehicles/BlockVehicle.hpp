@@ -11,6 +11,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/spline/Spline.hpp"
 #include "engine/routine/Routine.hpp"
 #include "engine/tween/Tween.hpp"
 
@@ -65,6 +66,9 @@ class BlockVehicle : public VehicleBase {
   // A progress tween from the current progress to `target` at ForwardMoveSpeed.
   engine::Tween ProgressTween(double target);
   engine::Spline* ActionSpline() const;
+  // Where a collision snaps the vehicle: its head cell, or one unit behind row 0 of its
+  // column while the head is still in the queue row.
+  engine::Vector3 SnapTarget() const;
 
   std::vector<engine::Vector3> initialBlockPositions;
   engine::Tween moveTween;
@@ -76,6 +80,10 @@ class BlockVehicle : public VehicleBase {
   std::vector<engine::Vector3> preMovePositions;
   std::vector<engine::Vector3> preMoveRotations;
   Input::Direction preMoveDirection = Input::Direction::Up;
+  // The forward move's pose fix or rewind is under way: contacts no longer change the move.
+  bool isClosingMove = false;
+  // The running shake of an idle vehicle that was hit.
+  engine::Tween shakeTween;
 };
 
 }  // namespace OrvelGames::Vehicle

@@ -5,6 +5,7 @@
 // and the next vehicle becomes the front.
 #pragma once
 
+#include "game/board/Coordinates.hpp"
 #include "game/core/events/VehicleEvents.hpp"
 #include "game/vehicles/EntranceBarrier.hpp"
 #include "game/vehicles/VehicleSpawnerAsset.hpp"
@@ -57,8 +58,9 @@ class VehicleSpawner : public engine::Component {
   engine::Ref<engine::Transform> queuedVehiclesParent;
   engine::Ref<EntranceBarrier> barrier;
   std::int32_t totalShiftAmount = 0;
-  // The front vehicle has a move under way that its next stop event closes.
-  bool frontMoveOpen = false;
+  // The front vehicle's move start (its PrevCoordinates) that the last stop handled. A stop
+  // with the same start closes no move: it follows a rejected swipe.
+  std::shared_ptr<const Grid::Coordinates> lastHandledMoveStart;
 };
 
 }  // namespace OrvelGames::Vehicle

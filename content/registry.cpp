@@ -1,0 +1,34 @@
+// Content registry: templates and scenes, registered explicitly in one place.
+#include "content/registry.hpp"
+
+#include "content/scenes/PuzzleScene.hpp"
+#include "content/templates/TemplateNames.hpp"
+#include "content/templates/Templates.hpp"
+
+#include "engine/core/Prefab.hpp"
+
+#include <string>
+
+namespace content {
+
+void RegisterTemplates() {
+  engine::PrefabRegistry::Register(std::string(templates::BLOCK), templates::BuildBlock);
+  for (int length = 1; length <= 4; ++length) {
+    engine::PrefabRegistry::Register(templates::VehicleName(length), [length](engine::GameObject& root) {
+      templates::BuildVehicle(root, length);
+    });
+  }
+  engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER),
+                                   templates::BuildVehicleSpawner);
+}
+
+std::vector<engine::SceneBuild> Scenes() {
+  return {{std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }}};
+}
+
+void RegisterContent() {
+  RegisterTemplates();
+  engine::SceneManager::SetBuildList(Scenes());
+}
+
+}  // namespace content
