@@ -1,6 +1,7 @@
 // lotfill: the game's entry point. Parses the command line and runs the engine.
 #include "app/lotfill/DemoScene.hpp"
 #include "app/lotfill/Options.hpp"
+#include "app/lotfill/PuzzleRun.hpp"
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  if (!options.level.empty()) {
+    return lotfill::RunPuzzle({.level = options.level,
+                               .replay = options.replay,
+                               .fps = options.fps,
+                               .frames = options.frames,
+                               .trace = options.trace});
+  }
   if (!options.headless) {
     engine::Log::Info("No window backend yet: running headless");
   }

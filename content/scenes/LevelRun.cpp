@@ -23,7 +23,8 @@
 namespace content {
 
 LevelRunResult PlayLevel(const LevelFile& level, const Replay& replay,
-                         const std::function<void()>& step, std::int64_t maxFrames) {
+                         const std::function<void()>& step, std::int64_t maxFrames,
+                         std::function<void(std::size_t)> afterSwipe) {
   RegisterContent();
   const engine::Scene scene = engine::SceneManager::LoadScene(scenes::PUZZLE_SCENE);
   step();
@@ -32,6 +33,7 @@ LevelRunResult PlayLevel(const LevelFile& level, const Replay& replay,
 
   auto* driver = engine::GameObject::Create("ReplayDriver")->AddComponent<ReplayDriver>();
   driver->replay = replay;
+  driver->afterSwipe = std::move(afterSwipe);
   const std::int64_t first = engine::Time::frameCount();
   while (!driver->finished() && engine::Time::frameCount() - first < maxFrames) step();
 

@@ -21,8 +21,10 @@ struct LevelRunResult {
 
 // Loads the puzzle scene, spawns the level and plays the replay, calling `step` for every
 // frame, until it is won, the replay has ended and the board is calm, or `maxFrames` pass.
+// `afterSwipe`, if given, is called with each swipe's index once the board is calm after it.
 LevelRunResult PlayLevel(const LevelFile& level, const Replay& replay,
-                         const std::function<void()>& step, std::int64_t maxFrames = 200000);
+                         const std::function<void()>& step, std::int64_t maxFrames = 200000,
+                         std::function<void(std::size_t)> afterSwipe = {});
 
 // Each vehicle as "head@x,y:Dir [ (x,y) ... ]" with its blocks' cells, sorted, one per line.
 std::string DescribeVehicles();

@@ -86,6 +86,7 @@ void ReplayDriver::Update() {
   calm += engine::Time::deltaTime();
   if (calm < settleTime) return;
   calm = 0.0;
+  if (next > 0 && afterSwipe) afterSwipe(next - 1);
   if (next >= replay.swipes.size()) {
     isFinished = true;
     return;

@@ -13,6 +13,7 @@
 #include "engine/input/ScriptedInput.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class ReplayDriver : public engine::Component {
   float settleTime = 0.6f;      // seconds the board must be calm before the next swipe
   float swipeLength = 40.0f;    // scaled units
   float swipeDuration = 0.12f;  // seconds
+  // Called once the board is calm after each swipe, with the swipe's index.
+  std::function<void(std::size_t)> afterSwipe;
 
   void Awake() override;
   void OnEnable() override;

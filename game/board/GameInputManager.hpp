@@ -4,6 +4,7 @@
 // alone moves nothing.
 #pragma once
 
+#include "game/board/Direction.hpp"
 #include "game/core/events/GameStateEvents.hpp"
 
 #include "engine/core/Component.hpp"

@@ -3,6 +3,7 @@
 
 #include "game/core/EventManager.hpp"
 
+#include "engine/core/Transform.hpp"
 #include "engine/tween/Tweens.hpp"
 
 namespace OrvelGames::Obstacles {

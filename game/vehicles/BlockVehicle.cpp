@@ -229,6 +229,19 @@ Vector3 BlockVehicle::SnapTarget() const {
   return target;
 }
 
+void BlockVehicle::KeepHeadingOfStraightBody() {
+  if (Blocks.size() < 2 || preMoveRotations.size() != Blocks.size()) return;
+  const Vector3 head = Blocks.front()->position();
+  const Vector3 tail = Blocks.back()->position();
+  const bool alongX = std::abs(head.x - tail.x) > std::abs(head.z - tail.z);
+  const bool headingAlongX = HeadDirection == Input::Direction::Right || HeadDirection == Input::Direction::Left;
+  if (alongX == headingAlongX) return;
+  HeadDirection = preMoveDirection;
+  for (std::size_t i = 0; i < Blocks.size(); ++i) {
+    Tweens::Rotate(*Blocks[i], preMoveRotations[i], TweenDef{.duration = SNAP_TIME, .ease = Ease::OutSine});
+  }
+}
+
 void BlockVehicle::OnCollidedWithObstacle(Obstacles::ObstacleBase* obstacle) {
   // A parked vehicle has no move to stop; a closing move keeps its course.
   if (JustCollidedWithObstacle || !isExecutingAction || isClosingMove) return;
@@ -242,6 +255,7 @@ engine::Routine BlockVehicle::_OnCollidedWithObstacleRoutine() {
   if (IsInStraightPose()) {
     transform().SetPosition(Blocks[0]->position());
     ParentBlocks();
+    KeepHeadingOfStraightBody();
     moveTween = Tweens::Move(transform(), SnapTarget(), TweenDef{.duration = SNAP_TIME, .ease = Ease::OutBack});
     co_await moveTween.WaitForCompletion();
   } else {
@@ -274,6 +288,7 @@ engine::Routine BlockVehicle::_OnCollidedWithAnotherVehicleRoutine() {
   } else {
     transform().SetPosition(Blocks[0]->position());
     ParentBlocks();
+    KeepHeadingOfStraightBody();
     moveTween = Tweens::Move(transform(), SnapTarget(), TweenDef{.duration = SNAP_TIME, .ease = Ease::OutBack});
     co_await moveTween.WaitForCompletion();
   }

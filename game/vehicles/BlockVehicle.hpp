@@ -69,6 +69,9 @@ class BlockVehicle : public VehicleBase {
   // Where a collision snaps the vehicle: its head cell, or one unit behind row 0 of its
   // column while the head is still in the queue row.
   engine::Vector3 SnapTarget() const;
+  // Before a straight vehicle snaps: when a turn was stopped while the body still lies along
+  // its old lane, the old heading and the blocks' old rotations come back.
+  void KeepHeadingOfStraightBody();
 
   std::vector<engine::Vector3> initialBlockPositions;
   engine::Tween moveTween;

@@ -102,21 +102,43 @@ void VehicleSpawner::HandleVehicleStoppedMoving(const Events::VehicleStoppedMovi
   const int dx = std::abs(prev.X - head.X);
   int advance = dx > dy ? 1 : dy;
   advance = std::min(advance, static_cast<int>(front->VehicleLength));
-  totalShiftAmount += advance;
+  SlideQueue(std::min(advance, static_cast<int>(front->VehicleLength) - frontShiftAmount));
+  if (front->DidCompletelyEnterPlayground && HasLeftQueue(*front)) OnSpawnedVehicleGone();
+}
 
+void VehicleSpawner::SlideQueue(int advance) {
+  advance = std::max(advance, 0);
+  totalShiftAmount += advance;
+  frontShiftAmount += advance;
   if (engine::Transform* queue = queuedVehiclesParent.Get()) {
     engine::Tweens::Kill(*queue, false);
     engine::Tweens::LocalMove(*queue, {0.0f, 0.0f, static_cast<float>(totalShiftAmount)},
                               engine::TweenDef{.duration = QUEUE_SLIDE_TIME,
                                                .ease = engine::Ease::InOutSine});
   }
-  if (front->DidCompletelyEnterPlayground) OnSpawnedVehicleGone();
+}
+
+bool VehicleSpawner::HasLeftQueue(const VehicleBase& vehicle) const {
+  const auto* block = dynamic_cast<const BlockVehicle*>(&vehicle);
+  const auto& grid = vehicle.levelGrid();
+  if (block == nullptr || grid == nullptr || grid->GetBlock(Column, 0) == nullptr) return true;
+  // Parts rest on cell centres: halfway to the queue row tells the board from the queue.
+  const float bottomEdge = grid->GetBlockPosition(Column, 0).z - 0.5f;
+  return std::all_of(block->Blocks.begin(), block->Blocks.end(),
+                     [&](const auto& part) { return part->position().z >= bottomEdge; });
 }
 
 void VehicleSpawner::OnSpawnedVehicleGone() {
   if (EntranceBarrier* gate = barrier.Get()) gate->Close();
+  // The queue closes up to the departed vehicle's full length, so the next one waits at
+  // the queue front where its head cell (row -1) says it is.
+  if (VehicleBase* gone = Front()) {
+    const int remaining = static_cast<int>(gone->VehicleLength) - frontShiftAmount;
+    if (remaining > 0) SlideQueue(remaining);
+  }
   if (!spawnedVehicles.empty()) spawnedVehicles.erase(spawnedVehicles.begin());
   lastHandledMoveStart = nullptr;
+  frontShiftAmount = 0;
   if (VehicleBase* front = Front()) front->IsFirstInQueue = true;
 }
 

@@ -52,12 +52,18 @@ class VehicleSpawner : public engine::Component {
  private:
   void BuildQueue();
   VehicleBase* Front() const;
+  void SlideQueue(int advance);
+  // No part of the vehicle is left below the board's bottom row.
+  bool HasLeftQueue(const VehicleBase& vehicle) const;
 
   std::int32_t lastSpawnedIndex = -1;
   std::vector<engine::Ref<VehicleBase>> spawnedVehicles;
   engine::Ref<engine::Transform> queuedVehiclesParent;
   engine::Ref<EntranceBarrier> barrier;
   std::int32_t totalShiftAmount = 0;
+  // Cells the queue has slid for the current front vehicle: at most its length, so the
+  // next vehicle never passes the queue front.
+  std::int32_t frontShiftAmount = 0;
   // The front vehicle's move start (its PrevCoordinates) that the last stop handled. A stop
   // with the same start closes no move: it follows a rejected swipe.
   std::shared_ptr<const Grid::Coordinates> lastHandledMoveStart;
