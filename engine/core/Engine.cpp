@@ -84,8 +84,10 @@ void Engine::Step(double realDelta) {
 
   // 3
   fixedAccumulator += t.deltaTime;
-  constexpr double step = Time::kFixedStep;
-  while (fixedAccumulator >= step - 1e-9) {
+  // The step in double precision: frame deltas arrive as floats, and 12 float sub-steps of
+  // 1/240 s come out a hair longer than a float 1/20 s frame.
+  constexpr double step = 1.0 / 240.0;
+  while (fixedAccumulator >= step - 1e-7) {
     fixedAccumulator -= step;
     for (Subsystem* s : fixedSubsystems) s->FixedStep(Time::kFixedStep);
   }

@@ -33,7 +33,8 @@ Vector3 ShakePath::Offset(float u) {
 }
 
 float ShakePath::Uniform() {
-  constexpr double range = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min()) + 1.0;
+  constexpr double range =
+      static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min()) + 1.0;
   return static_cast<float>(static_cast<double>(random() - std::minstd_rand::min()) / range);
 }
 
@@ -57,7 +58,8 @@ void ShakePath::Advance() {
     return;
   }
   direction = NextDirection();
-  const float amplitude = fadeOut ? 1.0f - static_cast<float>(point - 1) / static_cast<float>(points) : 1.0f;
+  const float amplitude =
+      fadeOut ? 1.0f - static_cast<float>(point - 1) / static_cast<float>(points) : 1.0f;
   to = direction * strength * amplitude;
 }
 

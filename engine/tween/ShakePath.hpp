@@ -12,7 +12,8 @@ namespace engine {
 
 class ShakePath {
  public:
-  void Reset(const Vector3& strength, int vibrato, float randomness, bool fadeOut, std::uint32_t seed);
+  void Reset(const Vector3& strength, int vibrato, float randomness, bool fadeOut,
+             std::uint32_t seed);
   // Offset at fraction u of the shake (clamped to [0, 1]); zero at both ends. Moving forward
   // costs O(1) per pass; moving backwards replays the path from its seed.
   Vector3 Offset(float u);

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-TweenSystem* System() { return Engine::Exists() ? Engine::Instance().Find<TweenSystem>() : nullptr; }
+TweenSystem* System() {
+  return Engine::Exists() ? Engine::Instance().Find<TweenSystem>() : nullptr;
+}
 
 TweenRecord* RecordOf(const TweenHandle& handle) {
   TweenSystem* system = System();
@@ -163,17 +165,20 @@ template class BasicTween<Sequence>;
 // ---- sequence ---------------------------------------------------------------------------
 
 Sequence& Sequence::Append(Tween tween) {
-  if (TweenSystem* system = System()) system->AddStep(*this, TweenSystem::Placement::Append, 0.0, tween);
+  if (TweenSystem* system = System())
+    system->AddStep(*this, TweenSystem::Placement::Append, 0.0, tween);
   return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
-  if (TweenSystem* system = System()) system->AddStep(*this, TweenSystem::Placement::Join, 0.0, tween);
+  if (TweenSystem* system = System())
+    system->AddStep(*this, TweenSystem::Placement::Join, 0.0, tween);
   return *this;
 }
 
 Sequence& Sequence::Insert(float seconds, Tween tween) {
-  if (TweenSystem* system = System()) system->AddStep(*this, TweenSystem::Placement::Insert, seconds, tween);
+  if (TweenSystem* system = System())
+    system->AddStep(*this, TweenSystem::Placement::Insert, seconds, tween);
   return *this;
 }
 
@@ -193,7 +198,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 }
 
 Sequence& Sequence::InsertCallback(float seconds, std::function<void()> callback) {
-  if (TweenSystem* system = System()) system->AddCallback(*this, std::max(0.0f, seconds), std::move(callback));
+  if (TweenSystem* system = System())
+    system->AddCallback(*this, std::max(0.0f, seconds), std::move(callback));
   return *this;
 }
 

@@ -27,17 +27,17 @@ enum class LoopType : std::uint8_t {
 inline constexpr int kInfiniteLoops = -1;
 
 struct TweenDef {
-  float duration = 1.0f;    // seconds; units per second when speedBased
+  float duration = 1.0f;  // seconds; units per second when speedBased
   Ease ease = Ease::OutQuad;
   EaseShape easeShape{};
-  float delay = 0.0f;       // seconds before the first loop
-  int loops = 1;            // kInfiniteLoops (-1) for ever; 0 counts as 1
+  float delay = 0.0f;  // seconds before the first loop
+  int loops = 1;       // kInfiniteLoops (-1) for ever; 0 counts as 1
   LoopType loopType = LoopType::Restart;
   // The duration is a speed: a tween from a to b lasts |b - a| / speed seconds, |b - a|
   // being the length of the change (degrees for rotations).
   bool speedBased = false;
   UpdateType update = UpdateType::Fixed;
-  bool realtime = false;    // unscaled time; such a tween always advances once per frame
+  bool realtime = false;  // unscaled time; such a tween always advances once per frame
 };
 
 // Shake of a position about where it was when the shake started; it ends there.

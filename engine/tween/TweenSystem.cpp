@@ -16,7 +16,15 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Accumulated float steps may fall this short of a duration (seconds) and still complete it.
 constexpr double kTimeEpsilon = 1e-6;
 
-bool IsTransformKind(TweenKind kind) { return kind != TweenKind::Value && kind != TweenKind::Sequence; }
+bool IsTransformKind(TweenKind kind) {
+  return kind != TweenKind::Value && kind != TweenKind::Sequence;
+}
+
+// What Kill(target) matches: the target given, or else the transform a tween moves.
+const Object* KillTargetOf(const TweenRecord& r) {
+  if (r.hasTarget) return r.target.Get();
+  return r.transform.Get();
+}
 
 PackedValue Pack(const Vector3& v) { return {v.x, v.y, v.z, 0.0}; }
 Vector3 Unpack(const PackedValue& p) { return Vector3(glm::dvec3(p)); }
@@ -49,7 +57,8 @@ void StartValues(const TweenRecord& r, PackedValue& from, PackedValue& to) {
       break;
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
-      const Vector3 start = EulerAngles(r.kind == TweenKind::Rotation ? t->rotation() : t->localRotation());
+      const Vector3 start =
+          EulerAngles(r.kind == TweenKind::Rotation ? t->rotation() : t->localRotation());
       Vector3 end = start;
       for (int i = 0; i < 3; ++i) end[i] += DeltaAngle(start[i], static_cast<float>(r.to[i]));
       from = Pack(start);
@@ -96,14 +105,14 @@ bool TweenSystem::Alive(std::uint32_t slot, std::uint32_t generation) const {
   return r.generation == generation && r.state == TweenRecord::State::Live;
 }
 
-TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
+const TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
   if (handle.slot >= chunks.size() * kChunkSize) return nullptr;
-  TweenRecord& r = Record(handle.slot);
+  const TweenRecord& r = Record(handle.slot);
   return r.generation == handle.generation && r.state == TweenRecord::State::Live ? &r : nullptr;
 }
 
-const TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
-  return const_cast<TweenSystem*>(this)->Find(handle);
+TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
+  return const_cast<TweenRecord*>(std::as_const(*this).Find(handle));
 }
 
 void TweenSystem::Grow(std::size_t slots) {
@@ -147,6 +156,7 @@ std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
   r.paused = false;
   r.started = false;
   r.atEnd = false;
+  r.completing = false;
   r.ease = def.ease;
   r.easeShape = def.easeShape;
   r.hasTarget = false;
@@ -188,7 +198,8 @@ void TweenSystem::Release(std::uint32_t slot) {
   dying.push_back(slot);
   if (r.kind == TweenKind::Sequence) {
     for (const TweenRecord::Step& step : r.steps) {
-      if (step.child != TweenRecord::kNoSlot && Alive(step.child, step.childGeneration)) Release(step.child);
+      if (step.child != TweenRecord::kNoSlot && Alive(step.child, step.childGeneration))
+        Release(step.child);
     }
   }
   if (r.onKill) r.onKill();
@@ -219,8 +230,9 @@ void TweenSystem::Flush() {
 // ---- creation ---------------------------------------------------------------------------
 
 Tween TweenSystem::CreateValue(TweenValueType type, std::function<PackedValue()> getter,
-                               std::function<void(const PackedValue&)> setter, const PackedValue* from,
-                               const PackedValue& to, const TweenDef& def) {
+                               std::function<void(const PackedValue&)> setter,
+                               const PackedValue* from, const PackedValue& to,
+                               const TweenDef& def) {
   const std::uint32_t slot = Allocate(TweenKind::Value, def);
   TweenRecord& r = Record(slot);
   r.valueType = type;
@@ -234,12 +246,11 @@ Tween TweenSystem::CreateValue(TweenValueType type, std::function<PackedValue()>
   return Tween(slot, r.generation);
 }
 
-Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const Vector3& to, const TweenDef& def) {
+Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const Vector3& to,
+                                   const TweenDef& def) {
   const std::uint32_t slot = Allocate(kind, def);
   TweenRecord& r = Record(slot);
   r.transform = &transform;
-  r.target = &transform;
-  r.hasTarget = true;
   r.to = Pack(to);
   return Tween(slot, r.generation);
 }
@@ -268,7 +279,8 @@ Tween TweenSystem::CreatePunch(Transform& transform, const PunchDef& def) {
 }
 
 Sequence TweenSystem::CreateSequence() {
-  const std::uint32_t slot = Allocate(TweenKind::Sequence, TweenDef{.duration = 0.0f, .ease = Ease::Linear});
+  const std::uint32_t slot =
+      Allocate(TweenKind::Sequence, TweenDef{.duration = 0.0f, .ease = Ease::Linear});
   return Sequence(slot, Record(slot).generation);
 }
 
@@ -301,9 +313,13 @@ void TweenSystem::Complete(const TweenHandle& handle) {
 
 void TweenSystem::CompleteSlot(std::uint32_t slot) {
   TweenRecord& r = Record(slot);
+  // Completing from the tween's own OnUpdate must not start another completion.
+  if (r.completing) return;
+  r.completing = true;
   if (r.loops == kInfiniteLoops) {
     double current = 0.0;
-    if (r.started && r.duration > 0.0 && r.position > r.delay) current = std::floor((r.position - r.delay) / r.duration);
+    if (r.started && r.duration > 0.0 && r.position > r.delay)
+      current = std::floor((r.position - r.delay) / r.duration);
     r.loops = static_cast<int>(std::min(current, 1e9)) + 1;
   }
   Seek(slot, kInfinity);
@@ -323,10 +339,12 @@ int TweenSystem::KillMatching(Match match, bool complete) {
   found.clear();
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
     const TweenRecord& r = Record(slot);
-    if (r.state == TweenRecord::State::Live && r.parent == TweenRecord::kNoSlot && match(r)) found.push_back(slot);
+    if (r.state == TweenRecord::State::Live && r.parent == TweenRecord::kNoSlot && match(r))
+      found.push_back(slot);
   }
-  std::sort(found.begin(), found.end(),
-            [this](std::uint32_t a, std::uint32_t b) { return Record(a).serial < Record(b).serial; });
+  std::sort(found.begin(), found.end(), [this](std::uint32_t a, std::uint32_t b) {
+    return Record(a).serial < Record(b).serial;
+  });
   int killed = 0;
   for (const std::uint32_t slot : found) {
     // Released slots are recycled only after the outermost call, so `state` tells the truth.
@@ -340,7 +358,8 @@ int TweenSystem::KillMatching(Match match, bool complete) {
 }
 
 int TweenSystem::KillTarget(const Object& target, bool complete) {
-  return KillMatching([&target](const TweenRecord& r) { return r.hasTarget && r.target.Get() == &target; }, complete);
+  return KillMatching([&target](const TweenRecord& r) { return KillTargetOf(r) == &target; },
+                      complete);
 }
 
 int TweenSystem::KillId(std::uint64_t id, bool complete) {
@@ -354,7 +373,7 @@ int TweenSystem::KillAll(bool complete) {
 bool TweenSystem::IsTweening(const Object& target) const {
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
     const TweenRecord& r = Record(slot);
-    if (r.state == TweenRecord::State::Live && r.hasTarget && r.target.Get() == &target) return true;
+    if (r.state == TweenRecord::State::Live && KillTargetOf(r) == &target) return true;
   }
   return false;
 }
@@ -363,7 +382,8 @@ int TweenSystem::ActiveCount() const { return live; }
 
 // ---- sequences --------------------------------------------------------------------------
 
-void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, double at, const TweenHandle& child) {
+void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, double at,
+                          const TweenHandle& child) {
   Busy busy(*this);
   TweenRecord* seq = Find(sequence);
   TweenRecord* r = Find(child);
@@ -373,12 +393,13 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
     return;
   }
   bool cycle = r == seq;
-  for (std::uint32_t p = seq->parent; p != TweenRecord::kNoSlot && !cycle; p = Record(p).parent) cycle = p == child.slot;
+  for (std::uint32_t p = seq->parent; p != TweenRecord::kNoSlot && !cycle; p = Record(p).parent)
+    cycle = p == child.slot;
   if (cycle || r->parent != TweenRecord::kNoSlot || r->started) {
     Log::Warning("Tween: only a tween that has not started and is in no sequence can join one");
     return;
   }
-  if (r->speedBased) {
+  if (r->speedBased && !TargetGone(*r)) {
     PackedValue from;
     PackedValue to;
     StartValues(*r, from, to);
@@ -388,7 +409,7 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
   TweenRecord::Step step;
   step.start = placement == Placement::Append ? seq->duration
                : placement == Placement::Join ? seq->lastStepStart
-                                                : std::max(at, 0.0);
+                                              : std::max(at, 0.0);
   step.length = FullLength(*r);
   step.child = child.slot;
   step.childGeneration = child.generation;
@@ -396,12 +417,14 @@ void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, doub
   r->listed = TweenRecord::kUnlisted;
   seq->lastStepStart = step.start;
   seq->duration = std::max(seq->duration, step.start + step.length);
-  const auto place = std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
-                                      [](double t, const TweenRecord::Step& s) { return t < s.start; });
+  const auto place =
+      std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
+                       [](double t, const TweenRecord::Step& s) { return t < s.start; });
   seq->steps.insert(place, std::move(step));
 }
 
-void TweenSystem::AddCallback(const TweenHandle& sequence, double at, std::function<void()> callback) {
+void TweenSystem::AddCallback(const TweenHandle& sequence, double at,
+                              std::function<void()> callback) {
   TweenRecord* seq = Find(sequence);
   if (seq == nullptr || seq->kind != TweenKind::Sequence) return;
   if (seq->started) {
@@ -412,8 +435,9 @@ void TweenSystem::AddCallback(const TweenHandle& sequence, double at, std::funct
   step.start = at < 0.0 ? seq->duration : at;
   step.callback = std::move(callback);
   seq->duration = std::max(seq->duration, step.start);
-  const auto place = std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
-                                      [](double t, const TweenRecord::Step& s) { return t < s.start; });
+  const auto place =
+      std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
+                       [](double t, const TweenRecord::Step& s) { return t < s.start; });
   seq->steps.insert(place, std::move(step));
 }
 
@@ -438,8 +462,15 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
   for (std::size_t i = 0; i < count; ++i) {
     const Entry e = entries[i];
     const TweenRecord& r = Record(e.slot);
-    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list || r.paused) continue;
-    const double dt = list == 0 ? fixedDelta : r.realtime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list)
+      continue;
+    if (r.paused) {
+      if (TargetGone(r)) Release(e.slot);
+      continue;
+    }
+    const double dt = list == 0    ? fixedDelta
+                      : r.realtime ? Time::unscaledDeltaTime()
+                                   : Time::deltaTime();
     Seek(e.slot, r.position + dt);
   }
   std::erase_if(entries, [this, list](const Entry& e) {
@@ -473,12 +504,12 @@ void TweenSystem::Start(std::uint32_t slot) {
 void TweenSystem::Seek(std::uint32_t slot, double time) {
   TweenRecord& r = Record(slot);
   const std::uint32_t generation = r.generation;
-  if (TargetGone(r)) {
-    Release(slot);
-    return;
-  }
   time = std::max(time, 0.0);
   if (!r.started) {
+    if (TargetGone(r)) {
+      Release(slot);
+      return;
+    }
     if (time < r.delay) {
       r.position = time;
       return;
@@ -493,7 +524,7 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (time < r.delay) {
     // Played back into its delay by a sequence: show the start value.
     r.atEnd = false;
-    ApplyProgress(slot, 0, 0.0);
+    if (!ApplyProgress(slot, 0, 0.0) && Alive(slot, generation)) Release(slot);
     return;
   }
   const bool end = finite && time >= full;
@@ -502,11 +533,15 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (end || r.duration <= 0.0) {
     loop = finite ? r.loops - 1 : 0;
   } else {
-    const double loops = std::floor((time - r.delay) / r.duration);
+    const double played = (time - r.delay) / r.duration;  // in loops
+    const double loops = std::floor(played);
     loop = static_cast<int>(std::min(loops, 1e9));
-    fraction = (time - r.delay - loops * r.duration) / r.duration;
+    fraction = played - loops;
   }
-  ApplyProgress(slot, loop, fraction);
+  if (!ApplyProgress(slot, loop, fraction)) {
+    if (Alive(slot, generation)) Release(slot);
+    return;
+  }
   if (!Alive(slot, generation)) return;
   if (r.onUpdate) {
     r.onUpdate();
@@ -525,12 +560,16 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (r.parent == TweenRecord::kNoSlot) Release(slot);
 }
 
-void TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
+bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
   TweenRecord& r = Record(slot);
-  if (TargetGone(r)) return;
+  Transform* t = nullptr;
+  if (IsTransformKind(r.kind)) {
+    t = r.transform.Get();
+    if (t == nullptr) return false;
+  }
+  if (r.hasTarget && !r.target) return false;
   const bool backward = r.loopType == LoopType::Yoyo && loop % 2 == 1;
   const double eased = EaseOf(r, backward ? 1.0 - fraction : fraction);
-  Transform* t = r.transform.Get();
   switch (r.kind) {
     case TweenKind::Value:
       if (r.setter) r.setter(Interpolate(r.valueType, r.from, r.to, eased));
@@ -557,12 +596,14 @@ void TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
       break;
     }
     case TweenKind::PunchScale:
-      t->SetLocalScale(Unpack(r.from) + PunchOffset(Unpack(r.to), r.vibrato, r.elasticity, static_cast<float>(eased)));
+      t->SetLocalScale(Unpack(r.from) + PunchOffset(Unpack(r.to), r.vibrato, r.elasticity,
+                                                    static_cast<float>(eased)));
       break;
     case TweenKind::Sequence:
       ApplySequence(slot, loop, eased * r.duration);
       break;
   }
+  return true;
 }
 
 // The play head moves from where the last pass left it to `time` of loop `loop`. Crossing

@@ -21,10 +21,10 @@
 namespace engine {
 
 enum class TweenKind : std::uint8_t {
-  Value,          // getter / setter
-  Position,       // world position
+  Value,     // getter / setter
+  Position,  // world position
   LocalPosition,
-  Rotation,       // world rotation through Euler angles, each axis the shortest way
+  Rotation,  // world rotation through Euler angles, each axis the shortest way
   LocalRotation,
   LocalScale,
   ShakePosition,  // world position
@@ -68,11 +68,12 @@ struct TweenRecord {
   bool paused = false;
   bool started = false;
   bool atEnd = false;
+  bool completing = false;
   Ease ease = Ease::OutQuad;
   EaseShape easeShape{};
   std::function<float(float)> customEase;
 
-  Ref<Object> target;
+  Ref<Object> target;  // set by SetTarget; transform tweens answer to their transform otherwise
   bool hasTarget = false;
   std::uint64_t id = 0;
   bool hasId = false;
@@ -117,7 +118,8 @@ class TweenSystem final : public Subsystem {
   Tween CreateValue(TweenValueType type, std::function<PackedValue()> getter,
                     std::function<void(const PackedValue&)> setter, const PackedValue* from,
                     const PackedValue& to, const TweenDef& def);
-  Tween CreateTransform(TweenKind kind, Transform& transform, const Vector3& to, const TweenDef& def);
+  Tween CreateTransform(TweenKind kind, Transform& transform, const Vector3& to,
+                        const TweenDef& def);
   Tween CreateShake(Transform& transform, const ShakeDef& def);
   Tween CreatePunch(Transform& transform, const PunchDef& def);
   Sequence CreateSequence();
@@ -132,7 +134,8 @@ class TweenSystem final : public Subsystem {
   float Duration(const TweenHandle& handle, bool includeLoops) const;
 
   enum class Placement { Append, Join, Insert };
-  void AddStep(const TweenHandle& sequence, Placement placement, double at, const TweenHandle& child);
+  void AddStep(const TweenHandle& sequence, Placement placement, double at,
+               const TweenHandle& child);
   void AddCallback(const TweenHandle& sequence, double at, std::function<void()> callback);
   void AddInterval(const TweenHandle& sequence, double seconds, bool prepend);
 
@@ -164,12 +167,16 @@ class TweenSystem final : public Subsystem {
   };
 
   TweenRecord& Record(std::uint32_t slot) { return chunks[slot / kChunkSize][slot % kChunkSize]; }
-  const TweenRecord& Record(std::uint32_t slot) const { return chunks[slot / kChunkSize][slot % kChunkSize]; }
+  const TweenRecord& Record(std::uint32_t slot) const {
+    return chunks[slot / kChunkSize][slot % kChunkSize];
+  }
   bool Alive(std::uint32_t slot, std::uint32_t generation) const;
   void Grow(std::size_t slots);
   std::uint32_t Allocate(TweenKind kind, const TweenDef& def);
   void List(std::uint32_t slot);
-  int ListIndex(const TweenRecord& r) const { return r.realtime || r.update == UpdateType::Frame ? 1 : 0; }
+  int ListIndex(const TweenRecord& r) const {
+    return r.realtime || r.update == UpdateType::Frame ? 1 : 0;
+  }
   void RunPass(int list, double fixedDelta);
   void Flush();
 
@@ -178,7 +185,8 @@ class TweenSystem final : public Subsystem {
   void Start(std::uint32_t slot);
   static void ResolveSpeed(TweenRecord& r, const PackedValue& from, const PackedValue& to);
   void Seek(std::uint32_t slot, double time);
-  void ApplyProgress(std::uint32_t slot, int loop, double fraction);
+  // False (and nothing applied) once the target is gone.
+  bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
   void ApplySequence(std::uint32_t slot, int loop, double time);
   void PlaySteps(std::uint32_t slot, double from, double to);
   void Rewind(std::uint32_t slot);

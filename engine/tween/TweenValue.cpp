@@ -13,7 +13,8 @@ glm::dquat ToQuaternion(const PackedValue& p) { return {p.w, p.x, p.y, p.z}; }
 
 }  // namespace
 
-PackedValue Interpolate(TweenValueType type, const PackedValue& from, const PackedValue& to, double t) {
+PackedValue Interpolate(TweenValueType type, const PackedValue& from, const PackedValue& to,
+                        double t) {
   if (type == TweenValueType::Quaternion) {
     const glm::dquat q = glm::slerp(ToQuaternion(from), ToQuaternion(to), t);
     return {q.x, q.y, q.z, q.w};

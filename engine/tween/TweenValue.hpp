@@ -37,7 +37,9 @@ template <>
 struct TweenValue<Vector2> {
   static constexpr TweenValueType type = TweenValueType::Vector2;
   static PackedValue Pack(const Vector2& v) { return {v.x, v.y, 0.0, 0.0}; }
-  static Vector2 Unpack(const PackedValue& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+  static Vector2 Unpack(const PackedValue& p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+  }
 };
 
 template <>
@@ -75,7 +77,8 @@ concept Tweenable = requires(const T& v, const PackedValue& p) {
 
 // The value a fraction `t` of the way from `from` to `to` (t may leave [0, 1] for overshooting
 // curves).
-PackedValue Interpolate(TweenValueType type, const PackedValue& from, const PackedValue& to, double t);
+PackedValue Interpolate(TweenValueType type, const PackedValue& from, const PackedValue& to,
+                        double t);
 // Length of the change from `from` to `to`: the absolute difference, the vector length, or the
 // angle in degrees for quaternions.
 double Distance(TweenValueType type, const PackedValue& from, const PackedValue& to);

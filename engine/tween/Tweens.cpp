@@ -52,13 +52,19 @@ Tween Tweens::Scale(Transform& transform, const Vector3& to, float duration) {
   return Scale(transform, to, TweenDef{.duration = duration});
 }
 
-Tween Tweens::ShakePosition(Transform& transform, const ShakeDef& def) { return System().CreateShake(transform, def); }
+Tween Tweens::ShakePosition(Transform& transform, const ShakeDef& def) {
+  return System().CreateShake(transform, def);
+}
 
-Tween Tweens::PunchScale(Transform& transform, const PunchDef& def) { return System().CreatePunch(transform, def); }
+Tween Tweens::PunchScale(Transform& transform, const PunchDef& def) {
+  return System().CreatePunch(transform, def);
+}
 
 Sequence Tweens::CreateSequence() { return System().CreateSequence(); }
 
-int Tweens::Kill(const Object& target, bool complete) { return System().KillTarget(target, complete); }
+int Tweens::Kill(const Object& target, bool complete) {
+  return System().KillTarget(target, complete);
+}
 
 int Tweens::KillById(std::uint64_t id, bool complete) { return System().KillId(id, complete); }
 
@@ -68,6 +74,8 @@ bool Tweens::IsTweening(const Object& target) { return System().IsTweening(targe
 
 int Tweens::ActiveCount() { return System().ActiveCount(); }
 
-void Tweens::SetTweensCapacity(int tweeners, int sequences) { System().SetCapacity(tweeners, sequences); }
+void Tweens::SetTweensCapacity(int tweeners, int sequences) {
+  System().SetCapacity(tweeners, sequences);
+}
 
 }  // namespace engine

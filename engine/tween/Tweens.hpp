@@ -76,6 +76,7 @@ class Tweens {
   static int Kill(const Object& target, bool complete = false);
   static int KillById(std::uint64_t id, bool complete = false);
   static int KillAll(bool complete = false);
+  // Whether a live tween, in a sequence or not, has this target.
   static bool IsTweening(const Object& target);
   // Live tweens, those inside sequences included.
   static int ActiveCount();

@@ -67,7 +67,9 @@ TEST_F(Sequences, StepsLandWhereAppendJoinInsertAndIntervalsPutThem) {
 TEST_F(Sequences, AStepReadsItsStartValueWhenTheSequenceReachesIt) {
   Transform& hand = Make("hand");
   const TweenDef half{.duration = 0.5f, .ease = Ease::Linear};
-  Tweens::CreateSequence().Append(Tweens::Scale(hand, Vector3(0.8f), half)).Append(Tweens::Scale(hand, Vector3(1.0f), half));
+  Tweens::CreateSequence()
+      .Append(Tweens::Scale(hand, Vector3(0.8f), half))
+      .Append(Tweens::Scale(hand, Vector3(1.0f), half));
   world.Step(FrameAt(0.25));
   EXPECT_NEAR(hand.localScale().x, 0.9f, 1e-5f);
   world.Step(FrameAt(0.5));
@@ -82,7 +84,8 @@ TEST_F(Sequences, RestartLoopsRewindTheStepsAndYoyoLoopsPlayThemBack) {
     float aAt06, bAt06;  // 0.1 s into the second loop
     float aAtEnd, bAtEnd;
   };
-  const Case cases[] = {{LoopType::Restart, 0.4f, 0.0f, 1.0f, 1.0f}, {LoopType::Yoyo, 1.0f, 0.6f, 0.0f, 0.0f}};
+  const Case cases[] = {{LoopType::Restart, 0.4f, 0.0f, 1.0f, 1.0f},
+                        {LoopType::Yoyo, 1.0f, 0.6f, 0.0f, 0.0f}};
   for (const Case& c : cases) {
     Transform& a = Make("a");
     Transform& b = Make("b");
@@ -126,7 +129,8 @@ TEST_F(Sequences, KillByTargetOrIdFindsTheSequenceNotTheTweensInIt) {
   auto* group = GameObject::Create("group");
   Tween fade = Tweens::LocalMove(text, {1, 0, 0}, 0.1f);
   Sequence toast = Tweens::CreateSequence().Append(fade).AppendInterval(1.2f).SetTarget(*group);
-  Sequence tagged = Tweens::CreateSequence().Append(Tweens::LocalMove(panel, {0, 1, 0}, 2.0f)).SetId(42);
+  Sequence tagged =
+      Tweens::CreateSequence().Append(Tweens::LocalMove(panel, {0, 1, 0}, 2.0f)).SetId(42);
   world.Step(FrameAt(0.05));
   EXPECT_EQ(Tweens::Kill(text), 0);  // the fade belongs to its sequence
   EXPECT_TRUE(toast.IsActive());

@@ -50,9 +50,10 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 }
 
 TEST_F(Tweening, MoveReadsItsStartWhenItStartsAndEndsOnTime) {
-  Tween move = Tweens::Move(transform, {4, 0, 0}, TweenDef{.duration = 0.25f, .ease = Ease::Linear});
+  Tween move =
+      Tweens::Move(transform, {4, 0, 0}, TweenDef{.duration = 0.25f, .ease = Ease::Linear});
   transform.SetPosition({2, 0, 0});  // before the first update: the tween starts from here
-  world.Step(6);                      // 0.1 s
+  world.Step(6);                     // 0.1 s
   ExpectNear(transform.position(), {2.8f, 0, 0});
   world.Step(8);
   EXPECT_TRUE(move.IsActive());
@@ -63,8 +64,9 @@ TEST_F(Tweening, MoveReadsItsStartWhenItStartsAndEndsOnTime) {
 
 TEST_F(Tweening, SpeedBasedDurationIsTheChangeOverTheSpeed) {
   double progress = 0.25;
-  Tween a = Tweens::To([&progress] { return progress; }, [&progress](double p) { progress = p; }, 1.0,
-                       TweenDef{.duration = 1.5f, .ease = Ease::InOutSine, .speedBased = true});
+  Tween a =
+      Tweens::To([&progress] { return progress; }, [&progress](double p) { progress = p; }, 1.0,
+                 TweenDef{.duration = 1.5f, .ease = Ease::InOutSine, .speedBased = true});
   transform.SetPosition({1, 2, 0});
   Tween b = Tweens::Move(transform, {4, 6, 0}, TweenDef{.duration = 10.0f, .speedBased = true});
   world.Step();
@@ -85,8 +87,9 @@ TEST_F(Tweening, LoopsRestartOrGoBackAndForth) {
   for (const Case& c : {Case{LoopType::Restart, 0.04f, 1.0f}, Case{LoopType::Yoyo, 0.64f, 0.0f}}) {
     value = 0.0f;
     int completions = 0;
-    Tween t = FloatTween(1.0f, {.duration = 0.5f, .ease = Ease::InQuad, .loops = 2, .loopType = c.type})
-                  .OnComplete([&completions] { ++completions; });
+    Tween t =
+        FloatTween(1.0f, {.duration = 0.5f, .ease = Ease::InQuad, .loops = 2, .loopType = c.type})
+            .OnComplete([&completions] { ++completions; });
     world.Step(15);
     EXPECT_NEAR(value, 0.25f, 1e-5f);
     world.Step(21);
@@ -99,7 +102,9 @@ TEST_F(Tweening, LoopsRestartOrGoBackAndForth) {
 }
 
 TEST_F(Tweening, InfiniteLoopsRunUntilCompletedAtTheEndOfTheCurrentLoop) {
-  Tween t = FloatTween(1.0f, {.duration = 0.5f, .ease = Ease::Linear, .loops = kInfiniteLoops,
+  Tween t = FloatTween(1.0f, {.duration = 0.5f,
+                              .ease = Ease::Linear,
+                              .loops = kInfiniteLoops,
                               .loopType = LoopType::Yoyo});
   world.Step(60 * 5 + 15);  // 10.5 loops: in a forward loop, halfway
   EXPECT_TRUE(t.IsActive());
@@ -130,8 +135,10 @@ TEST_F(Tweening, GameTimeTweensFollowTheTimeScaleAndRealtimeOnesDoNot) {
   float realtime = 0.0f;
   const TweenDef def{.duration = 0.5f, .ease = Ease::Linear};
   Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, def);
-  Tweens::To([&] { return frame; }, [&](float v) { frame = v; }, 1.0f, def).SetUpdate(UpdateType::Frame);
-  Tween real = Tweens::To([&] { return realtime; }, [&](float v) { realtime = v; }, 1.0f, def).SetUpdate(true);
+  Tweens::To([&] { return frame; }, [&](float v) { frame = v; }, 1.0f, def)
+      .SetUpdate(UpdateType::Frame);
+  Tween real = Tweens::To([&] { return realtime; }, [&](float v) { realtime = v; }, 1.0f, def)
+                   .SetUpdate(true);
   Time::SetTimeScale(0.5f);
   world.Step(15);
   EXPECT_NEAR(scaled, 0.25f, 1e-5f);
@@ -202,10 +209,11 @@ TEST_F(Tweening, KillFiresOnCompleteOnlyWhenAskedToComplete) {
     t.Kill(complete);
     EXPECT_FALSE(t.IsActive());
     EXPECT_NEAR(value, complete ? 1.0f : 0.5f, 1e-5f);
-    EXPECT_EQ(calls, complete ? (std::vector<std::string>{"complete", "kill"}) : (std::vector<std::string>{"kill"}));
+    EXPECT_EQ(calls, complete ? (std::vector<std::string>{"complete", "kill"})
+                              : (std::vector<std::string>{"kill"}));
     world.Step(60);
     EXPECT_NEAR(value, complete ? 1.0f : 0.5f, 1e-5f);  // nothing runs after the kill
-    t.Kill(true);                                        // a dead handle does nothing
+    t.Kill(true);                                       // a dead handle does nothing
     EXPECT_EQ(calls.size(), complete ? 2u : 1u);
   }
 }
@@ -226,6 +234,15 @@ TEST_F(Tweening, CallbacksMayKillTheirOwnTweenAndStartNewOnes) {
   EXPECT_TRUE(second.IsActive());
   world.Step(10);
   ExpectNear(transform.position(), {1, 0, 0}, 0.0f);
+
+  // Completing from OnUpdate runs OnUpdate once more at the end, and completes only once.
+  int completions = 0;
+  Tween third = FloatTween(2.0f, {.duration = 0.5f});
+  third.OnUpdate([&third] { third.Kill(true); }).OnComplete([&completions] { ++completions; });
+  world.Step();
+  EXPECT_FALSE(third.IsActive());
+  EXPECT_EQ(value, 2.0f);
+  EXPECT_EQ(completions, 1);
 }
 
 TEST_F(Tweening, KillByTargetOrIdStopsOnlyThoseTweens) {
@@ -325,8 +342,8 @@ TEST_F(Tweening, RotationTurnsEachAxisTheShortestWay) {
 
 TEST_F(Tweening, ShakeStaysWithinItsStrengthAndEndsWhereItStarted) {
   transform.SetPosition({3, 0, 1});
-  const ShakeDef def{.duration = 0.3f, .strength = Vector3(0.04f), .vibrato = 10, .randomness = 45.0f,
-                     .seed = 7};
+  const ShakeDef def{
+      .duration = 0.3f, .strength = Vector3(0.04f), .vibrato = 10, .randomness = 45.0f, .seed = 7};
   Tween shake = Tweens::ShakePosition(transform, def);
   std::vector<Vector3> path;
   float largest = 0.0f;
@@ -358,8 +375,8 @@ TEST_F(Tweening, ShakeStaysWithinItsStrengthAndEndsWhereItStarted) {
 
 TEST_F(Tweening, PunchSwingsBothWaysAndReturnsToTheStartScale) {
   transform.SetLocalScale({1, 1, 1});
-  Tween punch = Tweens::PunchScale(transform, {.punch = Vector3(0.5f), .duration = 0.3f, .vibrato = 4,
-                                               .elasticity = 1.0f});
+  Tween punch = Tweens::PunchScale(
+      transform, {.punch = Vector3(0.5f), .duration = 0.3f, .vibrato = 4, .elasticity = 1.0f});
   float high = 1.0f;
   float low = 1.0f;
   while (punch.IsActive()) {
