@@ -22,15 +22,20 @@
 
 namespace content {
 
-LevelRunResult PlayLevel(const LevelFile& level, const Replay& replay,
-                         const std::function<void()>& step, std::int64_t maxFrames,
-                         std::function<void(std::size_t)> afterSwipe) {
+void StartLevel(const LevelFile& level, const std::function<void()>& step) {
   RegisterContent();
   const engine::Scene scene = engine::SceneManager::LoadScene(scenes::PUZZLE_SCENE);
   step();
   engine::SceneManager::SetActiveScene(scene);
   scenes::SpawnLevel(LevelImporter::Import(level), level);
+  step();
+  step();
+}
 
+LevelRunResult PlayLevel(const LevelFile& level, const Replay& replay,
+                         const std::function<void()>& step, std::int64_t maxFrames,
+                         std::function<void(std::size_t)> afterSwipe) {
+  StartLevel(level, step);
   auto* driver = engine::GameObject::Create("ReplayDriver")->AddComponent<ReplayDriver>();
   driver->replay = replay;
   driver->afterSwipe = std::move(afterSwipe);

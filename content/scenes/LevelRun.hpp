@@ -19,7 +19,11 @@ struct LevelRunResult {
   std::string error;        // a replay step that named no vehicle
 };
 
-// Loads the puzzle scene, spawns the level and plays the replay, calling `step` for every
+// Loads the puzzle scene and spawns the level in it, calling `step` for the frames that
+// takes; the queues have built their vehicles when it returns.
+void StartLevel(const LevelFile& level, const std::function<void()>& step);
+
+// Starts the level and plays the replay, calling `step` for every
 // frame, until it is won, the replay has ended and the board is calm, or `maxFrames` pass.
 // `afterSwipe`, if given, is called with each swipe's index once the board is calm after it.
 LevelRunResult PlayLevel(const LevelFile& level, const Replay& replay,

@@ -1,9 +1,7 @@
 // Puzzle test world: scene, level, swipes and settling.
 #include "tests/content/puzzle/PuzzleWorld.hpp"
 
-#include "content/levels/LevelImporter.hpp"
-#include "content/registry.hpp"
-#include "content/scenes/PuzzleScene.hpp"
+#include "content/scenes/LevelRun.hpp"
 #include "content/scenes/ReplayDriver.hpp"
 #include "content/templates/BoardGeometry.hpp"
 
@@ -12,7 +10,6 @@
 #include "game/vehicles/VehicleSpawner.hpp"
 
 #include "engine/core/Objects.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/input/Finger.hpp"
 #include "engine/input/ScriptedInput.hpp"
@@ -31,12 +28,7 @@ PuzzleWorld::PuzzleWorld(const std::string& levelJson, double fps)
     : world(engine::testing::WorldOptions{.fps = fps, .dataDir = {}}),
       level(content::LevelFile::Parse(levelJson, "test level")) {
   engine::Screen::SetDpi(engine::kReferenceDpi);
-  content::RegisterContent();
-  const engine::Scene scene = engine::SceneManager::LoadScene(content::scenes::PUZZLE_SCENE);
-  world.Step();
-  engine::SceneManager::SetActiveScene(scene);
-  content::scenes::SpawnLevel(content::LevelImporter::Import(level), level);
-  world.Step(2);
+  content::StartLevel(level, [this] { world.Step(); });
 }
 
 OrvelGames::Grid::Grid& PuzzleWorld::grid() {
