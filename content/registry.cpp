@@ -1,12 +1,15 @@
-// Scene builders and data assets of the game.
+// Content registry: templates, scenes and data assets, registered explicitly in one place.
 #include "content/registry.hpp"
+
+#include "content/scenes/FirstScene.hpp"
+#include "content/scenes/PuzzleScene.hpp"
+#include "content/templates/TemplateNames.hpp"
+#include "content/templates/Templates.hpp"
+#include "engine/core/Prefab.hpp"
+#include "game/core/DataAssets.hpp"
 
 #include <filesystem>
 #include <string>
-
-#include "content/scenes/FirstScene.hpp"
-#include "engine/core/SceneManager.hpp"
-#include "game/core/DataAssets.hpp"
 
 namespace content {
 namespace {
@@ -15,11 +18,27 @@ const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR)
 
 }  // namespace
 
-void RegisterAll() {
-  engine::SceneManager::SetBuildList({
+void RegisterTemplates() {
+  engine::PrefabRegistry::Register(std::string(templates::BLOCK), templates::BuildBlock);
+  for (int length = 1; length <= 4; ++length) {
+    engine::PrefabRegistry::Register(templates::VehicleName(length), [length](engine::GameObject& root) {
+      templates::BuildVehicle(root, length);
+    });
+  }
+  engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
+}
+
+std::vector<engine::SceneBuild> Scenes() {
+  return {
       {std::string(kFirstScene), &BuildFirstScene},
-  });
+      {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+  };
+}
+
+void RegisterAll() {
+  RegisterTemplates();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  engine::SceneManager::SetBuildList(Scenes());
 }
 
 }  // namespace content

@@ -1,14 +1,21 @@
-// The one table of content: the build list of scenes and the data assets, registered
-// explicitly at start.
+// The one table of content: object templates by name, the scenes of the build list and the
+// data assets, registered explicitly at start.
 #pragma once
 
+#include "engine/core/SceneManager.hpp"
+
 #include <string_view>
+#include <vector>
 
 namespace content {
 
 inline constexpr std::string_view kFirstScene = "Scenes/First.scene";
 
-// Sets the build list (the first scene first) and registers every data asset.
+// Registers every object template (idempotent).
+void RegisterTemplates();
+// The scenes this content provides, the first scene first.
+std::vector<engine::SceneBuild> Scenes();
+// Registers the templates and the data assets and sets the build list to Scenes().
 void RegisterAll();
 
 }  // namespace content

@@ -18,6 +18,9 @@ struct Options {
   std::string dataDir;
   std::string screenshot;                // PNG file for frame `frames` of a windowed run
   std::optional<engine::Rect> safeArea;  // pixels, origin at the bottom left
+  std::string level;   // a level file to play headless
+  std::string replay;  // swipes to play on it
+  bool trace = false;
 };
 
 inline void AddOptions(CLI::App& cli, Options& options) {
@@ -44,6 +47,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
     if (!options.screenshot.empty() && options.frames < 1)
       throw CLI::ValidationError("--screenshot", "needs --frames N with N of at least 1");
   });
+  cli.add_option("--level", options.level, "Play this level file (with --headless)");
+  cli.add_option("--replay", options.replay, "Play the swipes of this replay file on the level")
+      ->needs("--level");
+  cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
 }
 
 }  // namespace lotfill

@@ -3,6 +3,7 @@
 // application does (pause, then quit callbacks), so the game saves.
 #include "app/lotfill/CheckScene.hpp"
 #include "app/lotfill/Options.hpp"
+#include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedRun.hpp"
 #include "content/registry.hpp"
 #include "engine/core/Application.hpp"
@@ -26,6 +27,13 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  if (!options.level.empty()) {
+    return lotfill::RunPuzzle({.level = options.level,
+                               .replay = options.replay,
+                               .fps = options.fps,
+                               .frames = options.frames,
+                               .trace = options.trace});
+  }
   if (!options.headless) {
     if (const auto code = lotfill::RunWindowed(options, lotfill::LoadVisualCheckScene)) return *code;
   }

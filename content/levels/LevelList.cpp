@@ -1,0 +1,47 @@
+// Level list reading.
+#include "content/levels/LevelList.hpp"
+
+#include "content/levels/LevelFile.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace content {
+
+std::filesystem::path LevelList::ShippedPath() {
+  return std::filesystem::path(LOTFILL_CONTENT_DIR) / "levels" / "list.json";
+}
+
+std::vector<std::filesystem::path> LevelList::Read(const std::filesystem::path& listFile) {
+  const std::string text = ReadTextFile(listFile);
+  const std::string name = listFile.string();
+  nlohmann::json document;
+  try {
+    document = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw LevelFileError(name, TextPosition(text, e.byte == 0 ? 0 : e.byte - 1), "bad JSON");
+  }
+  if (!document.is_object() || !document.contains("levels") || !document["levels"].is_array()) {
+    throw LevelFileError(name, "levels", "missing or not a list of level files");
+  }
+  std::vector<std::filesystem::path> files;
+  for (std::size_t i = 0; i < document["levels"].size(); ++i) {
+    const auto& entry = document["levels"][i];
+    if (!entry.is_string()) throw LevelFileError(name, fmt::format("levels[{}]", i), "not a file name");
+    const std::filesystem::path file(entry.get<std::string>());
+    // Names stay inside the list's folder.
+    if (file.empty() || file.is_absolute() || file.has_parent_path()) {
+      throw LevelFileError(name, fmt::format("levels[{}]", i), "not a plain file name");
+    }
+    files.push_back(listFile.parent_path() / file);
+  }
+  return files;
+}
+
+std::filesystem::path LevelList::ReplayPathOf(const std::filesystem::path& levelFile) {
+  std::filesystem::path replay = levelFile;
+  replay.replace_extension(".replay.json");
+  return replay;
+}
+
+}  // namespace content

@@ -1,0 +1,115 @@
+// Replay playing through scripted fingers.
+#include "content/scenes/ReplayDriver.hpp"
+
+#include "content/templates/BoardGeometry.hpp"
+
+#include "game/board/Constants.hpp"
+#include "game/board/VehicleInputResolver.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/vehicles/BlockVehicle.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Finger.hpp"
+#include "engine/render/Camera.hpp"
+
+#include <fmt/format.h>
+
+namespace content {
+namespace {
+
+using OrvelGames::Input::Direction;
+using OrvelGames::Systems::EventSystem::EventManager;
+using OrvelGames::Vehicle::VehicleBase;
+
+engine::Vector2 ScreenDirection(Direction direction) {
+  switch (direction) {
+    case Direction::Right:
+      return {1.0f, 0.0f};
+    case Direction::Left:
+      return {-1.0f, 0.0f};
+    case Direction::Up:
+      return {0.0f, 1.0f};
+    case Direction::Down:
+      return {0.0f, -1.0f};
+  }
+  return {0.0f, 0.0f};
+}
+
+}  // namespace
+
+void ReplayDriver::Awake() { fingers = gameObject().AddComponent<engine::ScriptedInput>(); }
+
+void ReplayDriver::OnEnable() {
+  EventManager::RegisterHandler(this, &ReplayDriver::HandleProgressChanged);
+}
+
+void ReplayDriver::OnDisable() {
+  EventManager::UnregisterHandler(this, &ReplayDriver::HandleProgressChanged);
+}
+
+void ReplayDriver::HandleProgressChanged(const OrvelGames::Levels::Events::ProgressChangedEvent& e) {
+  lastProgress = e.FillProgress;
+  if (e.FillProgress == 1.0f && !hasWon) {
+    hasWon = true;
+    isFinished = true;
+    frameOfWin = engine::Time::frameCount();
+  }
+}
+
+VehicleBase* ReplayDriver::FindVehicle(int x, int y) {
+  for (VehicleBase* vehicle : engine::FindObjectsOfType<VehicleBase>()) {
+    const auto& head = *vehicle->HeadCoordinates;
+    if (head.X != x || head.Y != y) continue;
+    if (y >= 0 || vehicle->IsFirstInQueue) return vehicle;
+  }
+  return nullptr;
+}
+
+bool ReplayDriver::BoardBusy() {
+  if (auto* resolver = engine::FindObjectOfType<OrvelGames::Input::VehicleInputResolver>()) {
+    if (resolver->IsAnyVehicleMoving() || resolver->UnprocessedInputCount() > 0) return true;
+  }
+  for (VehicleBase* vehicle : engine::FindObjectsOfType<VehicleBase>()) {
+    if (vehicle->isExecuting() || vehicle->JustCollidedWithObstacle) return true;
+  }
+  return false;
+}
+
+void ReplayDriver::Update() {
+  if (isFinished) return;
+  if (!fingers->done() || BoardBusy()) {
+    calm = 0.0;
+    return;
+  }
+  calm += engine::Time::deltaTime();
+  if (calm < settleTime) return;
+  calm = 0.0;
+  if (next > 0 && afterSwipe) afterSwipe(next - 1);
+  if (next >= replay.swipes.size()) {
+    isFinished = true;
+    return;
+  }
+  Swipe(replay.swipes[next++]);
+}
+
+void ReplayDriver::Swipe(const ReplaySwipe& swipe) {
+  auto* vehicle = dynamic_cast<OrvelGames::Vehicle::BlockVehicle*>(FindVehicle(swipe.x, swipe.y));
+  engine::GameObject* cameraObject = engine::FindWithTag(OrvelGames::Constants::MAIN_CAMERA_TAG);
+  if (vehicle == nullptr || vehicle->Blocks.empty() || cameraObject == nullptr) {
+    problem = fmt::format("swipe {}: no vehicle with its head at ({}, {})", next, swipe.x, swipe.y);
+    isFinished = true;
+    return;
+  }
+  // Aim at the top of the head block: nothing of the same height can hide that point.
+  const float top = geometry::BLOCK_BOTTOM + geometry::BLOCK_HEIGHT - 0.01f;
+  const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * top;
+  const engine::Vector3 screen = cameraObject->GetComponent<engine::Camera>()->WorldToScreenPoint(aim);
+  const engine::Vector2 drag =
+      ScreenDirection(swipe.direction) * (swipeLength / engine::ScaledUnitsPerPixel());
+  const float at = static_cast<float>(std::max(fingers->time(), 0.0));
+  fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, drag, swipeDuration, at));
+}
+
+}  // namespace content

@@ -1,0 +1,77 @@
+// The board cell: road, big obstacle and four barricades as children in BlockType order,
+// and a small trigger at the cell's centre that senses vehicle parts.
+#include "content/templates/BoardGeometry.hpp"
+#include "content/templates/Looks.hpp"
+#include "content/templates/Templates.hpp"
+
+#include "game/board/BlockController.hpp"
+#include "game/board/Constants.hpp"
+#include "game/board/ObstacleBase.hpp"
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/MeshRenderer.hpp"
+
+#include <string>
+
+namespace content::templates {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using namespace geometry;
+
+void AddRenderer(GameObject& object, std::shared_ptr<const engine::Mesh> mesh,
+                 std::shared_ptr<engine::Material> material, const Vector3& offset) {
+  GameObject* look = GameObject::Create("Look", &object.transform());
+  look->transform().SetLocalPosition(offset);
+  auto* renderer = look->AddComponent<engine::MeshRenderer>();
+  renderer->SetMesh(std::move(mesh));
+  renderer->SetMaterials({std::move(material)});
+}
+
+// A wall on the cell's edge at `edge` (a unit vector from the centre).
+void BuildBarricade(GameObject& block, const char* name, const Vector3& edge) {
+  GameObject* wall = GameObject::Create(name, &block.transform());
+  wall->SetTag(std::string(OrvelGames::Constants::OBSTACLE_TAG));
+  wall->transform().SetLocalPosition(edge * 0.5f);
+  wall->AddComponent<OrvelGames::Obstacles::Barricade>();
+  const bool alongX = edge.x == 0.0f;
+  auto* collider = wall->AddComponent<engine::BoxCollider>();
+  collider->SetCenter({0.0f, BARRICADE_HEIGHT * 0.5f, 0.0f});
+  collider->SetSize(alongX ? Vector3(2 * BARRICADE_HALF_LENGTH, BARRICADE_HEIGHT, 2 * BARRICADE_HALF_THICKNESS)
+                           : Vector3(2 * BARRICADE_HALF_THICKNESS, BARRICADE_HEIGHT, 2 * BARRICADE_HALF_LENGTH));
+  AddRenderer(*wall, looks::BarricadeMesh(alongX), looks::BarricadeMaterial(),
+              {0.0f, BARRICADE_HEIGHT * 0.5f, 0.0f});
+  wall->SetActive(false);
+}
+
+}  // namespace
+
+void BuildBlock(GameObject& root) {
+  root.AddComponent<OrvelGames::Grid::BlockController>();
+  auto* trigger = root.AddComponent<engine::SphereCollider>();
+  trigger->SetIsTrigger(true);
+  trigger->SetRadius(CELL_TRIGGER_RADIUS);
+  trigger->SetCenter({0.0f, CELL_TRIGGER_HEIGHT, 0.0f});
+
+  GameObject* road = GameObject::Create("Road", &root.transform());
+  AddRenderer(*road, looks::RoadMesh(), looks::RoadMaterial(), Vector3(0.0f));
+
+  GameObject* obstacle = GameObject::Create("BigObstacle", &root.transform());
+  obstacle->SetTag(std::string(OrvelGames::Constants::OBSTACLE_TAG));
+  obstacle->AddComponent<OrvelGames::Obstacles::GridObstacle>();
+  auto* box = obstacle->AddComponent<engine::BoxCollider>();
+  box->SetCenter({0.0f, OBSTACLE_HEIGHT * 0.5f, 0.0f});
+  box->SetSize({2 * OBSTACLE_HALF, OBSTACLE_HEIGHT, 2 * OBSTACLE_HALF});
+  AddRenderer(*obstacle, looks::ObstacleMesh(), looks::ObstacleMaterial(),
+              {0.0f, OBSTACLE_HEIGHT * 0.5f, 0.0f});
+  obstacle->SetActive(false);
+
+  BuildBarricade(root, "BarricadeRight", engine::Vectors::right);
+  BuildBarricade(root, "BarricadeLeft", engine::Vectors::left);
+  BuildBarricade(root, "BarricadeUp", engine::Vectors::forward);
+  BuildBarricade(root, "BarricadeDown", engine::Vectors::back);
+}
+
+}  // namespace content::templates

@@ -1,0 +1,39 @@
+// BoardGeometry: the sizes of the colliders that cells, obstacles and vehicles are built
+// with, and the layer the pick ray looks at. Cells are one world unit apart; a vehicle
+// block is one unit long.
+//
+// Why these sizes. A vehicle block is a trigger box of side 2 * BLOCK_HALF = 0.84 on the
+// ground plane. The cell's trigger is a sphere of CELL_TRIGGER_RADIUS at its centre, so a
+// head touches it (the head "enters" the cell) exactly when the head's centre is within
+// BLOCK_HALF + CELL_TRIGGER_RADIUS = 0.5 of the cell's centre: when it has passed the cell's
+// edge. Two blocks, or a block and a big obstacle (half side OBSTACLE_HALF = BLOCK_HALF),
+// touch when their centres are 0.84 apart along the lane: a head driving at a parked vehicle
+// or an obstacle touches it while its centre is still 0.16 inside the cell before, so it
+// snaps back onto that cell. Side by side, or nose to tail in their cells, parts stay
+// 1 - 0.84 = 0.16 apart and never touch.
+// A barricade is a wall 2 * BARRICADE_HALF_THICKNESS = 0.04 thick centred on its cell's
+// edge. A head driving at it touches it 0.06 past the centre of the cell on the near side,
+// and a vehicle resting in either neighbouring cell keeps 0.06 from it.
+// Every resting gap (0.16 and 0.06) is wider than the 0.04 reach of a hit shake, so a
+// shaking obstacle or vehicle never touches a neighbour at rest. The probe sphere of a cell
+// (radius 0.5) reaches 0.5 from the centre, short of a neighbour's block at 0.58.
+#pragma once
+
+namespace content::geometry {
+
+inline constexpr float BLOCK_HALF = 0.42f;              // half side of a vehicle block (x, z)
+inline constexpr float BLOCK_HEIGHT = 0.8f;             // height of a vehicle block's box
+inline constexpr float BLOCK_BOTTOM = 0.1f;             // its bottom above the ground
+inline constexpr float CELL_TRIGGER_RADIUS = 0.08f;     // sphere at each cell's centre
+inline constexpr float CELL_TRIGGER_HEIGHT = 0.5f;      // height of that sphere's centre
+inline constexpr float OBSTACLE_HALF = 0.42f;           // half side of a big obstacle (x, z)
+inline constexpr float OBSTACLE_HEIGHT = 0.9f;
+inline constexpr float BARRICADE_HALF_THICKNESS = 0.02f;
+inline constexpr float BARRICADE_HALF_LENGTH = 0.45f;   // along the edge it stands on
+inline constexpr float BARRICADE_HEIGHT = 0.6f;
+
+// Layer of the vehicles' click colliders, the only layer the pick ray sees.
+inline constexpr int VEHICLE_LAYER = 8;
+inline constexpr int VEHICLE_LAYER_MASK = 1 << VEHICLE_LAYER;
+
+}  // namespace content::geometry

@@ -1,0 +1,76 @@
+// Block vehicles of 1 to 4 blocks, laid out along local z with the head at the origin:
+// each block a trigger with its own kinematic body (blocks leave the vehicle during a
+// move), and a click collider on the vehicle layer spanning the whole body.
+#include "content/templates/BoardGeometry.hpp"
+#include "content/templates/Looks.hpp"
+#include "content/templates/Templates.hpp"
+#include "content/templates/VehicleBodyTint.hpp"
+
+#include "game/board/Constants.hpp"
+#include "game/vehicles/BlockVehicle.hpp"
+#include "game/vehicles/VehicleHead.hpp"
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+
+#include <string>
+
+namespace content::templates {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using namespace geometry;
+
+// Spline fractions per second: every move takes about 1 / speed seconds.
+constexpr float FORWARD_MOVE_SPEED = 1.1f;
+// Material slots of a block's renderer: the body colour, then the trim.
+constexpr int BODY_SLOT = 0;
+
+}  // namespace
+
+void BuildVehicle(GameObject& root, int length) {
+  auto* vehicle = root.AddComponent<OrvelGames::Vehicle::BlockVehicle>();
+  vehicle->ForwardMoveSpeed = FORWARD_MOVE_SPEED;
+  vehicle->BackwardMoveSpeed = FORWARD_MOVE_SPEED;
+  vehicle->VehicleLength = length;
+  vehicle->customMaterials = looks::VehiclePalette();
+  vehicle->vehicleBodyMaterialIndex = BODY_SLOT;
+
+  for (int i = 0; i < length; ++i) {
+    GameObject* block = GameObject::Create("Block" + std::to_string(i), &root.transform());
+    block->transform().SetLocalPosition({0.0f, 0.0f, -static_cast<float>(i)});
+    const bool head = i == 0;
+    block->SetTag(std::string(head ? OrvelGames::Constants::VEHICLE_HEAD_TAG
+                                   : OrvelGames::Constants::VEHICLE_BONE_TAG));
+    auto* collider = block->AddComponent<engine::BoxCollider>();
+    collider->SetIsTrigger(true);
+    collider->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, 0.0f});
+    collider->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, 2 * BLOCK_HALF});
+    block->AddComponent<engine::Rigidbody>();
+    if (head) {
+      block->AddComponent<OrvelGames::Vehicle::VehicleHead>();
+    } else {
+      block->AddComponent<OrvelGames::Vehicle::VehicleBone>();
+    }
+    auto* renderer = block->AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(looks::VehicleBlockMesh());
+    renderer->SetMaterials({looks::VehiclePalette().front(), looks::TrimMaterial()});
+    vehicle->Blocks.emplace_back(&block->transform());
+  }
+
+  // Spans the body from the head's front to the tail's back when the vehicle is straight;
+  // the vehicle keeps it on the head block, so it turns with the head.
+  GameObject* click = GameObject::Create("ClickCollider", &root.transform());
+  click->SetLayer(VEHICLE_LAYER);
+  auto* box = click->AddComponent<engine::BoxCollider>();
+  const float span = static_cast<float>(length - 1) + 2 * BLOCK_HALF;
+  box->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, -static_cast<float>(length - 1) * 0.5f});
+  box->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, span});
+  vehicle->clickCollider = &click->transform();
+
+  root.AddComponent<VehicleBodyTint>()->bodyMaterialIndex = BODY_SLOT;
+}
+
+}  // namespace content::templates

@@ -1,0 +1,111 @@
+// Board queries: cell look-up, directional lists, reachability and fill progress.
+#include "game/board/Grid.hpp"
+
+#include "game/board/BlockController.hpp"
+
+#include "engine/physics/Physics.hpp"
+
+#include <utility>
+
+namespace OrvelGames::Grid {
+namespace {
+
+const std::shared_ptr<GridBlock> kNoBlock;
+
+}  // namespace
+
+Grid::Grid(BlockList blocks, std::int32_t width, std::int32_t height)
+    : Width(width), Height(height), Blocks(std::move(blocks)) {}
+
+const std::shared_ptr<GridBlock>& Grid::GetBlock(std::int32_t x, std::int32_t y) const {
+  for (const auto& block : Blocks) {
+    if (block->Coordinates->X == x && block->Coordinates->Y == y) return block;
+  }
+  return kNoBlock;
+}
+
+const std::shared_ptr<GridBlock>& Grid::GetBlock(const Coordinates& coords) const {
+  return GetBlock(coords.X, coords.Y);
+}
+
+engine::Vector3 Grid::GetBlockPosition(std::int32_t x, std::int32_t y) const {
+  return GetBlock(x, y)->WorldPosition();
+}
+
+BlockList Grid::GetBottomBlocks() const {
+  BlockList result;
+  for (const auto& block : Blocks) {
+    if (block->Coordinates->Y == 0) result.push_back(block);
+  }
+  return result;
+}
+
+BlockList Grid::GetBlocksToRight(const Coordinates& start) const {
+  BlockList result;
+  for (std::int32_t x = start.X + 1; x <= Width - 1; ++x) result.push_back(GetBlock(x, start.Y));
+  return result;
+}
+
+BlockList Grid::GetBlocksToLeft(const Coordinates& start) const {
+  BlockList result;
+  for (std::int32_t x = start.X - 1; x >= 0; --x) result.push_back(GetBlock(x, start.Y));
+  return result;
+}
+
+BlockList Grid::GetBlocksToUp(const Coordinates& start) const {
+  BlockList result;
+  for (std::int32_t y = start.Y + 1; y <= Height - 1; ++y) result.push_back(GetBlock(start.X, y));
+  return result;
+}
+
+BlockList Grid::GetBlocksToDown(const Coordinates& start) const {
+  BlockList result;
+  for (std::int32_t y = start.Y - 1; y >= 0; --y) result.push_back(GetBlock(start.X, y));
+  return result;
+}
+
+bool Grid::Available(std::int32_t x, std::int32_t y) const {
+  return GetBlock(x, y)->IsAvailableForMoving();
+}
+
+std::shared_ptr<Coordinates> Grid::GetFurthestBlockPossibleRight(const Coordinates& start) const {
+  std::int32_t x = start.X;
+  while (x < Width - 1 && Available(x + 1, start.Y)) ++x;
+  return std::make_shared<Coordinates>(x, start.Y);
+}
+
+std::shared_ptr<Coordinates> Grid::GetFurthestBlockPossibleLeft(const Coordinates& start) const {
+  std::int32_t x = start.X;
+  while (x > 0 && Available(x - 1, start.Y)) --x;
+  return std::make_shared<Coordinates>(x, start.Y);
+}
+
+std::shared_ptr<Coordinates> Grid::GetFurthestBlockPossibleUp(const Coordinates& start) const {
+  std::int32_t y = start.Y;
+  while (y < Height - 1 && Available(start.X, y + 1)) ++y;
+  return std::make_shared<Coordinates>(start.X, y);
+}
+
+std::shared_ptr<Coordinates> Grid::GetFurthestBlockPossibleDown(const Coordinates& start) const {
+  std::int32_t y = start.Y;
+  while (y > 0 && Available(start.X, y - 1)) --y;
+  return std::make_shared<Coordinates>(start.X, y);
+}
+
+BlockList Grid::GetOccupiedBlocks() const {
+  BlockList result;
+  for (const auto& block : Blocks) {
+    const auto* controller = block->BlockController.Get();
+    const bool probed = controller != nullptr && controller->CheckIsOccupied();
+    if (probed || block->Type() == BlockType::BigObstacle) result.push_back(block);
+  }
+  return result;
+}
+
+void Grid::UpdateProgress() {
+  // The probes read the physics world: bring it to the poses of this moment.
+  engine::Physics::SyncTransforms();
+  FillProgress = static_cast<float>(GetOccupiedBlocks().size()) / static_cast<float>(Blocks.size());
+}
+
+}  // namespace OrvelGames::Grid

@@ -1,0 +1,56 @@
+// Grid: the board as data: its size, one record per cell, the directional cell lists and
+// reachability walks that moves are built from, and the fill progress.
+#pragma once
+
+#include "game/board/Coordinates.hpp"
+#include "game/board/GridBlock.hpp"
+
+#include "engine/math/Math.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace OrvelGames::Grid {
+
+using BlockList = std::vector<std::shared_ptr<GridBlock>>;
+
+class Grid {
+ public:
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  // Every cell once, in the order the board's block components are found in the scene.
+  BlockList Blocks;
+  float FillProgress = 0.0f;
+
+  Grid() = default;
+  Grid(BlockList blocks, std::int32_t width, std::int32_t height);
+
+  // The first cell at (x, y), by linear search; null when there is none (the queue row too).
+  const std::shared_ptr<GridBlock>& GetBlock(std::int32_t x, std::int32_t y) const;
+  const std::shared_ptr<GridBlock>& GetBlock(const Coordinates& coords) const;
+  // World position of an existing cell.
+  engine::Vector3 GetBlockPosition(std::int32_t x, std::int32_t y) const;
+  BlockList GetBottomBlocks() const;
+
+  // From the neighbour of `start` to the edge of the grid, nearest first, unfiltered.
+  BlockList GetBlocksToRight(const Coordinates& start) const;
+  BlockList GetBlocksToLeft(const Coordinates& start) const;
+  BlockList GetBlocksToUp(const Coordinates& start) const;
+  BlockList GetBlocksToDown(const Coordinates& start) const;
+
+  // The last cell reached walking from `start` before a big obstacle or an occupied cell.
+  std::shared_ptr<Coordinates> GetFurthestBlockPossibleRight(const Coordinates& start) const;
+  std::shared_ptr<Coordinates> GetFurthestBlockPossibleLeft(const Coordinates& start) const;
+  std::shared_ptr<Coordinates> GetFurthestBlockPossibleUp(const Coordinates& start) const;
+  std::shared_ptr<Coordinates> GetFurthestBlockPossibleDown(const Coordinates& start) const;
+
+  // Cells a vehicle part is over now (by the physics probe) or that hold a big obstacle.
+  BlockList GetOccupiedBlocks() const;
+  void UpdateProgress();
+
+ private:
+  bool Available(std::int32_t x, std::int32_t y) const;
+};
+
+}  // namespace OrvelGames::Grid
