@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "game/util/NumberFormat.hpp"
 
 namespace OrvelGames::Utility::Extentions {
@@ -96,6 +98,15 @@ TransformDataWithDirections ExtentionHelpers::GetTransformDataWithDirectionsAndL
     const engine::Transform& transform) {
   return {GetTransformDataWithLossyScale(transform), transform.up(), transform.right(),
           transform.forward()};
+}
+
+engine::Bounds ExtentionHelpers::GetMaxBounds(const engine::Transform& transform, bool includeInactive) {
+  engine::Bounds bounds{transform.position(), engine::Vector3(0.0f)};
+  for (const engine::MeshRenderer* renderer :
+       transform.gameObject().GetComponentsInChildren<engine::MeshRenderer>(includeInactive)) {
+    bounds.Encapsulate(renderer->bounds());
+  }
+  return bounds;
 }
 
 }  // namespace OrvelGames::Utility::Extentions

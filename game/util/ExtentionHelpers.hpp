@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Transform.hpp"
+#include "engine/math/Bounds.hpp"
 #include "game/util/TransformData.hpp"
 
 #include <algorithm>
@@ -105,6 +106,11 @@ class ExtentionHelpers {
       const engine::Transform& transform);
   static TransformDataWithDirections GetTransformDataWithDirectionsAndLossyScale(
       const engine::Transform& transform);
+
+  // A box that starts with zero size at the transform's world position and grows to hold
+  // the world bounds of every renderer on the transform and below it, in hierarchy order.
+  // Renderers on inactive objects count only when includeInactive is set.
+  static engine::Bounds GetMaxBounds(const engine::Transform& transform, bool includeInactive);
 
   // A shallow copy: same elements, same order.
   template <class List>
