@@ -6,8 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/SafeAreaOption.hpp"
+#include "engine/render/QualitySettings.hpp"
 
 namespace lotfill {
 
@@ -18,10 +22,35 @@ struct Options {
   std::string dataDir;
   std::string screenshot;                // PNG file for frame `frames` of a windowed run
   std::optional<engine::Rect> safeArea;  // pixels, origin at the bottom left
-  std::string level;   // a level file to play headless
-  std::string replay;  // swipes to play on it
+  glm::ivec2 windowSize{540, 960};       // window units
+  std::string quality;                   // a quality level name; empty keeps the app settings'
+  std::string level;   // a level file to play
+  std::string replay;  // swipes to play on it, headless
   bool trace = false;
 };
+
+// "WxH" with both sides from 64 to 8192, or none with `error` set.
+inline std::optional<glm::ivec2> ParseWindowSize(const std::string& text, std::string& error) {
+  const auto x = text.find('x');
+  int width = 0;
+  int height = 0;
+  std::size_t used = 0;
+  try {
+    if (x == std::string::npos) throw std::invalid_argument("no x");
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != x) throw std::invalid_argument("width");
+    height = std::stoi(text.substr(x + 1), &used);
+    if (used != text.size() - x - 1) throw std::invalid_argument("height");
+  } catch (const std::exception&) {
+    error = "'" + text + "' is not WIDTHxHEIGHT (for example 540x960)";
+    return std::nullopt;
+  }
+  if (width < 64 || height < 64 || width > 8192 || height > 8192) {
+    error = "'" + text + "': each side must be from 64 to 8192";
+    return std::nullopt;
+  }
+  return glm::ivec2{width, height};
+}
 
 inline void AddOptions(CLI::App& cli, Options& options) {
   auto* headless =
@@ -43,13 +72,31 @@ inline void AddOptions(CLI::App& cli, Options& options) {
          },
          "Simulate a notch: the safe area as x,y,w,h in pixels from the bottom left")
       ->type_name("X,Y,W,H");
+  cli.add_option_function<std::string>(
+         "--size",
+         [&options](const std::string& text) {
+           std::string error;
+           const auto size = ParseWindowSize(text, error);
+           if (!size) throw CLI::ValidationError("--size", error);
+           options.windowSize = *size;
+         },
+         "Window size (default 540x960)")
+      ->type_name("WxH")
+      ->excludes(headless);
+  std::vector<std::string> qualities;
+  for (const auto& level : engine::QualitySettings::DefaultLevels()) qualities.push_back(level.name);
+  cli.add_option("--quality", options.quality, "Rendering quality, instead of the app settings' one")
+      ->check(CLI::IsMember(qualities))
+      ->excludes(headless);
   cli.final_callback([&options] {
     if (!options.screenshot.empty() && options.frames < 1)
       throw CLI::ValidationError("--screenshot", "needs --frames N with N of at least 1");
   });
-  cli.add_option("--level", options.level, "Play this level file (with --headless)");
-  cli.add_option("--replay", options.replay, "Play the swipes of this replay file on the level")
-      ->needs("--level");
+  auto* level = cli.add_option("--level", options.level,
+                               "Play this level file: in a window, or with --headless without one");
+  cli.add_option("--replay", options.replay, "Play the swipes of this replay file on the level (with --headless)")
+      ->needs(level)
+      ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
 }
 

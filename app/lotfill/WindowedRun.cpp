@@ -15,7 +15,8 @@ namespace lotfill {
 std::optional<int> RunWindowed(const Options& options, const std::function<void()>& loadContent) {
   std::string error;
   auto platform =
-      engine::SdlPlatform::Create({.window = {.title = "Lotfill"}, .safeArea = options.safeArea}, &error);
+      engine::SdlPlatform::Create({.window = {.title = "Lotfill", .size = options.windowSize}, .safeArea = options.safeArea},
+                                  &error);
   if (!platform) {
     if (!options.screenshot.empty()) {
       std::fprintf(stderr, "lotfill: --screenshot needs a window, and none could be opened: %s\n",

@@ -1,10 +1,13 @@
-// lotfill: the game's entry point. Parses the command line, registers the content and runs
-// the engine from the first scene. A run that stops after --frames N quits the way the
-// application does (pause, then quit callbacks), so the game saves.
-#include "app/lotfill/CheckScene.hpp"
+// lotfill: the game's entry point. Parses the command line, then plays in a window (the
+// level list, or one level file), plays a level headless (--headless --level), or runs the
+// first scene headless. A run that stops after --frames N quits the way the application
+// does (pause, then quit callbacks), so the game saves.
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
+#include "app/lotfill/WindowedGame.hpp"
 #include "app/lotfill/WindowedRun.hpp"
+#include "content/levels/LevelFile.hpp"
+#include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
@@ -16,27 +19,14 @@
 
 #include <CLI/CLI.hpp>
 
-int main(int argc, char** argv) {
-  lotfill::Options options;
-  CLI::App cli{"Lotfill: fill the parking grid."};
-  lotfill::AddOptions(cli, options);
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
-  }
+#include <cstdio>
 
-  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
-  if (!options.level.empty()) {
-    return lotfill::RunPuzzle({.level = options.level,
-                               .replay = options.replay,
-                               .fps = options.fps,
-                               .frames = options.frames,
-                               .trace = options.trace});
-  }
-  if (!options.headless) {
-    if (const auto code = lotfill::RunWindowed(options, lotfill::LoadVisualCheckScene)) return *code;
-  }
+namespace {
+
+// Exit code of a malformed level or level list.
+constexpr int BAD_LEVEL = 2;
+
+int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Application::SetHeadless(true);
   if (options.safeArea) engine::Screen::SetSafeArea(*options.safeArea);
   engine::HeadlessPlatform platform(1.0 / options.fps);
@@ -54,4 +44,48 @@ int main(int argc, char** argv) {
   }
   engine::Log::Info("Stopped after {} frames", engine::Time::frameCount());
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lotfill::Options options;
+  CLI::App cli{"Lotfill: fill the parking grid."};
+  lotfill::AddOptions(cli, options);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  if (options.headless) {
+    if (!options.level.empty()) {
+      return lotfill::RunPuzzle({.level = options.level,
+                                 .replay = options.replay,
+                                 .fps = options.fps,
+                                 .frames = options.frames,
+                                 .trace = options.trace});
+    }
+    return RunFirstSceneHeadless(options);
+  }
+
+  // What a window will play is read before it opens, so a bad file ends the run at once.
+  try {
+    if (options.level.empty()) {
+      content::LevelList::Read(content::LevelList::ShippedPath());
+    } else {
+      content::LevelFile::Read(options.level);
+    }
+  } catch (const content::LevelFileError& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return BAD_LEVEL;
+  }
+  const lotfill::GameOptions game{.level = options.level, .quality = options.quality};
+  if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
+  if (!options.level.empty()) {
+    std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");
+    return 1;
+  }
+  return RunFirstSceneHeadless(options);
 }

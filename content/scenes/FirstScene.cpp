@@ -2,6 +2,12 @@
 #include "content/scenes/FirstScene.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/InvisibleGraphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/board/InputCanvas.hpp"
+#include "game/board/InputSystem.hpp"
 #include "game/core/AppSystem.hpp"
 #include "game/core/CameraSystem.hpp"
 #include "game/core/DataAssets.hpp"
@@ -12,8 +18,32 @@
 #include "game/persistence/ScoreSystem.hpp"
 
 namespace content {
+namespace {
 
 using namespace OrvelGames::Systems;
+
+// The camera the user interface is seen through: drawn after the world, meshes of no layer.
+void BuildUICamera() {
+  engine::GameObject* object = engine::GameObject::Create("UICamera");
+  object->SetTag("UICamera");
+  auto* camera = object->AddComponent<engine::Camera>();
+  camera->clearFlags = engine::CameraClearFlags::Depth;
+  camera->depth = 10.0f;
+  camera->cullingMask = 0;
+}
+
+// The full-screen layer under all other UI that catches every pointer for the InputSystem.
+void BuildInputCanvas() {
+  engine::RectTransform& root = engine::RectTransform::Create("InputCanvas");
+  root.gameObject().AddComponent<engine::Canvas>()->SetSortingOrder(-100);
+  engine::RectTransform& area = engine::RectTransform::Create("InputArea", &root);
+  area.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+  area.SetSizeDelta({0.0f, 0.0f});
+  area.gameObject().AddComponent<engine::InvisibleGraphic>();
+  root.gameObject().AddComponent<Input::InputCanvas>();
+}
+
+}  // namespace
 
 void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
@@ -24,6 +54,9 @@ void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("ScoreSystem")->AddComponent<Scores::ScoreSystem>();
   engine::GameObject::Create("CameraSystem")->AddComponent<Cameras::CameraSystem>();
   engine::GameObject::Create("TimeScaleSystem")->AddComponent<TimeScale::TimeScaleSystem>();
+  BuildUICamera();
+  BuildInputCanvas();
+  engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
-// The first scene of the build: the Orvel registry and the systems, one object each. It is
-// never unloaded, so the systems live for the whole run.
+// The first scene of the build: the Orvel registry and the systems, one object each, and
+// the user-interface camera with the full-screen input canvas. It is never unloaded, so the
+// systems live for the whole run.
 #pragma once
 
 #include "engine/core/Scene.hpp"

@@ -1,28 +1,103 @@
-// The puzzle scene's objects, level spawning and camera framing.
+// The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
 #include "content/templates/BoardGeometry.hpp"
+#include "content/templates/Looks.hpp"
 
 #include "game/board/Constants.hpp"
 #include "game/board/GameInputManager.hpp"
+#include "game/board/LevelCam.hpp"
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/LevelEvents.hpp"
 
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/rig/TargetGroup.hpp"
+#include "engine/rig/VirtualCamera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SafeAreaPanel.hpp"
+#include "engine/ui/Text.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <string>
 
 namespace content::scenes {
 namespace {
 
-constexpr float CAMERA_PITCH = 68.0f;  // degrees below the horizon
-constexpr float FIELD_OF_VIEW = 50.0f;  // vertical, degrees
-constexpr float FRAME_MARGIN = 1.15f;  // room around the framed area
+constexpr float CAMERA_PITCH = 62.0f;   // degrees below the horizon
+constexpr float FIELD_OF_VIEW = 40.0f;  // vertical, degrees
+constexpr float SCREEN_MARGIN = 0.06f;  // fraction of the view kept free around the board
+constexpr float LABEL_SIZE = 72.0f;     // layout units of a 1080 x 1920 reference screen
+constexpr float LABEL_TOP = 60.0f;      // layout units below the safe area's top
+
+constexpr const char* LEVEL_LABEL_NAME = "LevelText";
+
+engine::Vector3 Margin(const std::array<float, 3>& m) { return {m[0], m[1], m[2]}; }
+
+void BuildCameraRig(engine::Camera& camera) {
+  engine::GameObject* rig = engine::GameObject::Create("LevelCamera");
+  engine::GameObject* group = engine::GameObject::Create("CameraTargets", &rig->transform());
+  group->AddComponent<engine::TargetGroup>();
+  engine::GameObject* vcamObject = engine::GameObject::Create("VirtualCamera", &rig->transform());
+  auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
+  vcam->lookAt = group->transform();
+  vcam->outputCamera = &camera;
+  vcam->viewAngles = {CAMERA_PITCH, 0.0f, 0.0f};
+  vcam->screenMargin = SCREEN_MARGIN;
+  vcamObject->AddComponent<OrvelGames::Cameras::LevelCam>();
+}
+
+void BuildLight() {
+  engine::GameObject* sun = engine::GameObject::Create("Sun");
+  sun->transform().SetRotation(engine::Euler(52.0f, 150.0f, 0.0f));
+  auto* light = sun->AddComponent<engine::Light>();
+  light->color = engine::Color::FromBytes(255, 248, 236);
+  light->intensity = 1.0f;
+  light->shadowStrength = 0.8f;
+  light->ambientColor = engine::Color::FromBytes(160, 170, 196);
+}
+
+void BuildGround() {
+  engine::GameObject* ground = engine::GameObject::Create("Ground");
+  auto* renderer = ground->AddComponent<engine::MeshRenderer>();
+  renderer->SetMesh(looks::GroundMesh());
+  renderer->SetSharedMaterials(looks::GroundMaterials());
+  renderer->castShadows = false;
+}
+
+void BuildHud() {
+  engine::RectTransform& root = engine::RectTransform::Create("Hud");
+  auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
+  canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution({1080.0f, 1920.0f});
+  canvas->SetMatchWidthOrHeight(0.5f);
+  canvas->SetSortingOrder(10);
+  engine::RectTransform& safe = engine::RectTransform::Create("SafeArea", &root);
+  safe.gameObject().AddComponent<engine::SafeAreaPanel>();
+
+  engine::RectTransform& label = engine::RectTransform::Create(LEVEL_LABEL_NAME, &safe);
+  label.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  label.SetPivot({0.5f, 1.0f});
+  label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
+  label.SetAnchoredPosition({0.0f, -LABEL_TOP});
+  auto* text = label.gameObject().AddComponent<engine::Text>();
+  text->SetFontSize(LABEL_SIZE);
+  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
+  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
+  text->SetColor(engine::Color::Hex(0x2F3345));
+  text->SetRaycastTarget(false);
+}
+
+void BuildLot(engine::GameObject& content, const LevelFile& level) {
+  engine::GameObject* lot = engine::GameObject::Create("Lot", &content.transform());
+  auto* renderer = lot->AddComponent<engine::MeshRenderer>();
+  renderer->SetMesh(looks::LotMesh(level.width, level.height));
+  renderer->SetSharedMaterials(looks::LotMaterials());
+  renderer->castShadows = false;
+}
 
 }  // namespace
 
@@ -31,6 +106,11 @@ void BuildPuzzleScene() {
   cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->fieldOfView = FIELD_OF_VIEW;
+  camera->backgroundColor = looks::GroundColor();
+  BuildCameraRig(*camera);
+  BuildLight();
+  BuildGround();
+  BuildHud();
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
@@ -39,32 +119,16 @@ void BuildPuzzleScene() {
       ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
 }
 
-void FrameCamera(int width, int height, int queueDepth) {
-  engine::GameObject* cameraObject = engine::FindWithTag(OrvelGames::Constants::MAIN_CAMERA_TAG);
-  if (cameraObject == nullptr) return;
-  auto* camera = cameraObject->GetComponent<engine::Camera>();
-  // The board is centred on the origin; the queues extend below its bottom row.
-  const float left = -static_cast<float>(width) * 0.5f;
-  const float bottom = -static_cast<float>(height) * 0.5f - static_cast<float>(queueDepth);
-  const float top = static_cast<float>(height) * 0.5f;
-  const engine::Vector3 center{0.0f, 0.0f, (bottom + top) * 0.5f};
-  const float halfDepth = (top - bottom) * 0.5f;
-  const float halfWidth = -left;
-  const float tanHalf = std::tan(glm::radians(camera->fieldOfView * 0.5f));
-  const float distance =
-      FRAME_MARGIN * std::max(halfDepth / tanHalf, halfWidth / (tanHalf * camera->aspect())) + 1.0f;
-  const engine::Quaternion rotation = engine::Euler(CAMERA_PITCH, 0.0f, 0.0f);
-  cameraObject->transform().SetPositionAndRotation(center - rotation * engine::Vectors::forward * distance,
-                                                    rotation);
-}
-
-engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level) {
+engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level, int levelNumber) {
   engine::GameObject* content = engine::Instantiate(levelTemplate);
-  int queueDepth = 0;
-  for (const auto& queue : level.queues) {
-    queueDepth = std::max(queueDepth, std::accumulate(queue.begin(), queue.end(), 0));
+  BuildLot(*content, level);
+  if (auto* levelCam = engine::FindObjectOfType<OrvelGames::Cameras::LevelCam>()) {
+    levelCam->SetMargins(Margin(level.margins.topRight), Margin(level.margins.topLeft),
+                         Margin(level.margins.bottomRight), Margin(level.margins.bottomLeft));
   }
-  FrameCamera(level.width, level.height, std::min(queueDepth, LevelFile::MAX_VEHICLE_LENGTH));
+  for (auto* text : engine::FindObjectsOfType<engine::Text>()) {
+    if (text->name() == LEVEL_LABEL_NAME) text->SetText("关卡 " + std::to_string(levelNumber));
+  }
   OrvelGames::EventExtensions::Send(
       OrvelGames::Systems::Levels::Events::LevelLoadedEvent::Create(nullptr, nullptr));
   return content;

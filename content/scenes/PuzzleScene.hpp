@@ -1,6 +1,7 @@
-// PuzzleScene: the scene a level is played in: the gameplay camera (tagged "MAINCamera"),
-// the input manager and the move resolver; and the spawning of a level's content into it.
-// The game, the tests and the benchmarks all build their boards through here.
+// PuzzleScene: the scene a level is played in: the gameplay camera (tagged "MAINCamera")
+// placed by the level camera rig, the sun, the ground, the level label, the input manager
+// and the move resolver; and the spawning of a level's content into it. The game, the tests
+// and the benchmarks all build their boards through here.
 #pragma once
 
 #include "content/levels/LevelFile.hpp"
@@ -15,10 +16,11 @@ namespace content::scenes {
 inline constexpr std::string_view PUZZLE_SCENE = "Scenes/Puzzle.scene";
 
 void BuildPuzzleScene();
-// Instantiates the level's template, frames the camera on its board and queues, and sends
-// LevelLoadedEvent. The queues build their vehicles when they start, on the next frame.
-engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level);
-// Places the camera so that the board and `queueDepth` rows below it are in view.
-void FrameCamera(int width, int height, int queueDepth);
+// Instantiates the level's template with the lot under its board, gives the level camera the
+// level's margins, shows "关卡 <levelNumber>" and sends LevelLoadedEvent, on which the
+// camera frames the board. The queues build their vehicles when they start, on the next
+// frame.
+engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level,
+                               int levelNumber = 1);
 
 }  // namespace content::scenes

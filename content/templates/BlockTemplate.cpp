@@ -1,5 +1,6 @@
 // The board cell: road, big obstacle and four barricades as children in BlockType order,
-// and a small trigger at the cell's centre that senses vehicle parts.
+// and a small trigger at the cell's centre that senses vehicle parts. Each child draws
+// through a "Look" child of its own, so the looks can turn without turning the colliders.
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
@@ -21,13 +22,14 @@ using engine::GameObject;
 using engine::Vector3;
 using namespace geometry;
 
-void AddRenderer(GameObject& object, std::shared_ptr<const engine::Mesh> mesh,
-                 std::shared_ptr<engine::Material> material, const Vector3& offset) {
+engine::MeshRenderer* AddRenderer(GameObject& object, looks::MeshPtr mesh, const looks::Materials& materials,
+                                  const engine::Quaternion& rotation = engine::kIdentityRotation) {
   GameObject* look = GameObject::Create("Look", &object.transform());
-  look->transform().SetLocalPosition(offset);
+  look->transform().SetLocalRotation(rotation);
   auto* renderer = look->AddComponent<engine::MeshRenderer>();
   renderer->SetMesh(std::move(mesh));
-  renderer->SetMaterials({std::move(material)});
+  renderer->SetSharedMaterials(materials);
+  return renderer;
 }
 
 // A wall on the cell's edge at `edge` (a unit vector from the centre).
@@ -41,8 +43,8 @@ void BuildBarricade(GameObject& block, const char* name, const Vector3& edge) {
   collider->SetCenter({0.0f, BARRICADE_HEIGHT * 0.5f, 0.0f});
   collider->SetSize(alongX ? Vector3(2 * BARRICADE_HALF_LENGTH, BARRICADE_HEIGHT, 2 * BARRICADE_HALF_THICKNESS)
                            : Vector3(2 * BARRICADE_HALF_THICKNESS, BARRICADE_HEIGHT, 2 * BARRICADE_HALF_LENGTH));
-  AddRenderer(*wall, looks::BarricadeMesh(alongX), looks::BarricadeMaterial(),
-              {0.0f, BARRICADE_HEIGHT * 0.5f, 0.0f});
+  AddRenderer(*wall, looks::BarricadeMesh(), looks::BarricadeMaterials(),
+              alongX ? engine::kIdentityRotation : engine::Euler(0.0f, 90.0f, 0.0f));
   wall->SetActive(false);
 }
 
@@ -56,7 +58,7 @@ void BuildBlock(GameObject& root) {
   trigger->SetCenter({0.0f, CELL_TRIGGER_HEIGHT, 0.0f});
 
   GameObject* road = GameObject::Create("Road", &root.transform());
-  AddRenderer(*road, looks::RoadMesh(), looks::RoadMaterial(), Vector3(0.0f));
+  AddRenderer(*road, looks::RoadMesh(), looks::RoadMaterials())->castShadows = false;
 
   GameObject* obstacle = GameObject::Create("BigObstacle", &root.transform());
   obstacle->SetTag(std::string(OrvelGames::Constants::OBSTACLE_TAG));
@@ -64,8 +66,7 @@ void BuildBlock(GameObject& root) {
   auto* box = obstacle->AddComponent<engine::BoxCollider>();
   box->SetCenter({0.0f, OBSTACLE_HEIGHT * 0.5f, 0.0f});
   box->SetSize({2 * OBSTACLE_HALF, OBSTACLE_HEIGHT, 2 * OBSTACLE_HALF});
-  AddRenderer(*obstacle, looks::ObstacleMesh(), looks::ObstacleMaterial(),
-              {0.0f, OBSTACLE_HEIGHT * 0.5f, 0.0f});
+  AddRenderer(*obstacle, looks::ObstacleMesh(), looks::ObstacleMaterials());
   obstacle->SetActive(false);
 
   BuildBarricade(root, "BarricadeRight", engine::Vectors::right);

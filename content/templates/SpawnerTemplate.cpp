@@ -1,5 +1,6 @@
 // The queue spawner: it stands where the front vehicle's head waits (row -1); its entrance
-// barrier sits on the edge towards row 0, a bar pivoting at the right of the lane that swings up when it opens.
+// barrier sits on the edge towards row 0, a striped bar pivoting on a post at the right of
+// the lane that swings up when it opens. An asphalt lane runs down under the queue.
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
 
@@ -9,8 +10,23 @@
 #include "engine/render/MeshRenderer.hpp"
 
 namespace content::templates {
+namespace {
 
 using engine::GameObject;
+
+constexpr float LANE_LENGTH = 4.5f;  // cells of lane drawn below the board
+constexpr float PIVOT_HEIGHT = 0.55f;
+
+engine::MeshRenderer* AddLook(GameObject& object, const char* name, looks::MeshPtr mesh,
+                              const looks::Materials& materials) {
+  GameObject* look = GameObject::Create(name, &object.transform());
+  auto* renderer = look->AddComponent<engine::MeshRenderer>();
+  renderer->SetMesh(std::move(mesh));
+  renderer->SetSharedMaterials(materials);
+  return renderer;
+}
+
+}  // namespace
 
 void BuildVehicleSpawner(GameObject& root) {
   root.AddComponent<OrvelGames::Vehicle::VehicleSpawner>();
@@ -20,13 +36,21 @@ void BuildVehicleSpawner(GameObject& root) {
   auto* barrier = gate->AddComponent<OrvelGames::Vehicle::EntranceBarrier>();
 
   GameObject* pivot = GameObject::Create("Bar", &gate->transform());
-  pivot->transform().SetLocalPosition({0.45f, 0.55f, 0.0f});
-  GameObject* look = GameObject::Create("BarLook", &pivot->transform());
-  look->transform().SetLocalPosition({-0.45f, 0.0f, 0.0f});
-  auto* renderer = look->AddComponent<engine::MeshRenderer>();
-  renderer->SetMesh(looks::BarMesh());
-  renderer->SetMaterials({looks::BarMaterial()});
+  pivot->transform().SetLocalPosition({0.45f, PIVOT_HEIGHT, 0.0f});
+  AddLook(*pivot, "BarLook", looks::BarMesh(), looks::BarMaterials())
+      ->transform()
+      .SetLocalPosition({-0.45f, 0.0f, 0.0f});
   barrier->bar = &pivot->transform();
+
+  AddLook(*gate, "Post", looks::BarrierPostMesh(), looks::BarrierPostMaterials())
+      ->transform()
+      .SetLocalPosition({0.47f, 0.0f, 0.0f});
+
+  // The road tile stretched along the lane and deepened down to the ground, without its marks.
+  engine::MeshRenderer* lane = AddLook(root, "Lane", looks::RoadMesh(), looks::LaneMaterials());
+  lane->castShadows = false;
+  lane->transform().SetLocalPosition({0.0f, 0.0f, 0.5f - LANE_LENGTH * 0.5f});
+  lane->transform().SetLocalScale({1.0f, 2.0f, LANE_LENGTH / 0.96f});
 }
 
 }  // namespace content::templates

@@ -1,8 +1,7 @@
-// Vehicle body tint: the last renderer's body material copied to the other blocks.
+// Vehicle body tint: the last renderer's body material copied to the other body renderers.
 #include "content/templates/VehicleBodyTint.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/MeshRenderer.hpp"
 
 namespace content {
 
@@ -10,13 +9,15 @@ void VehicleBodyTint::Start() {
   const auto renderers = GetComponentsInChildren<engine::MeshRenderer>();
   if (renderers.empty()) return;
   const auto slot = static_cast<std::size_t>(bodyMaterialIndex);
-  const auto& source = renderers.back()->materials();
+  const auto& source = renderers.back()->sharedMaterials();
   if (slot >= source.size()) return;
-  for (engine::MeshRenderer* renderer : renderers) {
-    auto materials = renderer->materials();
-    if (renderer == renderers.back() || slot >= materials.size()) continue;
+  for (const auto& body : bodies) {
+    engine::MeshRenderer* renderer = body.Get();
+    if (renderer == nullptr || renderer == renderers.back()) continue;
+    auto materials = renderer->sharedMaterials();
+    if (slot >= materials.size()) continue;
     materials[slot] = source[slot];
-    renderer->SetMaterials(materials);
+    renderer->SetSharedMaterials(materials);
   }
 }
 

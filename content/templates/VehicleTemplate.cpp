@@ -1,6 +1,7 @@
 // Block vehicles of 1 to 4 blocks, laid out along local z with the head at the origin:
 // each block a trigger with its own kinematic body (blocks leave the vehicle during a
-// move), and a click collider on the vehicle layer spanning the whole body.
+// move), and a click collider on the vehicle layer spanning the whole body. Each block
+// draws its part of the car, van or bus: a front with headlights, a rear with taillights.
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
@@ -25,8 +26,17 @@ using namespace geometry;
 
 // Spline fractions per second: every move takes about 1 / speed seconds.
 constexpr float FORWARD_MOVE_SPEED = 1.1f;
-// Material slots of a block's renderer: the body colour, then the trim.
+// Material slots of a block's body renderer: the body colour, then the trim.
 constexpr int BODY_SLOT = 0;
+
+engine::MeshRenderer* AddLook(GameObject& block, const char* name, looks::MeshPtr mesh,
+                              const looks::Materials& materials) {
+  GameObject* look = GameObject::Create(name, &block.transform());
+  auto* renderer = look->AddComponent<engine::MeshRenderer>();
+  renderer->SetMesh(std::move(mesh));
+  renderer->SetSharedMaterials(materials);
+  return renderer;
+}
 
 }  // namespace
 
@@ -38,6 +48,8 @@ void BuildVehicle(GameObject& root, int length) {
   vehicle->customMaterials = looks::VehiclePalette();
   vehicle->vehicleBodyMaterialIndex = BODY_SLOT;
 
+  auto* tint = root.AddComponent<VehicleBodyTint>();
+  tint->bodyMaterialIndex = BODY_SLOT;
   for (int i = 0; i < length; ++i) {
     GameObject* block = GameObject::Create("Block" + std::to_string(i), &root.transform());
     block->transform().SetLocalPosition({0.0f, 0.0f, -static_cast<float>(i)});
@@ -54,9 +66,11 @@ void BuildVehicle(GameObject& root, int length) {
     } else {
       block->AddComponent<OrvelGames::Vehicle::VehicleBone>();
     }
-    auto* renderer = block->AddComponent<engine::MeshRenderer>();
-    renderer->SetMesh(looks::VehicleBlockMesh());
-    renderer->SetMaterials({looks::VehiclePalette().front(), looks::TrimMaterial()});
+    // Windows and lights first, the painted body last: the vehicle paints its last renderer.
+    const looks::BlockRole role = looks::RoleOf(i, length);
+    AddLook(*block, "Windows", looks::VehicleDetailMesh(role), looks::VehicleDetailMaterials(role))->castShadows =
+        false;
+    tint->bodies.emplace_back(AddLook(*block, "Body", looks::VehicleBodyMesh(role), looks::VehicleBodyMaterials()));
     vehicle->Blocks.emplace_back(&block->transform());
   }
 
@@ -70,7 +84,6 @@ void BuildVehicle(GameObject& root, int length) {
   box->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, span});
   vehicle->clickCollider = &click->transform();
 
-  root.AddComponent<VehicleBodyTint>()->bodyMaterialIndex = BODY_SLOT;
 }
 
 }  // namespace content::templates
