@@ -15,7 +15,12 @@ namespace lotfill {
 std::optional<int> RunWindowed(const Options& options, const std::function<void()>& loadContent) {
   std::string error;
   auto platform =
-      engine::SdlPlatform::Create({.window = {.title = "Lotfill", .size = options.windowSize}, .safeArea = options.safeArea},
+      engine::SdlPlatform::Create({.window = {.title = "Lotfill",
+                                              .size = options.windowSize,
+                                              // A screenshot run draws off-screen: nothing flashes up, and
+                                              // no pointer meant for another window lands on it.
+                                              .hidden = !options.screenshot.empty()},
+                                   .safeArea = options.safeArea},
                                   &error);
   if (!platform) {
     if (!options.screenshot.empty()) {

@@ -1,0 +1,52 @@
+// GameProcess: the lotfill executable run as a child process with its output in a file, so
+// a test can wait for its log lines and drive its window from outside.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace lotfill::testing {
+
+class GameProcess {
+ public:
+  // Starts lotfill with these arguments (and a data directory of its own) at once.
+  explicit GameProcess(std::vector<std::string> arguments);
+  GameProcess(const GameProcess&) = delete;
+  GameProcess& operator=(const GameProcess&) = delete;
+  // Stops the game if it still runs.
+  ~GameProcess();
+
+  bool started() const { return launched; }
+  pid_t pid() const { return child; }
+  // The groups (0: the whole match) of the first match of `pattern` in the output, waiting
+  // up to `timeout` for it to appear.
+  std::optional<std::vector<std::string>> WaitForLine(const std::regex& pattern, std::chrono::milliseconds timeout);
+  // The exit code, or none when the game did not end within `timeout` (it is then stopped).
+  std::optional<int> Wait(std::chrono::milliseconds timeout);
+  // Asks the game to quit as the window system would, then waits for it.
+  void Stop();
+  std::string Output() const;
+
+ private:
+  std::filesystem::path directory;
+  std::filesystem::path outputFile;
+  // Collects the child's status if it has ended; true once it has.
+  bool Reaped();
+
+  pid_t child = -1;
+  bool launched = false;
+  std::optional<int> exitCode;
+};
+
+// Whether a program of this name is on the PATH.
+bool HasProgram(const std::string& name);
+// Runs a shell command line, returning its standard output; none when it fails.
+std::optional<std::string> RunCommand(const std::string& command);
+
+}  // namespace lotfill::testing

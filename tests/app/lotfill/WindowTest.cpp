@@ -1,0 +1,135 @@
+// The game in a real window on the display (skipped without one): --screenshot of shipped
+// levels writes a PNG of the window's size that shows the board and the vehicles where the
+// game says they are, and a real mouse drag (xdotool) on the front vehicle of a queue moves
+// it onto the board.
+#include "tests/app/lotfill/GameProcess.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/templates/Looks.hpp"
+#include "engine/render/Texture2D.hpp"
+
+namespace lotfill::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Small and plain, as software GL draws slowly.
+const std::vector<std::string> kWindow = {"--size", "270x480", "--quality", "Low"};
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+const std::regex kQueueFront{R"(Queue front: column (\d+) length \d+ at screen (\d+),(\d+))"};
+
+std::filesystem::path ShippedLevel(const std::string& name) {
+  return std::filesystem::path(LOTFILL_SOURCE_DIR) / "content" / "levels" / name;
+}
+
+std::vector<std::string> Arguments(std::vector<std::string> extra) {
+  std::vector<std::string> arguments = kWindow;
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
+  return arguments;
+}
+
+float ColorDistance(engine::Color32 a, engine::Color32 b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (set DISPLAY or use xvfb-run)";
+  }
+};
+
+TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
+  const engine::Color ground = content::looks::GroundColor();
+  const engine::Color32 background{static_cast<std::uint8_t>(std::lround(ground.r * 255)),
+                                   static_cast<std::uint8_t>(std::lround(ground.g * 255)),
+                                   static_cast<std::uint8_t>(std::lround(ground.b * 255)), 255};
+  for (const std::string level : {"003.json", "008.json", "012.json"}) {
+    SCOPED_TRACE(level);
+    const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("lotfill-shot-" + level + ".png");
+    GameProcess game(Arguments({"--level", ShippedLevel(level).string(), "--screenshot", shot.string(), "--frames", "8"}));
+    ASSERT_TRUE(game.started());
+    ASSERT_EQ(game.Wait(120s), 0) << game.Output();
+
+    std::ifstream file(shot, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    std::filesystem::remove(shot);
+    engine::Texture2D image;
+    std::string error;
+    ASSERT_TRUE(image.LoadImage(bytes, &error)) << error;
+    EXPECT_EQ(image.Width(), kWidth);
+    EXPECT_EQ(image.Height(), kHeight);
+
+    // Not blank: many colours, and the background covers well under all of it.
+    std::map<int, int> colours;
+    int backgroundPixels = 0;
+    for (int y = 0; y < image.Height(); y += 2) {
+      for (int x = 0; x < image.Width(); x += 2) {
+        const engine::Color32 p = image.GetPixel(x, y);
+        ++colours[(p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4)];
+        if (ColorDistance(p, background) < 24) ++backgroundPixels;
+      }
+    }
+    EXPECT_GT(colours.size(), 40u);
+    EXPECT_LT(backgroundPixels, image.Width() * image.Height() / 4 * 3 / 4);
+
+    // Every queue front the game reports is drawn there (rows bottom-up, as the screen counts).
+    const std::string output = game.Output();
+    int fronts = 0;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kQueueFront); it != std::sregex_iterator();
+         ++it, ++fronts) {
+      const engine::Color32 p = image.GetPixel(std::stoi((*it)[2]), std::stoi((*it)[3]));
+      EXPECT_GT(ColorDistance(p, background), 60.0f) << (*it)[0];
+    }
+    EXPECT_GE(fronts, 3) << output;
+  }
+}
+
+TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {
+  if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  GameProcess game(Arguments({"--level", ShippedLevel("003.json").string()}));
+  ASSERT_TRUE(game.started());
+  const auto front = game.WaitForLine(kQueueFront, 60s);
+  ASSERT_TRUE(front) << game.Output();
+  const std::string column = (*front)[1];
+  const int x = std::stoi((*front)[2]);
+  const int y = kHeight - std::stoi((*front)[3]);  // the window counts rows from the top
+
+  const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));
+  ASSERT_TRUE(found) << "no window of the game";
+  const std::string window = found->substr(0, found->find('\n'));
+  const auto at = [&](int dy) {
+    return "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y - dy);
+  };
+  // Each step waits for a few frames, so the game sees the press where it happened.
+  for (const std::string& step : {"xdotool windowraise " + window, at(0), std::string("xdotool mousedown 1"), at(15),
+                                  at(40), at(80), std::string("xdotool mouseup 1")}) {
+    ASSERT_TRUE(RunCommand(step)) << step;
+    std::this_thread::sleep_for(150ms);
+  }
+
+  const std::regex moved{"Vehicle stopped with its head at " + column + R"(,(\d+) \(from )" + column + ",-1\\)"};
+  const auto stop = game.WaitForLine(moved, 60s);
+  ASSERT_TRUE(stop) << game.Output();
+  EXPECT_GE(std::stoi((*stop)[1]), 0);
+  EXPECT_NE(game.Output().find("Swipe Up on the vehicle with its head at " + column + ",-1"), std::string::npos);
+  EXPECT_NE(game.Output().find("First input of level 3"), std::string::npos) << "the input gate is open";
+  game.Stop();
+}
+
+}  // namespace
+}  // namespace lotfill::testing
