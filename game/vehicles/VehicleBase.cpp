@@ -87,7 +87,8 @@ bool VehicleBase::CanReceiveInputToDirection(Direction direction) const {
     case Direction::Up:
       return head.Y < grid->Height - 1;
     case Direction::Down:
-      return head.Y >= 1 && DidCompletelyEnterPlayground;
+      // Backing up needs the whole body on the board: its path ends at row 0.
+      return head.Y >= 1 && IsWhollyInsidePlayground();
   }
   return false;
 }
