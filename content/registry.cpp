@@ -1,15 +1,22 @@
-// Content registry: templates and scenes, registered explicitly in one place.
+// Content registry: templates, scenes and data assets, registered explicitly in one place.
 #include "content/registry.hpp"
 
+#include "content/scenes/FirstScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
-
 #include "engine/core/Prefab.hpp"
+#include "game/core/DataAssets.hpp"
 
+#include <filesystem>
 #include <string>
 
 namespace content {
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets";
+
+}  // namespace
 
 void RegisterTemplates() {
   engine::PrefabRegistry::Register(std::string(templates::BLOCK), templates::BuildBlock);
@@ -18,16 +25,19 @@ void RegisterTemplates() {
       templates::BuildVehicle(root, length);
     });
   }
-  engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER),
-                                   templates::BuildVehicleSpawner);
+  engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
 }
 
 std::vector<engine::SceneBuild> Scenes() {
-  return {{std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }}};
+  return {
+      {std::string(kFirstScene), &BuildFirstScene},
+      {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+  };
 }
 
-void RegisterContent() {
+void RegisterAll() {
   RegisterTemplates();
+  OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   engine::SceneManager::SetBuildList(Scenes());
 }
 

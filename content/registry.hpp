@@ -1,17 +1,21 @@
-// The one table of content: object templates by name and the scenes of the build list.
+// The one table of content: object templates by name, the scenes of the build list and the
+// data assets, registered explicitly at start.
 #pragma once
 
 #include "engine/core/SceneManager.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace content {
 
+inline constexpr std::string_view kFirstScene = "Scenes/First.scene";
+
 // Registers every object template (idempotent).
 void RegisterTemplates();
-// The scenes this content provides, for the build list.
+// The scenes this content provides, the first scene first.
 std::vector<engine::SceneBuild> Scenes();
-// Registers the templates and sets the build list to Scenes().
-void RegisterContent();
+// Registers the templates and the data assets and sets the build list to Scenes().
+void RegisterAll();
 
 }  // namespace content

@@ -12,6 +12,6 @@ jobs=$(nproc)
 # to SDL's silent driver.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  exec xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  exec xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --test-dir "$build" --output-on-failure -j "$jobs"
 fi
 exec ctest --test-dir "$build" --output-on-failure -j "$jobs"

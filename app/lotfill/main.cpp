@@ -1,11 +1,16 @@
-// lotfill: the game's entry point. Parses the command line and runs the engine.
-#include "app/lotfill/DemoScene.hpp"
+// lotfill: the game's entry point. Parses the command line, registers the content and runs
+// the engine from the first scene. A run that stops after --frames N quits the way the
+// application does (pause, then quit callbacks), so the game saves.
+#include "app/lotfill/CheckScene.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
-
+#include "app/lotfill/WindowedRun.hpp"
+#include "content/registry.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
@@ -30,14 +35,23 @@ int main(int argc, char** argv) {
                                .trace = options.trace});
   }
   if (!options.headless) {
-    engine::Log::Info("No window backend yet: running headless");
+    if (const auto code = lotfill::RunWindowed(options, lotfill::LoadVisualCheckScene)) return *code;
   }
   engine::Application::SetHeadless(true);
+  if (options.safeArea) engine::Screen::SetSafeArea(*options.safeArea);
   engine::HeadlessPlatform platform(1.0 / options.fps);
   engine::Engine engine(platform);
-  lotfill::RegisterDemoScenes();
-  lotfill::LoadFirstDemoScene();
-  engine.Run(options.frames);
+  content::RegisterAll();
+  engine::SceneManager::LoadScene(content::kFirstScene);
+  if (options.frames > 0) {
+    engine.Run(options.frames - 1);
+    if (engine.isRunning()) {
+      engine.RequestQuit();
+      engine.Step(platform.NextFrameDelta());
+    }
+  } else {
+    engine.Run();
+  }
   engine::Log::Info("Stopped after {} frames", engine::Time::frameCount());
   return 0;
 }

@@ -23,7 +23,7 @@
 namespace content {
 
 void StartLevel(const LevelFile& level, const std::function<void()>& step) {
-  RegisterContent();
+  RegisterAll();
   const engine::Scene scene = engine::SceneManager::LoadScene(scenes::PUZZLE_SCENE);
   step();
   engine::SceneManager::SetActiveScene(scene);

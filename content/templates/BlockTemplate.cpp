@@ -25,7 +25,7 @@ void AddRenderer(GameObject& object, std::shared_ptr<const engine::Mesh> mesh,
   GameObject* look = GameObject::Create("Look", &object.transform());
   look->transform().SetLocalPosition(offset);
   auto* renderer = look->AddComponent<engine::MeshRenderer>();
-  renderer->mesh = std::move(mesh);
+  renderer->SetMesh(std::move(mesh));
   renderer->SetMaterials({std::move(material)});
 }
 

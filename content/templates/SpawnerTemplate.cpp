@@ -24,7 +24,7 @@ void BuildVehicleSpawner(GameObject& root) {
   GameObject* look = GameObject::Create("BarLook", &pivot->transform());
   look->transform().SetLocalPosition({-0.45f, 0.0f, 0.0f});
   auto* renderer = look->AddComponent<engine::MeshRenderer>();
-  renderer->mesh = looks::BarMesh();
+  renderer->SetMesh(looks::BarMesh());
   renderer->SetMaterials({looks::BarMaterial()});
   barrier->bar = &pivot->transform();
 }

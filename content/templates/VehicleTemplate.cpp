@@ -55,7 +55,7 @@ void BuildVehicle(GameObject& root, int length) {
       block->AddComponent<OrvelGames::Vehicle::VehicleBone>();
     }
     auto* renderer = block->AddComponent<engine::MeshRenderer>();
-    renderer->mesh = looks::VehicleBlockMesh();
+    renderer->SetMesh(looks::VehicleBlockMesh());
     renderer->SetMaterials({looks::VehiclePalette().front(), looks::TrimMaterial()});
     vehicle->Blocks.emplace_back(&block->transform());
   }

@@ -71,10 +71,10 @@ void Engine::Step(double realDelta) {
   t.deltaTime = unscaled * t.timeScale;
   t.time += t.deltaTime;
 
-  // 1
+  // 1 (subsystem lists are walked by index: a hook may create another subsystem)
   events.Clear();
   platformBackend->PollEvents(events);
-  for (Subsystem* s : activeSubsystems) s->OnPlatformEvents(events);
+  for (std::size_t i = 0; i < activeSubsystems.size(); ++i) activeSubsystems[i]->OnPlatformEvents(events);
   if (events.pause.has_value()) SetPaused(*events.pause);
   if (events.quitRequested) quitRequested = true;
   sceneState->ProcessQueue();
@@ -89,7 +89,7 @@ void Engine::Step(double realDelta) {
   constexpr double step = 1.0 / 240.0;
   while (fixedAccumulator >= step - 1e-7) {
     fixedAccumulator -= step;
-    for (Subsystem* s : fixedSubsystems) s->FixedStep(Time::kFixedStep);
+    for (std::size_t i = 0; i < fixedSubsystems.size(); ++i) fixedSubsystems[i]->FixedStep(Time::kFixedStep);
   }
   if (fixedAccumulator < 0.0) fixedAccumulator = 0.0;
 
@@ -104,7 +104,7 @@ void Engine::Step(double realDelta) {
   componentRoutines.Advance(RoutineScheduler::Pass::Frame);
 
   // 6
-  for (Subsystem* s : activeSubsystems) s->FrameUpdate();
+  for (std::size_t i = 0; i < activeSubsystems.size(); ++i) activeSubsystems[i]->FrameUpdate();
   timingRoutines.Advance(RoutineScheduler::Pass::Frame);
 
   // 7
@@ -121,7 +121,7 @@ void Engine::Step(double realDelta) {
   FlushDestroyed();
 
   // 10
-  for (Subsystem* s : activeSubsystems) s->Render();
+  for (std::size_t i = 0; i < activeSubsystems.size(); ++i) activeSubsystems[i]->Render();
   platformBackend->EndFrame();
 
   if (quitRequested) Quit();

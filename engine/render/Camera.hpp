@@ -23,6 +23,7 @@ class Camera : public Component {
   Color backgroundColor = Color::Hex(0x314D79);
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   float depth = 0.0f;  // cameras render in increasing depth
+  int cullingMask = ~0;  // layers drawn: bit n set draws renderers on layer n
 
   // First enabled camera tagged "MainCamera".
   static Camera* main();

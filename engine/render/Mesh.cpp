@@ -7,6 +7,9 @@
 #include <numbers>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <glm/vec4.hpp>
 
 namespace engine {
 namespace {
@@ -124,6 +127,14 @@ std::string Mesh::Validate() const {
   if (indices.size() % 3 != 0)
     return "mesh '" + name + "' has " + std::to_string(indices.size()) +
            " indices, not a multiple of 3";
+  for (std::size_t i = 0; i < subMeshes.size(); ++i) {
+    const SubMesh& part = subMeshes[i];
+    if (part.indexCount % 3 != 0 ||
+        static_cast<std::uint64_t>(part.firstIndex) + part.indexCount > indices.size())
+      return "mesh '" + name + "' has sub-mesh " + std::to_string(i) + " (indices " +
+             std::to_string(part.firstIndex) + " + " + std::to_string(part.indexCount) +
+             ") outside its " + std::to_string(indices.size()) + " indices or not whole triangles";
+  }
   for (std::uint32_t index : indices)
     if (index >= vertices.size())
       return "mesh '" + name + "' has index " + std::to_string(index) + " past its " +
@@ -133,6 +144,61 @@ std::string Mesh::Validate() const {
         !std::isfinite(v.position.z))
       return "mesh '" + name + "' has a vertex that is not a finite number";
   return {};
+}
+
+Mesh Mesh::ExtractSubMesh(int index) const {
+  Mesh out;
+  if (index < 0 || index >= SubMeshCount()) return out;
+  const SubMesh part = subMeshes.empty()
+                           ? SubMesh{0, static_cast<std::uint32_t>(indices.size())}
+                           : subMeshes[static_cast<std::size_t>(index)];
+  out.name = subMeshes.empty() ? name : name + " #" + std::to_string(index);
+  const std::size_t end = std::min<std::size_t>(indices.size(), std::size_t{part.firstIndex} + part.indexCount);
+  constexpr std::uint32_t kUnmapped = ~std::uint32_t{0};
+  std::vector<std::uint32_t> remap(vertices.size(), kUnmapped);
+  for (std::size_t i = part.firstIndex; i < end; ++i) {
+    const std::uint32_t source = indices[i];
+    if (source >= vertices.size()) continue;
+    if (remap[source] == kUnmapped) {
+      remap[source] = static_cast<std::uint32_t>(out.vertices.size());
+      out.vertices.push_back(vertices[source]);
+    }
+    out.indices.push_back(remap[source]);
+  }
+  out.RecalculateBounds();
+  return out;
+}
+
+Mesh Mesh::Combine(std::span<const CombinePart> parts) {
+  Mesh out;
+  out.name = "Combined";
+  int slots = 0;
+  for (const CombinePart& part : parts)
+    if (part.mesh != nullptr) slots = std::max(slots, std::max(part.subMesh, 0) + 1);
+  for (int slot = 0; slot < slots; ++slot) {
+    SubMesh run{static_cast<std::uint32_t>(out.indices.size()), 0};
+    for (const CombinePart& part : parts) {
+      if (part.mesh == nullptr || std::max(part.subMesh, 0) != slot) continue;
+      const auto base = static_cast<std::uint32_t>(out.vertices.size());
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(part.transform)));
+      for (const Vertex& v : part.mesh->vertices) {
+        const glm::vec3 n = normalMatrix * v.normal;
+        out.vertices.push_back({glm::vec3(part.transform * glm::vec4(v.position, 1.0f)),
+                                glm::length(n) > 0.0f ? glm::normalize(n) : v.normal, v.uv});
+      }
+      const bool mirrored = glm::determinant(glm::mat3(part.transform)) < 0.0f;
+      const std::vector<std::uint32_t>& source = part.mesh->indices;
+      for (std::size_t i = 0; i + 2 < source.size(); i += 3) {
+        out.indices.push_back(base + source[i]);
+        out.indices.push_back(base + source[mirrored ? i + 2 : i + 1]);
+        out.indices.push_back(base + source[mirrored ? i + 1 : i + 2]);
+      }
+    }
+    run.indexCount = static_cast<std::uint32_t>(out.indices.size()) - run.firstIndex;
+    out.subMeshes.push_back(run);
+  }
+  out.RecalculateBounds();
+  return out;
 }
 
 Mesh Mesh::Cube() { return Box(glm::vec3(1.0f)); }

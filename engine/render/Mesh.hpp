@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -45,11 +47,33 @@ struct SphereDef {
   int rings = 12;     // pole to pole, at least 2
 };
 
+// A run of a mesh's indices drawn with one material slot of its renderer.
+struct SubMesh {
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;  // a multiple of 3
+};
+
+class Mesh;
+
+// One mesh placed into a combined mesh as (part of) sub-mesh `subMesh`.
+struct CombinePart {
+  const Mesh* mesh = nullptr;
+  glm::mat4 transform{1.0f};
+  int subMesh = 0;
+};
+
 class Mesh {
  public:
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles, three per face
+  // Material slots as runs of `indices`; empty means one sub-mesh of all of them.
+  std::vector<SubMesh> subMeshes;
+
+  int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+  // Sub-mesh `index` as a mesh of its own, with only the vertices it uses; empty when the
+  // index is out of range.
+  Mesh ExtractSubMesh(int index) const;
 
   // Axis-aligned box of the vertices, in the mesh's own space.
   const Bounds& LocalBounds() const { return bounds; }
@@ -72,6 +96,10 @@ class Mesh {
   // Box whose top slopes down towards +Z: a vehicle's bonnet or windscreen.
   static Mesh Wedge(const WedgeDef& def = {});
   static Mesh Sphere(const SphereDef& def = {});
+  // The parts in one mesh: sub-mesh k holds, in order, every part given `subMesh` k (a
+  // negative slot counts as 0), so one renderer can draw a body, its windows and its
+  // wheels with one material each. Mirroring transforms keep faces pointing outwards.
+  static Mesh Combine(std::span<const CombinePart> parts);
 
  private:
   Bounds bounds;

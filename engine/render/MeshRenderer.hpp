@@ -1,31 +1,59 @@
-// MeshRenderer: draws a mesh at its object's transform with an array of materials, one per
-// material slot. The renderer owns its materials: SetMaterials keeps copies, so changing a
-// renderer's colours never changes another renderer that was given the same materials.
+// MeshRenderer: draws a shared mesh at its object's transform, one material slot per
+// sub-mesh. Sub-meshes without a material and slots past the last sub-mesh draw nothing.
+//
+// Materials are shared until this renderer asks for its own: materials() (and material())
+// first replaces every slot still shared by a copy of it, and SetMaterials assigns copies,
+// so edits through them change this renderer only. sharedMaterials() lists whatever the
+// slots hold now.
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/render/Material.hpp"
-#include "engine/render/Mesh.hpp"
-
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/math/Bounds.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
 
 namespace engine {
 
 class MeshRenderer : public Component {
  public:
-  std::shared_ptr<const Mesh> mesh;
-  bool castShadows = true;
+  bool castShadows = true;  // off for ground planes and other pure receivers
 
-  // The renderer's own materials, slot by slot.
-  const std::vector<std::shared_ptr<Material>>& materials() const { return ownMaterials; }
-  // Keeps a copy of each material.
+  const std::shared_ptr<const Mesh>& mesh() const { return shape; }
+  void SetMesh(std::shared_ptr<const Mesh> value);
+
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return slots; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> value);
+  // The first slot, or null without slots.
+  const std::shared_ptr<Material>& sharedMaterial() const;
+  // Puts `value` in the first slot (adding one when there is none).
+  void SetSharedMaterial(std::shared_ptr<Material> value);
+
+  // This renderer's own materials, copied from the shared ones on first use.
+  const std::vector<std::shared_ptr<Material>>& materials();
+  // Copies of `value`, owned by this renderer from now on.
   void SetMaterials(const std::vector<std::shared_ptr<Material>>& value);
-  // The first material, or null when there is none.
-  Material* material() const { return ownMaterials.empty() ? nullptr : ownMaterials.front().get(); }
+  // The first of materials(), or null without slots.
+  Material* material();
+
+  // World-space box around the mesh after the transform; zero size at the object's
+  // position without a mesh.
+  Bounds bounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
-  std::vector<std::shared_ptr<Material>> ownMaterials;
+  std::shared_ptr<const Mesh> shape;
+  std::vector<std::shared_ptr<Material>> slots;
+  std::vector<bool> ownSlots;  // slot i holds this renderer's copy
+
+  mutable std::uint64_t boundsStamp = 0;
+  mutable const Mesh* boundsMesh = nullptr;
+  mutable Bounds cachedBounds;
 };
 
 }  // namespace engine

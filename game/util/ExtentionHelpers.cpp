@@ -1,4 +1,4 @@
-// Number abbreviation, rotation clamping and the shared random generator.
+// Number abbreviation, rotation clamping, pose snapshots and the shared random generator.
 #include "game/util/ExtentionHelpers.hpp"
 
 #include <algorithm>
@@ -49,6 +49,53 @@ glm::quat ExtentionHelpers::ClampRotation(glm::quat q, glm::vec3 boundsMin, glm:
 std::mt19937& ExtentionHelpers::RandomGenerator() {
   static std::mt19937 generator{std::random_device{}()};
   return generator;
+}
+
+using Utility::HelperClasses::TransformData;
+using Utility::HelperClasses::TransformDataWithDirection;
+using Utility::HelperClasses::TransformDataWithDirections;
+
+TransformData ExtentionHelpers::GetTransformData(const engine::Transform& transform) {
+  return {transform.position(), transform.rotation(), transform.localScale()};
+}
+
+TransformData ExtentionHelpers::GetLocalTransformData(const engine::Transform& transform) {
+  return {transform.localPosition(), transform.localRotation(), transform.localScale()};
+}
+
+TransformData ExtentionHelpers::GetTransformDataWithLossyScale(const engine::Transform& transform) {
+  return {transform.position(), transform.rotation(), transform.lossyScale()};
+}
+
+TransformDataWithDirection ExtentionHelpers::GetTransformDataWithDirection(
+    const engine::Transform& transform) {
+  return {GetTransformData(transform), transform.forward()};
+}
+
+TransformDataWithDirection ExtentionHelpers::GetLocalTransformDataWithDirection(
+    const engine::Transform& transform) {
+  return {GetLocalTransformData(transform), transform.forward()};
+}
+
+TransformDataWithDirection ExtentionHelpers::GetTransformDataWithDirectionAndLossyScale(
+    const engine::Transform& transform) {
+  return {GetTransformDataWithLossyScale(transform), transform.forward()};
+}
+
+TransformDataWithDirections ExtentionHelpers::GetTransformDataWithDirections(
+    const engine::Transform& transform) {
+  return {GetTransformData(transform), transform.up(), transform.right(), transform.forward()};
+}
+
+TransformDataWithDirections ExtentionHelpers::GetLocalTransformDataWithDirections(
+    const engine::Transform& transform) {
+  return {GetLocalTransformData(transform), transform.up(), transform.right(), transform.forward()};
+}
+
+TransformDataWithDirections ExtentionHelpers::GetTransformDataWithDirectionsAndLossyScale(
+    const engine::Transform& transform) {
+  return {GetTransformDataWithLossyScale(transform), transform.up(), transform.right(),
+          transform.forward()};
 }
 
 }  // namespace OrvelGames::Utility::Extentions

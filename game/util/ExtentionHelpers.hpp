@@ -1,6 +1,9 @@
 // Small stateless helpers: the money-style abbreviation of large numbers, and operations
-// on numbers, colours, type names, rotations, vectors and lists.
+// on numbers, colours, type names, rotations, vectors, transforms and lists.
 #pragma once
+
+#include "engine/core/Transform.hpp"
+#include "game/util/TransformData.hpp"
 
 #include <algorithm>
 #include <array>
@@ -80,6 +83,28 @@ class ExtentionHelpers {
   static glm::vec3 ZeroX(glm::vec3 vector) { return {0.0f, vector.y, vector.z}; }
   static glm::vec3 ZeroY(glm::vec3 vector) { return {vector.x, 0.0f, vector.z}; }
   static glm::vec3 ZeroZ(glm::vec3 vector) { return {vector.x, vector.y, 0.0f}; }
+
+  // Pose snapshots. Plain variants read the world pose, "Local" ones the local pose; scale
+  // is the local scale, or the world-accumulated one for "LossyScale"; directions are
+  // always the world forward (and up and right) vectors.
+  using TransformData = Utility::HelperClasses::TransformData;
+  using TransformDataWithDirection = Utility::HelperClasses::TransformDataWithDirection;
+  using TransformDataWithDirections = Utility::HelperClasses::TransformDataWithDirections;
+  static TransformData GetTransformData(const engine::Transform& transform);
+  static TransformData GetLocalTransformData(const engine::Transform& transform);
+  static TransformData GetTransformDataWithLossyScale(const engine::Transform& transform);
+  static TransformDataWithDirection GetTransformDataWithDirection(
+      const engine::Transform& transform);
+  static TransformDataWithDirection GetLocalTransformDataWithDirection(
+      const engine::Transform& transform);
+  static TransformDataWithDirection GetTransformDataWithDirectionAndLossyScale(
+      const engine::Transform& transform);
+  static TransformDataWithDirections GetTransformDataWithDirections(
+      const engine::Transform& transform);
+  static TransformDataWithDirections GetLocalTransformDataWithDirections(
+      const engine::Transform& transform);
+  static TransformDataWithDirections GetTransformDataWithDirectionsAndLossyScale(
+      const engine::Transform& transform);
 
   // A shallow copy: same elements, same order.
   template <class List>

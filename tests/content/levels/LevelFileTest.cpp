@@ -110,7 +110,7 @@ TEST(LevelFileTest, MalformedReplaysAreReportedBySwipe) {
 
 TEST(LevelFileTest, TheImporterBuildsCellKindsSpawnersAndQueues) {
   engine::testing::World world;
-  content::RegisterContent();
+  content::RegisterAll();
   const LevelFile level = LevelFile::Parse(
       R"({"id": "imp", "grid": ["#>..", "<^v."], "queues": [[1, 2], [], [3, 4, 1]]})", "imp.json");
   engine::Instantiate(content::LevelImporter::Import(level));

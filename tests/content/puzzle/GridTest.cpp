@@ -101,7 +101,7 @@ TEST(GridTest, CloneIsAnEqualSeparateCopy) {
 
 TEST(GridTest, BuildGridLaysOutNamedBlocksAndCentresTheBoardAndRebuildsCleanly) {
   engine::testing::World world;
-  content::RegisterContent();
+  content::RegisterAll();
   auto* object = engine::GameObject::Create("Board");
   auto* manager = object->AddComponent<OrvelGames::Grid::GridManager>();
   manager->blockPrefab = engine::PrefabRegistry::Find("Block");

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioPlayer.hpp"
 #include "engine/audio/ClipSynthesizer.hpp"
 
 namespace engine {
@@ -36,7 +36,7 @@ TEST_F(SdlAudioDeviceTest, SourcePlaysPausesResumesAndStops) {
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
   EXPECT_GT(device.Frequency(), 0);
   const ClipSynthesizer synth(device.Frequency());
-  AudioSource source(device);
+  AudioPlayer source(device);
   source.SetClip(synth.MusicLoop());
   source.Play();
   EXPECT_TRUE(source.IsPlaying());
@@ -64,12 +64,12 @@ TEST_F(SdlAudioDeviceTest, OneShotsOverlapAndEndWhileALoopGoesOn) {
   const ClipSynthesizer synth;  // converted to the output rate on first use
   const auto chime = synth.CoinChime();
   const auto click = synth.Click();
-  AudioSource effects(device);
+  AudioPlayer effects(device);
   effects.PlayOneShot(chime);
   effects.PlayOneShot(chime, 0.5f);
   EXPECT_EQ(Mix_Playing(-1), 2);
 
-  AudioSource looped(device);
+  AudioPlayer looped(device);
   looped.SetClip(click);
   looped.SetLoop(true);
   looped.Play();
@@ -104,7 +104,7 @@ TEST_F(SdlAudioDeviceTest, VoicesStartWhenEveryInitialChannelIsBusy) {
 TEST_F(SdlAudioDeviceTest, OnlyOneDeviceOpensAtATime) {
   SdlAudioDevice device;
   EXPECT_THROW(SdlAudioDevice second, std::runtime_error);
-  AudioSource source(device);
+  AudioPlayer source(device);
   source.PlayOneShot(ClipSynthesizer().CoinChime());
   EXPECT_TRUE(source.IsPlaying()) << "the refused second device must leave the first working";
 }

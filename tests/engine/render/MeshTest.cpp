@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,54 @@ TEST(MeshTest, RecalculateNormalsRestoresFlatFaceNormals) {
   mesh.RecalculateNormals();
   for (std::size_t i = 0; i < original.size(); ++i)
     EXPECT_NEAR(glm::dot(mesh.vertices[i].normal, original[i].normal), 1.0f, 1e-5f);
+}
+
+// Faces of a closed shape all point away from `centre`.
+void ExpectFacesOutward(const Mesh& mesh, const glm::vec3& centre, const std::string& what) {
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const glm::vec3 a = mesh.vertices[mesh.indices[i]].position;
+    const glm::vec3 b = mesh.vertices[mesh.indices[i + 1]].position;
+    const glm::vec3 c = mesh.vertices[mesh.indices[i + 2]].position;
+    const glm::vec3 face = glm::cross(b - a, c - a);
+    if (glm::length(face) < 1e-7f) continue;
+    ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f - centre), 0.0f) << what << ": triangle " << i / 3;
+  }
+}
+
+TEST(MeshTest, CombinedPartsGroupIntoSubMeshesThatExtractAsTheirParts) {
+  const Mesh box = Mesh::Box({2, 1, 1});
+  const Mesh wheel = Mesh::Cylinder({.segments = 8});
+  const glm::mat4 mirror = glm::scale(glm::translate(glm::mat4(1), {0, 0, 3}), {-1, 1, 1});
+  const CombinePart parts[] = {
+      {&wheel, glm::translate(glm::mat4(1), {-1, 0, 0}), 2},
+      {&box, glm::translate(glm::mat4(1), {0, 1, 0}), 0},
+      {&wheel, glm::translate(glm::mat4(1), {1, 0, 0}), 2},
+      {&box, mirror, 1},
+  };
+  const Mesh combined = Mesh::Combine(parts);
+  ASSERT_EQ(combined.Validate(), "");
+  ASSERT_EQ(combined.SubMeshCount(), 3);
+  ExpectNear(combined.LocalBounds().min(), {-1.5f, -0.5f, -0.5f}, "combined min");
+  ExpectNear(combined.LocalBounds().max(), {1.5f, 1.5f, 3.5f}, "combined max");
+
+  const Mesh body = combined.ExtractSubMesh(0);
+  EXPECT_EQ(body.vertices.size(), box.vertices.size()) << "only the vertices the part uses";
+  EXPECT_EQ(body.indices.size(), box.indices.size());
+  ExpectNear(body.LocalBounds().center, {0, 1, 0}, "body centre");
+  ExpectFacesOutward(body, {0, 1, 0}, "body");
+  // The mirrored copy still faces outwards, and its normals agree with its faces.
+  const Mesh mirrored = combined.ExtractSubMesh(1);
+  ExpectFacesOutward(mirrored, {0, 0, 3}, "mirrored");
+  for (const Vertex& v : mirrored.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+  const Mesh wheels = combined.ExtractSubMesh(2);
+  EXPECT_EQ(wheels.indices.size(), 2 * wheel.indices.size());
+  ExpectNear(wheels.LocalBounds().size(), {3, 1, 1}, "both wheels");
+  EXPECT_TRUE(combined.ExtractSubMesh(3).vertices.empty());
+  EXPECT_TRUE(combined.ExtractSubMesh(-1).vertices.empty());
+
+  Mesh broken = combined;
+  broken.subMeshes[1].indexCount += 3 * 1000;
+  EXPECT_NE(broken.Validate().find("sub-mesh 1"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// The windowed run: platform, engine, content, then the screenshot's outcome.
+#include "app/lotfill/WindowedRun.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+namespace lotfill {
+
+std::optional<int> RunWindowed(const Options& options, const std::function<void()>& loadContent) {
+  std::string error;
+  auto platform =
+      engine::SdlPlatform::Create({.window = {.title = "Lotfill"}, .safeArea = options.safeArea}, &error);
+  if (!platform) {
+    if (!options.screenshot.empty()) {
+      std::fprintf(stderr, "lotfill: --screenshot needs a window, and none could be opened: %s\n",
+                   error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "lotfill: cannot open a window (%s); running headless instead\n", error.c_str());
+    return std::nullopt;
+  }
+
+  engine::Engine engine(*platform);
+  platform->Attach(engine);
+  if (!options.screenshot.empty()) platform->ScreenshotAt(options.frames, options.screenshot);
+  loadContent();
+  engine.Run(options.frames);
+  engine::Log::Info("Stopped after {} frames", engine::Time::frameCount());
+
+  switch (platform->screenshotState()) {
+    case engine::SdlPlatform::ScreenshotState::Failed:
+      return 1;
+    case engine::SdlPlatform::ScreenshotState::Pending:
+      engine::Log::Error("Screenshot: the game quit at frame {}, before frame {}; nothing was saved to {}",
+                         engine::Time::frameCount(), options.frames, options.screenshot);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace lotfill

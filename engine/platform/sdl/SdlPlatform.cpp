@@ -1,0 +1,335 @@
+// SdlPlatform: event translation, screen tracking, presenting, pacing and screenshots.
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+#include <thread>
+
+#include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/NullAudioDevice.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/haptics/HapticsOutput.hpp"
+#include "engine/haptics/NullHapticsDevice.hpp"
+#include "engine/platform/sdl/SdlAudioDevice.hpp"
+#include "engine/platform/sdl/SdlHapticsDevice.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/Screenshot.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kMinimizedFrameRate = 20;  // frames per second while nothing can be seen
+constexpr float kFallbackDpi = 96.0f;    // dots per inch when the display does not say
+
+KeyCode ToKeyCode(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+  if (key >= SDLK_F1 && key <= SDLK_F12)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+  constexpr std::pair<SDL_Keycode, KeyCode> named[] = {
+      {SDLK_SPACE, KeyCode::Space},         {SDLK_RETURN, KeyCode::Return}, {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},       {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_RIGHT, KeyCode::RightArrow},    {SDLK_UP, KeyCode::UpArrow},    {SDLK_DOWN, KeyCode::DownArrow},
+  };
+  for (const auto& [sdl, code] : named)
+    if (sdl == key) return code;
+  return KeyCode::None;
+}
+
+}  // namespace
+
+SdlPlatform::VideoSubsystem::~VideoSubsystem() {
+  if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std::string* error) {
+  auto fail = [error](const std::string& why) -> std::unique_ptr<SdlPlatform> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  std::unique_ptr<SdlPlatform> self(new SdlPlatform());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  self->video.started = true;
+  // Without a window system SDL falls back to drivers that show nothing; only use them
+  // when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible =
+      driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  if (invisible && std::getenv("SDL_VIDEODRIVER") == nullptr)
+    return fail(
+        "no display found (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)");
+
+  std::string why;
+  self->sdlWindow = SdlWindow::Create(def.window, &why);
+  if (!self->sdlWindow) return fail(why);
+  self->sdlWindow->MakeCurrent();
+  self->glDevice =
+      GlRenderDevice::Create({.outputSize = self->sdlWindow->DrawableSize(), .presentToWindow = true}, &why);
+  if (!self->glDevice) return fail("cannot start the OpenGL renderer: " + why);
+  self->def = def;
+  self->UpdateScreen();
+  self->ApplyScreenSaver();
+  return self;
+}
+
+SdlPlatform::~SdlPlatform() {
+  // The device's GL objects go while the window's context is still there.
+  if (sdlWindow) sdlWindow->MakeCurrent();
+  glDevice.reset();
+}
+
+void SdlPlatform::Attach(Engine& engine) {
+  Application::SetHeadless(false);
+  engine.Get<RenderSystem>().SetDevice(glDevice.get());
+
+  std::unique_ptr<AudioDevice> audio;
+  try {
+    audio = std::make_unique<SdlAudioDevice>();
+  } catch (const std::exception& e) {
+    Log::Warning("Audio: no sound device ({}); playing silently", e.what());
+    audio = std::make_unique<NullAudioDevice>();
+  }
+  engine.Get<AudioOutput>().SetDevice(std::move(audio));
+
+  std::unique_ptr<HapticsDevice> haptics;
+  try {
+    haptics = std::make_unique<SdlHapticsDevice>();
+  } catch (const std::exception& e) {
+    Log::Warning("Haptics: no controller support ({}); vibration is off", e.what());
+    haptics = std::make_unique<NullHapticsDevice>(false);
+  }
+  engine.Get<HapticsOutput>().SetDevice(std::move(haptics));
+}
+
+void SdlPlatform::ScreenshotAt(std::int64_t frame, std::filesystem::path path) {
+  shot = {.state = ScreenshotState::Pending, .frame = frame, .path = std::move(path), .error = {}};
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+void SdlPlatform::PollEvents(PlatformEvents& out) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Handle(event, out);
+  const bool background = minimized || !focused;
+  if (background != reportedBackground) {
+    reportedBackground = background;
+    out.pause = background;
+  }
+  ApplyScreenSaver();
+}
+
+Vector2 SdlPlatform::FromWindow(int x, int y) const {
+  return {(static_cast<float>(x) + 0.5f) * windowToDrawable.x,
+          static_cast<float>(drawable.y) - (static_cast<float>(y) + 0.5f) * windowToDrawable.y};
+}
+
+void SdlPlatform::Handle(const SDL_Event& event, PlatformEvents& out) {
+  const Uint32 ownWindow = SDL_GetWindowID(sdlWindow->Handle());
+  switch (event.type) {
+    case SDL_QUIT:
+      out.quitRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID == ownWindow) HandleWindowEvent(event, out);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = event.type == SDL_KEYDOWN;
+      const KeyCode key = ToKeyCode(event.key.keysym.sym);
+      if (key != KeyCode::None) out.keys.push_back({key, down});
+      if (down && event.key.repeat == 0 && key == KeyCode::F11)
+        sdlWindow->SetFullscreen(!sdlWindow->IsFullscreen());
+      if (down && key == KeyCode::Escape) out.quitRequested = true;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events too; their mouse copies are dropped.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      out.pointers.push_back(
+          {.phase = event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+           .id = MOUSE_POINTER_ID,
+           .position = FromWindow(event.button.x, event.button.y),
+           .mouse = true});
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      out.pointers.push_back({.phase = PointerPhase::Move,
+                              .id = MOUSE_POINTER_ID,
+                              .position = FromWindow(event.motion.x, event.motion.y),
+                              .mouse = true});
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      HandleTouch(event, out);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (Engine::Exists()) {
+        if (auto* rumble = dynamic_cast<SdlHapticsDevice*>(&Engine::Instance().Get<HapticsOutput>().device()))
+          rumble->Rescan();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_Event& event, PlatformEvents& out) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      out.quitRequested = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused = false;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimized = false;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      UpdateScreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::HandleTouch(const SDL_Event& event, PlatformEvents& out) {
+  const SDL_TouchFingerEvent& f = event.tfinger;
+  const std::pair<std::int64_t, std::int64_t> key{f.touchId, f.fingerId};
+  auto it = touchIds.find(key);
+  if (event.type == SDL_FINGERDOWN && it == touchIds.end()) {
+    const auto taken = [this](int id) {
+      return std::any_of(touchIds.begin(), touchIds.end(),
+                         [id](const auto& entry) { return entry.second == id; });
+    };
+    int id = 0;
+    while (taken(id)) ++id;
+    it = touchIds.emplace(key, id).first;
+  }
+  if (it == touchIds.end()) return;  // a finger that went down before the window saw it
+  const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
+                             : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+  // Finger positions are fractions of the window, top-down.
+  const Vector2 position{f.x * static_cast<float>(drawable.x), (1.0f - f.y) * static_cast<float>(drawable.y)};
+  out.pointers.push_back({.phase = phase, .id = it->second, .position = position, .mouse = false});
+  if (phase == PointerPhase::Up) touchIds.erase(it);
+}
+
+// ---- screen -----------------------------------------------------------------------------
+
+void SdlPlatform::UpdateScreen() {
+  drawable = glm::max(sdlWindow->DrawableSize(), glm::ivec2(1));
+  const glm::ivec2 units = glm::max(sdlWindow->Size(), glm::ivec2(1));
+  windowToDrawable = glm::vec2(drawable) / glm::vec2(units);
+  glDevice->SetOutputSize(drawable);
+  Screen::SetSize(drawable.x, drawable.y);
+
+  float dpi = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(sdlWindow->Handle());
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f))
+    dpi = kFallbackDpi;
+  Screen::SetDpi(dpi * windowToDrawable.y);
+
+  if (def.safeArea) {
+    const Rect& want = *def.safeArea;
+    const float x0 = std::clamp(want.x, 0.0f, static_cast<float>(drawable.x));
+    const float y0 = std::clamp(want.y, 0.0f, static_cast<float>(drawable.y));
+    const float x1 = std::clamp(want.xMax(), 0.0f, static_cast<float>(drawable.x));
+    const float y1 = std::clamp(want.yMax(), 0.0f, static_cast<float>(drawable.y));
+    if (x1 > x0 && y1 > y0) {
+      Screen::SetSafeArea({x0, y0, x1 - x0, y1 - y0});
+    } else {
+      Log::Warning("Screen: the safe area {},{},{},{} lies outside the {}x{} window; using the whole window",
+                   want.x, want.y, want.width, want.height, drawable.x, drawable.y);
+      Screen::ClearSafeArea();
+    }
+  }
+}
+
+void SdlPlatform::ApplyScreenSaver() {
+  const bool allowed = !Application::screenNeverSleeps();
+  if (screenSaverAllowed == allowed) return;
+  screenSaverAllowed = allowed;
+  if (allowed) {
+    SDL_EnableScreenSaver();
+  } else {
+    SDL_DisableScreenSaver();
+  }
+}
+
+// ---- frame end --------------------------------------------------------------------------
+
+void SdlPlatform::EndFrame() {
+  if (shot.state == ScreenshotState::Pending && Time::frameCount() >= shot.frame) {
+    shot.state =
+        SaveScreenshot(*glDevice, shot.path, &shot.error) ? ScreenshotState::Saved : ScreenshotState::Failed;
+    if (shot.state == ScreenshotState::Saved) {
+      Log::Info("Screenshot: saved frame {} to {}", Time::frameCount(), shot.path.string());
+    } else {
+      Log::Error("Screenshot: {}", shot.error);
+    }
+    Application::Quit();
+  }
+  ApplyVSync();
+  sdlWindow->SwapBuffers();
+  Pace();
+}
+
+void SdlPlatform::ApplyVSync() {
+  if (!Engine::Exists()) return;
+  const int wanted = Engine::Instance().Get<RenderSystem>().quality().Current().vSyncCount > 0 ? 1 : 0;
+  if (wanted == appliedVSync) return;
+  appliedVSync = wanted;
+  sdlWindow->SetVSync(wanted == 1);
+}
+
+void SdlPlatform::Pace() {
+  int fps = Application::targetFrameRate();
+  if (minimized) fps = fps > 0 ? std::min(fps, kMinimizedFrameRate) : kMinimizedFrameRate;
+  const Clock::time_point now = Clock::now();
+  if (fps <= 0) {
+    deadline = now;
+    return;
+  }
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  // A frame that ran late starts the schedule anew instead of rushing the next ones.
+  deadline = (deadline + period < now) ? now : deadline + period;
+  std::this_thread::sleep_until(deadline);
+}
+
+double SdlPlatform::NextFrameDelta() {
+  const Clock::time_point now = Clock::now();
+  if (lastFrame == Clock::time_point{}) {
+    lastFrame = now;
+    const int fps = Application::targetFrameRate();
+    return 1.0 / (fps > 0 ? fps : 60);
+  }
+  const double seconds = std::chrono::duration<double>(now - lastFrame).count();
+  lastFrame = now;
+  return seconds;
+}
+
+}  // namespace engine

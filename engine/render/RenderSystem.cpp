@@ -1,0 +1,174 @@
+// RenderSystem: draw-list building per camera and mesh uploads.
+#include "engine/render/RenderSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/UiQuadSource.hpp"
+
+namespace engine {
+namespace {
+
+ClearFlags ToClearFlags(CameraClearFlags flags) {
+  switch (flags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor:
+      return ClearFlags::SolidColor;
+    case CameraClearFlags::Depth:
+      return ClearFlags::DepthOnly;
+    case CameraClearFlags::Nothing:
+      return ClearFlags::Nothing;
+  }
+  return ClearFlags::SolidColor;
+}
+
+bool DrawsLayer(const Camera& camera, int layer) {
+  return layer >= 0 && layer < 32 && (static_cast<unsigned>(camera.cullingMask) >> layer & 1u) != 0;
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Instance() { return Engine::Instance().Get<RenderSystem>(); }
+
+RenderSystem::~RenderSystem() { ReleaseAll(); }
+
+void RenderSystem::SetDevice(RenderDevice* device) {
+  RenderDevice* next = device != nullptr ? device : &nullDevice;
+  if (next == current) return;
+  ReleaseAll();
+  current = next;
+  appliedQuality = -1;
+}
+
+void RenderSystem::AddUiSource(UiQuadSource& source) {
+  if (std::find(uiSources.begin(), uiSources.end(), &source) == uiSources.end()) uiSources.push_back(&source);
+}
+
+void RenderSystem::RemoveUiSource(UiQuadSource& source) { std::erase(uiSources, &source); }
+
+void RenderSystem::Add(MeshRenderer& renderer) { renderers.push_back(&renderer); }
+void RenderSystem::Remove(MeshRenderer& renderer) { std::erase(renderers, &renderer); }
+void RenderSystem::Add(Light& light) { lights.push_back(&light); }
+void RenderSystem::Remove(Light& light) { std::erase(lights, &light); }
+
+const std::vector<MeshId>& RenderSystem::PartsOf(const std::shared_ptr<const Mesh>& mesh) {
+  Upload& upload = uploads[mesh.get()];
+  if (upload.mesh.lock() == mesh) return upload.parts;
+  // New, or a freed mesh's address reused by this one.
+  for (MeshId id : upload.parts) current->DestroyMesh(id);
+  upload.parts.clear();
+  upload.mesh = mesh;
+  for (int i = 0; i < mesh->SubMeshCount(); ++i) {
+    const MeshId id =
+        mesh->subMeshes.empty() ? current->CreateMesh(*mesh) : current->CreateMesh(mesh->ExtractSubMesh(i));
+    if (id == MeshId::None) {
+      const std::string why = mesh->Validate();
+      Log::Warning("Render: mesh '{}' part {} cannot be drawn: {}", mesh->name, i,
+                   why.empty() ? "the device refused it" : why);
+    }
+    upload.parts.push_back(id);
+  }
+  return upload.parts;
+}
+
+void RenderSystem::ReleaseUnused() {
+  for (auto it = uploads.begin(); it != uploads.end();) {
+    if (it->second.mesh.expired()) {
+      for (MeshId id : it->second.parts) current->DestroyMesh(id);
+      it = uploads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RenderSystem::ReleaseAll() {
+  for (auto& [key, upload] : uploads)
+    for (MeshId id : upload.parts) current->DestroyMesh(id);
+  uploads.clear();
+}
+
+void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
+  list.Clear();
+  list.view = camera.worldToCameraMatrix();
+  list.projection = camera.projectionMatrix();
+  list.viewport = {camera.rect.x, camera.rect.y, camera.rect.width, camera.rect.height};
+  list.clearFlags = ToClearFlags(camera.clearFlags);
+  list.backgroundColor = camera.backgroundColor;
+
+  const DrawList defaults;
+  list.ambientColor = defaults.ambientColor;
+  list.light = defaults.light;
+  list.light.intensity = 0.0f;
+  list.light.shadows = false;
+  if (!lights.empty()) {
+    const Light& sun = *lights.front();
+    list.light = {.direction = sun.transform().forward(),
+                  .color = sun.color,
+                  .intensity = sun.intensity,
+                  .shadows = sun.shadows,
+                  .shadowStrength = sun.shadowStrength};
+    list.ambientColor = sun.ambientColor;
+  }
+
+  for (MeshRenderer* renderer : renderers) {
+    const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
+    if (!mesh || !DrawsLayer(camera, renderer->gameObject().layer())) continue;
+    const std::vector<MeshId>& parts = PartsOf(mesh);
+    const auto& slots = renderer->sharedMaterials();
+    const std::size_t count = std::min(parts.size(), slots.size());
+    const Matrix4x4& world = renderer->transform().localToWorldMatrix();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (slots[i] && parts[i] != MeshId::None) list.Add(parts[i], world, *slots[i], renderer->castShadows);
+    }
+  }
+  for (UiQuadSource* source : uiSources) source->AppendCameraQuads(camera, list.ui);
+}
+
+void RenderSystem::Submit(const DrawList& list) {
+  current->Render(list);
+  const RenderStats& s = current->Stats();
+  frameStats.drawCalls += s.drawCalls;
+  frameStats.shadowDrawCalls += s.shadowDrawCalls;
+  frameStats.batches += s.batches;
+  frameStats.items += s.items;
+  frameStats.triangles += s.triangles;
+  frameStats.uiQuads += s.uiQuads;
+  ++frameLists;
+}
+
+void RenderSystem::Render() {
+  frameStats = {};
+  frameLists = 0;
+  if (hasNullDevice() && !drawOnNullDevice) return;
+  ReleaseUnused();
+  if (appliedQuality != qualitySettings.GetQualityLevel()) {
+    current->ApplyQuality(qualitySettings.Current());
+    appliedQuality = qualitySettings.GetQualityLevel();
+  }
+
+  cameraOrder = Camera::allCameras();
+  std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  if (cameraOrder.empty()) {
+    // Nothing looks at the scene: clear the screen and draw the overlays alone.
+    scratch = DrawList{};
+    scratch.backgroundColor = Color::Black();
+    for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
+    Submit(scratch);
+    return;
+  }
+  for (std::size_t i = 0; i < cameraOrder.size(); ++i) {
+    BuildDrawList(*cameraOrder[i], scratch);
+    if (i + 1 == cameraOrder.size())
+      for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
+    Submit(scratch);
+  }
+}
+
+}  // namespace engine

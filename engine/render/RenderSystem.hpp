@@ -1,0 +1,99 @@
+// RenderSystem: draws the frame in step 10. For each enabled camera, in increasing depth,
+// it builds a DrawList from the enabled mesh renderers on layers the camera draws, the
+// first enabled light and the UI quad sources, and hands it to the current RenderDevice;
+// screen-overlay quads go over the last camera. Meshes are uploaded to the device on first
+// use, one device mesh per sub-mesh, shared by every renderer of that mesh, and released
+// when no one holds the mesh any more.
+//
+// The device starts as a built-in NullRenderDevice, on which nothing is built (headless
+// runs cost almost nothing) unless drawOnNullDevice is set.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Subsystem.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/NullRenderDevice.hpp"
+#include "engine/render/QualitySettings.hpp"
+#include "engine/render/RenderDevice.hpp"
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class UiQuadSource;
+
+class RenderSystem final : public Subsystem {
+ public:
+  // The engine's instance, created on first use.
+  static RenderSystem& Instance();
+
+  RenderSystem() = default;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+  ~RenderSystem() override;
+
+  // Not owned; it must outlive this system or be replaced first. Replacing a device
+  // releases the meshes uploaded to the old one. Null restores the built-in null device.
+  void SetDevice(RenderDevice* device);
+  RenderDevice& device() const { return *current; }
+  bool hasNullDevice() const { return current == &nullDevice; }
+  // Build and hand over draw lists even on the built-in null device (tests, benchmarks).
+  bool drawOnNullDevice = false;
+
+  // The quality levels; the current one is applied to the device before it draws.
+  QualitySettings& quality() { return qualitySettings; }
+
+  // A source stays registered until removed; it must remove itself before it is destroyed.
+  void AddUiSource(UiQuadSource& source);
+  void RemoveUiSource(UiQuadSource& source);
+
+  // What `camera` would draw now: its matrices, viewport and clearing, the light, the
+  // renderers it sees and the quads of the UI sources placed in front of it.
+  void BuildDrawList(const Camera& camera, DrawList& list);
+
+  // Counts summed over the draw lists of the last frame, and how many there were.
+  const RenderStats& FrameStats() const { return frameStats; }
+  int FrameDrawLists() const { return frameLists; }
+  // Meshes on the device; one whose last user let go is released at the next frame.
+  std::size_t UploadedMeshCount() const { return uploads.size(); }
+
+  void Render() override;
+
+  // Registration, used by MeshRenderer and Light.
+  void Add(MeshRenderer& renderer);
+  void Remove(MeshRenderer& renderer);
+  void Add(Light& light);
+  void Remove(Light& light);
+
+ private:
+  struct Upload {
+    std::weak_ptr<const Mesh> mesh;
+    std::vector<MeshId> parts;  // one device mesh per sub-mesh
+  };
+
+  const std::vector<MeshId>& PartsOf(const std::shared_ptr<const Mesh>& mesh);
+  void ReleaseUnused();
+  void ReleaseAll();
+  void Submit(const DrawList& list);
+
+  NullRenderDevice nullDevice;
+  RenderDevice* current = &nullDevice;
+  QualitySettings qualitySettings;
+  int appliedQuality = -1;
+
+  std::vector<MeshRenderer*> renderers;
+  std::vector<Light*> lights;
+  std::vector<UiQuadSource*> uiSources;
+  std::unordered_map<const Mesh*, Upload> uploads;
+
+  std::vector<Camera*> cameraOrder;
+  DrawList scratch;
+  RenderStats frameStats;
+  int frameLists = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+// Reading, writing and deleting the save file, its backup and the direct-writable files.
+#include "game/persistence/SaveSystem.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Prefs.hpp"
+#include "engine/serial/Base64.hpp"
+#include "engine/serial/Encoding.hpp"
+#include "game/core/AppSystem.hpp"
+
+namespace OrvelGames::Systems {
+namespace {
+
+engine::serial::Encoding EncodingOf(SaveFormat format) {
+  return format == SaveFormat::Binary ? engine::serial::Encoding::Cbor
+                                      : engine::serial::Encoding::Json;
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string_view Text(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// Where an unreadable save file or backup text is kept, so that nothing is lost for good.
+std::filesystem::path AsidePath(const char* suffix) {
+  return SaveSystem::SaveFullPath().string() + suffix;
+}
+
+}  // namespace
+
+std::filesystem::path SaveSystem::SavePath() { return engine::Application::persistentDataPath(); }
+
+std::filesystem::path SaveSystem::SaveFullPath() {
+  return SavePath() / SaveFileNameWithExtention();
+}
+
+std::string SaveSystem::SavePrefsBackupKey() {
+  return engine::Application::productName() + "_BACKUP";
+}
+
+std::filesystem::path SaveSystem::GetDirectWriteablePath(std::string_view key) {
+  const std::filesystem::path directory = SavePath() / "DirectPath";
+  return key.empty() ? directory : directory / (std::string(key) + ".dat");
+}
+
+bool SaveSystem::HasSave() {
+  std::error_code error;
+  return std::filesystem::exists(SaveFullPath(), error);
+}
+
+bool SaveSystem::HasBackup() { return engine::Prefs::HasKey(SavePrefsBackupKey()); }
+
+bool SaveSystem::IsDirectWritableKey(std::string_view key) {
+  return !key.empty() && key != "." && key != ".." &&
+         key.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+SaveFormat SaveSystem::DataFormat() const {
+  return Orvel::GetSystem<App::AppSystem>()->SaveDataFormat();
+}
+
+std::vector<SaveSystem::Savable>& SaveSystem::savables() {
+  static std::vector<Savable> list;
+  return list;
+}
+
+void SaveSystem::AddSavable(ISavable* savable) {
+  auto& list = savables();
+  std::erase_if(list, [](const Savable& entry) { return !entry.IsAlive(); });
+  if (std::any_of(list.begin(), list.end(),
+                  [&](const Savable& entry) { return entry.savable == savable; })) {
+    return;
+  }
+  auto* object = dynamic_cast<engine::Object*>(savable);
+  list.push_back({savable, object, object != nullptr});
+}
+
+std::string SaveSystem::UpperCaseName(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name;
+}
+
+void SaveSystem::WarnUnreadableValue(std::string_view key, const std::exception& error) const {
+  engine::Log::Warning("Loading error: \"{}\" in {}: {}; the field keeps its value", key,
+                       SaveFullPath().string(), error.what());
+}
+
+void SaveSystem::Read() {
+  const SaveFormat format = DataFormat();
+  const std::filesystem::path path = SaveFullPath();
+  saveData = SaveData{};
+  if (HasSave()) {
+    try {
+      const auto text = engine::AtomicFile::Read(path);
+      if (!text) {
+        throw std::runtime_error(path.string() + ": the file cannot be opened");
+      }
+      engine::serial::DecodeResult decoded =
+          engine::serial::Decode(Bytes(*text), EncodingOf(format));
+      if (!decoded) {
+        std::error_code renameError;
+        std::filesystem::rename(path, AsidePath(".unreadable"), renameError);
+        throw std::runtime_error(path.string() + ": " + decoded.error +
+                                 (renameError ? ""
+                                              : "; the file is kept as " +
+                                                    AsidePath(".unreadable").filename().string()));
+      }
+      saveData = std::move(*decoded.dictionary);
+      engine::Log::Info("Loading from local...");
+    } catch (const std::exception& error) {
+      engine::Log::Warning("Reading error: {}", error.what());
+    }
+  }
+  if (saveData.Empty() && HasBackup()) {
+    const std::string key = SavePrefsBackupKey();
+    const std::string text = engine::Prefs::GetString(key);
+    const auto bytes = engine::serial::DecodeBase64(text);
+    engine::serial::DecodeResult decoded =
+        bytes ? engine::serial::Decode(*bytes, EncodingOf(format))
+              : engine::serial::DecodeResult{std::nullopt, "the text is not Base64"};
+    if (decoded) {
+      saveData = std::move(*decoded.dictionary);
+      engine::Log::Warning("Save data is read from the backup in the stored preferences ({})", key);
+    } else {
+      // Kept in a file of its own; the preference is dropped so that the next write
+      // replaces it with a sound backup.
+      const std::filesystem::path aside = AsidePath(".backup.unreadable");
+      std::string error;
+      const bool kept = engine::AtomicFile::Write(aside, text, &error);
+      if (kept) {
+        engine::Prefs::DeleteKey(key);
+      }
+      engine::Log::Warning(
+          "Reading error: the backup in the stored preferences ({}): {}; {}", key, decoded.error,
+          kept ? "it is kept as " + aside.string() : "it stays in the preferences (" + error + ")");
+    }
+  }
+  if (saveData.Empty()) {
+    isFirstRun = true;
+    saveData = SaveData{};
+    engine::Log::Info("First run...");
+  }
+}
+
+void SaveSystem::Write() {
+  const std::vector<std::uint8_t> bytes =
+      engine::serial::Encode(saveData, EncodingOf(DataFormat()));
+  try {
+    std::string error;
+    if (!engine::AtomicFile::Write(SaveFullPath(), Text(bytes), &error)) {
+      throw std::runtime_error(error);
+    }
+    std::filesystem::create_directories(GetDirectWriteablePath({}));
+    for (const auto& [key, value] : directWritableSaveData) {
+      const std::vector<std::uint8_t> data = value->GetByteArray();
+      if (!engine::AtomicFile::Write(GetDirectWriteablePath(key), Text(data), &error)) {
+        throw std::runtime_error(error);
+      }
+    }
+    engine::Log::Info("Saving data to local...");
+  } catch (const std::exception& error) {
+    engine::Log::Warning("Writing error: {}", error.what());
+  }
+  engine::Prefs::SetString(SavePrefsBackupKey(), engine::serial::EncodeBase64(bytes));
+}
+
+void SaveSystem::SaveAll() {
+  auto& list = savables();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].IsAlive()) {
+      list[i].savable->Save();
+    }
+  }
+}
+
+void SaveSystem::LoadAll() {
+  auto& list = savables();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].IsAlive()) {
+      list[i].savable->Load();
+    }
+  }
+}
+
+void SaveSystem::Initialize() {
+  BaseSystem<SaveSystem>::Initialize();
+  StartHibritSaveCoroutine();
+}
+
+void SaveSystem::StartHibritSaveCoroutine() {
+  if (!hibritSave) {
+    return;
+  }
+  if (hibritSaveCoroutine) {
+    StopRoutine(hibritSaveCoroutine);
+  }
+  hibritSaveCoroutine = StartRoutine(HibritSaveCoroutine());
+}
+
+engine::Routine SaveSystem::HibritSaveCoroutine() {
+  for (;;) {
+    co_await engine::WaitForSeconds{static_cast<float>(HIBRIT_SAVE_DURATION)};
+    SaveAll();
+    Write();
+    engine::Prefs::Save();
+  }
+}
+
+void SaveSystem::OnApplicationPause(bool pauseStatus) {
+  // The engine does not catch what its callbacks throw: an encoding failure ends the save
+  // here, reported, and leaves the file and the backup as they were.
+  try {
+    if (pauseStatus) {
+      SaveAll();
+      Write();
+      engine::Prefs::Save();
+    } else if (isSessionFirstRead) {
+      isSessionFirstRead = false;
+    } else {
+      Read();
+      LoadAll();
+      StartHibritSaveCoroutine();
+    }
+  } catch (const std::exception& error) {
+    engine::Log::Error("Save data could not be {}: {}", pauseStatus ? "saved" : "loaded",
+                       error.what());
+  }
+}
+
+void SaveSystem::DeleteSave() {
+  if (!HasSave()) {
+    return;
+  }
+  const std::string path = SaveFullPath().string();
+  try {
+    if (std::filesystem::exists(GetDirectWriteablePath({}))) {
+      std::filesystem::remove_all(GetDirectWriteablePath({}));
+    }
+    std::filesystem::remove(SaveFullPath());
+  } catch (const std::exception& error) {
+    engine::Log::Warning("Deleting error: {} - {}", path, error.what());
+  }
+  if (!HasSave()) {
+    engine::Log::Warning("Save deleted successfully: {}", path);
+  }
+}
+
+void SaveSystem::DeleteBackup() {
+  if (!HasBackup()) {
+    return;
+  }
+  engine::Prefs::DeleteKey(SavePrefsBackupKey());
+  engine::Prefs::Save();
+  if (!HasBackup()) {
+    engine::Log::Warning("Backup deleted successfully: {}", SavePrefsBackupKey());
+  }
+}
+
+}  // namespace OrvelGames::Systems

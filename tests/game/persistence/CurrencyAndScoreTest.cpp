@@ -1,0 +1,151 @@
+// Currency balances in the save data and the score system's numbers and events.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/events/ScoreEvents.hpp"
+#include "game/persistence/CurrencySystem.hpp"
+#include "game/persistence/SaveSystem.hpp"
+#include "game/persistence/ScoreSystem.hpp"
+#include "tests/support/World.hpp"
+
+namespace OrvelGames::Systems {
+namespace {
+
+using Currency::CurrencyData;
+using EventSystem::EventManager;
+
+struct WorldBase {
+  engine::testing::World world;
+};
+
+class CurrencyTest : public WorldBase, public ::testing::Test {
+ protected:
+  CurrencyData gold{{.key = "Gold"}};
+  std::vector<std::pair<double, bool>> updates;
+
+  void SetUp() override {
+    gold.OnVisibleCurrencyUpdate = [this](double delta, bool instant) {
+      updates.emplace_back(delta, instant);
+    };
+  }
+  SaveSystem& save() { return *Orvel::GetSystem<SaveSystem>(); }
+};
+
+TEST_F(CurrencyTest, NeverStoredReadsZeroAndAddingStoresUnderTheCurrencyKey) {
+  EXPECT_EQ(gold.Currency(), 0.0);
+  EXPECT_EQ(gold.AddCurrency(10, false), 10.0);
+  EXPECT_EQ(save().Get<double>("Orvel.Currency.Gold", -1.0), 10.0);
+  EXPECT_EQ(gold.AddCurrency(-4, true), 6.0);
+  EXPECT_EQ(updates, (std::vector<std::pair<double, bool>>{{10.0, false}, {-4.0, true}}));
+}
+
+TEST_F(CurrencyTest, BalanceBelowZeroIsStoredAsZeroButTheDeltaIsTheRequestedOne) {
+  gold.SetCurrency(3.0);
+  EXPECT_EQ(gold.SetCurrency(-5.0, false), 0.0);
+  EXPECT_EQ(save().Get<double>("Orvel.Currency.Gold", -1.0), 0.0);
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].first, -8.0);
+
+  double flowDelta = 0.0;
+  engine::Vector2 flowFrom{0.0f};
+  bool completed = false;
+  gold.OnCurrencyUpdateFlow = [&](double delta, engine::Vector2 from, std::function<void()> done) {
+    flowDelta = delta;
+    flowFrom = from;
+    done();
+  };
+  EXPECT_EQ(gold.AddCurrency(7.0, {3.0f, 4.0f}, [&] { completed = true; }), 7.0);
+  EXPECT_EQ(flowDelta, 7.0);
+  EXPECT_EQ(flowFrom, engine::Vector2(3.0f, 4.0f));
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(updates.size(), 1u) << "a flow update does not call the plain slot";
+}
+
+TEST_F(CurrencyTest, CurrencyIsFoundByExactKeyFirstInTheList) {
+  CurrencyData otherGold{{.key = "Gold"}};
+  CurrencyData gems{{.key = "Gems"}};
+  auto* system = Orvel::GetSystem<Currency::CurrencySystem>();
+  system->currencyScriptables = {&gems, &gold, &otherGold};
+  EXPECT_EQ(system->GetCurrency("Gold"), &gold);
+  EXPECT_EQ(system->GetCurrency("gold"), nullptr);
+  EXPECT_EQ(system->GetCurrency("Silver"), nullptr);
+}
+
+class ScoreTest : public WorldBase, public ::testing::Test {
+ protected:
+  struct Sent {
+    std::string event;
+    double current;
+    double previous;
+    double final;
+    double best;
+  };
+  std::vector<Sent> sent;
+  Scores::ScoreSystem* scores = nullptr;
+
+  void OnAdded(const Scores::Events::ScoreAddedEvent& e) { Record("added", *e.Scores); }
+  void OnNewBest(const Scores::Events::ScoreNewBestEvent& e) { Record("best", *e.Scores); }
+  void OnReset(const Scores::Events::ScoreResetEvent&) { sent.push_back({"reset", 0, 0, 0, 0}); }
+  void Record(const char* event, const Scores::Scores& s) {
+    sent.push_back({event, s.CurrentScore(), s.PreviousScore(), s.FinalScore(), s.BestScore()});
+  }
+
+  void SetUp() override {
+    EventManager::RegisterHandler(this, &ScoreTest::OnAdded);
+    EventManager::RegisterHandler(this, &ScoreTest::OnNewBest);
+    EventManager::RegisterHandler(this, &ScoreTest::OnReset);
+    scores = Orvel::GetSystem<Scores::ScoreSystem>();
+  }
+  void TearDown() override {
+    EventManager::UnregisterHandler(this, &ScoreTest::OnAdded);
+    EventManager::UnregisterHandler(this, &ScoreTest::OnNewBest);
+    EventManager::UnregisterHandler(this, &ScoreTest::OnReset);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const Sent& s : sent) {
+      names.push_back(s.event);
+    }
+    return names;
+  }
+};
+
+TEST_F(ScoreTest, NewBestSendsBothEventsAndEqualingTheBestOnlyTheAddition) {
+  scores->Add(5);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"added", "best"}));
+  EXPECT_EQ(sent[1].best, 5.0);
+  scores->SetCurrentScore(0.0);
+  sent.clear();
+  scores->Add(5);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"added"}));
+  EXPECT_EQ(scores->GetSavedScores().FinalScore, 5.0);
+}
+
+TEST_F(ScoreTest, RunningScoreNeverGoesBelowZero) {
+  scores->Add(4);
+  sent.clear();
+  scores->Add(-10);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"added"}));
+  EXPECT_EQ(sent[0].previous, 4.0);
+  EXPECT_EQ(sent[0].current, 0.0);
+  EXPECT_EQ(sent[0].final, 0.0);
+  EXPECT_EQ(sent[0].best, 4.0);
+  scores->SetCurrentScore(-3.0);
+  EXPECT_EQ(scores->CurrentScore(), 0.0);
+}
+
+TEST_F(ScoreTest, ResetClearsTheSavedBestToo) {
+  scores->Add(9);
+  scores->Reset();
+  EXPECT_EQ(Names().back(), "reset");
+  EXPECT_EQ(scores->CurrentScore(), 0.0);
+  EXPECT_EQ(scores->PreviousScore(), 0.0);
+  EXPECT_EQ(scores->GetSavedScores().BestScore, 0.0);
+  sent.clear();
+  scores->Add(1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"added", "best"}));
+}
+
+}  // namespace
+}  // namespace OrvelGames::Systems
