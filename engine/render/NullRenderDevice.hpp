@@ -39,7 +39,7 @@ class NullRenderDevice final : public RenderDevice {
   int frames = 0;
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
-  std::vector<UiVertex> uiVertices;
+  std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
 };

@@ -152,12 +152,12 @@ class QuadProbe final : public UiQuadSource {
   std::vector<std::string> asked;
   void AppendCameraQuads(const Camera& camera, std::vector<UiQuad>& out) override {
     asked.push_back(camera.name());
-    out.push_back({.rect = {0, 0, 10, 10}});
+    out.push_back(UiQuadFromRect({.rect = {0, 0, 10, 10}}));
   }
   void AppendOverlayQuads(std::vector<UiQuad>& out) override {
     asked.push_back("overlay");
-    out.push_back({.rect = {0, 0, 10, 10}});
-    out.push_back({.rect = {20, 0, 10, 10}, .texture = TextureId{77}});
+    out.push_back(UiQuadFromRect({.rect = {0, 0, 10, 10}}));
+    out.push_back(UiQuadFromRect({.rect = {20, 0, 10, 10}, .texture = TextureId{77}}));
   }
 };
 
