@@ -62,6 +62,7 @@ struct DrawItem {
 struct UiVertex {
   glm::vec2 position{0.0f};  // output pixels, origin lower-left, y up
   glm::vec2 uv{0.0f};        // (0, 0) is the texture's lower-left corner, its first row
+  bool operator==(const UiVertex&) const = default;
 };
 
 // A convex quadrilateral drawn over the scene as the triangles (0, 1, 2) and (0, 2, 3),
