@@ -194,7 +194,8 @@ void CanvasSystem::BuildForRender() {
 
 void CanvasSystem::AppendSpansOf(const Camera* camera, std::vector<UiQuad>& out) {
   for (const CanvasQuads& span : spans) {
-    if (span.camera == camera) out.insert(out.end(), list.quads.begin() + span.begin, list.quads.begin() + span.end);
+    if (span.camera != camera) continue;
+    out.insert(out.end(), list.quads.begin() + span.begin, list.quads.begin() + span.end);
   }
 }
 
