@@ -40,10 +40,6 @@ class CanvasSystem final : public Subsystem, public UiQuadSource {
  public:
   static CanvasSystem& Get();
 
-  CanvasSystem() = default;
-  CanvasSystem(const CanvasSystem&) = delete;
-  CanvasSystem& operator=(const CanvasSystem&) = delete;
-
   // The font of every Text; null restores the built-in fixed-advance one.
   void SetTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer) { custom = std::move(rasterizer); }
   TextRasterizer& textRasterizer() { return custom != nullptr ? *custom : fallback; }

@@ -67,7 +67,7 @@ TEST_F(UiTweening, TweensAnswerToTheirComponentAsTarget) {
   world.Step(10);
   EXPECT_TRUE(Tweens::IsTweening(image));
   EXPECT_EQ(Tweens::Kill(group), 1);
-  EXPECT_EQ(Tweens::Kill(panel, true), 1) << "the punch answers to the rect, not only its transform";
+  EXPECT_EQ(Tweens::Kill(panel, true), 1) << "the punch answers to the rect";
   EXPECT_EQ(panel.transform().localScale(), Vector3(1.0f)) << "a completed punch ends at the start scale";
   const float groupAlpha = group.alpha();
   const float imageAlpha = image.alpha();
