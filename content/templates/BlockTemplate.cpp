@@ -1,5 +1,5 @@
 // The board cell: road, big obstacle and four barricades as children in BlockType order,
-// and a small trigger at the cell's centre that senses vehicle parts. Each child draws
+// and a small trigger cube at the cell's centre that senses vehicle parts. Each child draws
 // through a "Look" child of its own, so the looks can turn without turning the colliders.
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
@@ -10,7 +10,6 @@
 #include "game/board/ObstacleBase.hpp"
 
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/SphereCollider.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
 #include <string>
@@ -52,9 +51,9 @@ void BuildBarricade(GameObject& block, const char* name, const Vector3& edge) {
 
 void BuildBlock(GameObject& root) {
   root.AddComponent<OrvelGames::Grid::BlockController>();
-  auto* trigger = root.AddComponent<engine::SphereCollider>();
+  auto* trigger = root.AddComponent<engine::BoxCollider>();
   trigger->SetIsTrigger(true);
-  trigger->SetRadius(CELL_TRIGGER_RADIUS);
+  trigger->SetSize(Vector3(2 * CELL_TRIGGER_HALF));
   trigger->SetCenter({0.0f, CELL_TRIGGER_HEIGHT, 0.0f});
 
   GameObject* road = GameObject::Create("Road", &root.transform());

@@ -24,8 +24,8 @@ namespace content::geometry {
 inline constexpr float BLOCK_HALF = 0.42f;              // half side of a vehicle block (x, z)
 inline constexpr float BLOCK_HEIGHT = 0.8f;             // height of a vehicle block's box
 inline constexpr float BLOCK_BOTTOM = 0.1f;             // its bottom above the ground
-inline constexpr float CELL_TRIGGER_RADIUS = 0.08f;     // sphere at each cell's centre
-inline constexpr float CELL_TRIGGER_HEIGHT = 0.5f;      // height of that sphere's centre
+inline constexpr float CELL_TRIGGER_HALF = 0.08f;       // cube at each cell's centre
+inline constexpr float CELL_TRIGGER_HEIGHT = 0.5f;      // height of that cube's centre
 inline constexpr float OBSTACLE_HALF = 0.42f;           // half side of a big obstacle (x, z)
 inline constexpr float OBSTACLE_HEIGHT = 0.9f;
 inline constexpr float BARRICADE_HALF_THICKNESS = 0.02f;

@@ -79,6 +79,8 @@ void BuildVehicle(GameObject& root, int length) {
   GameObject* click = GameObject::Create("ClickCollider", &root.transform());
   click->SetLayer(VEHICLE_LAYER);
   auto* box = click->AddComponent<engine::BoxCollider>();
+  // Only the pick ray looks for it: it overlaps the vehicle's own blocks all the time.
+  box->SetReportsContacts(false);
   const float span = static_cast<float>(length - 1) + 2 * BLOCK_HALF;
   box->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, -static_cast<float>(length - 1) * 0.5f});
   box->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, span});

@@ -16,6 +16,12 @@ void Collider::SetIsTrigger(bool value) {
   if (body != nullptr) Engine::Instance().Get<PhysicsWorld>().TriggerChanged(*this);
 }
 
+void Collider::SetReportsContacts(bool value) {
+  if (contacts == value) return;
+  contacts = value;
+  if (body != nullptr) Engine::Instance().Get<PhysicsWorld>().ContactsChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 void Collider::OnEnable() { Engine::Instance().Get<PhysicsWorld>().Add(*this); }

@@ -18,6 +18,11 @@ class Collider : public Component {
   // report each other.
   bool isTrigger() const { return trigger; }
   void SetIsTrigger(bool value);
+  // A collider that reports no contacts only answers queries (ray casts, overlaps): it never
+  // pairs with any other collider, so it costs the contact passes nothing. Set it before
+  // the collider is enabled.
+  bool reportsContacts() const { return contacts; }
+  void SetReportsContacts(bool value);
 
   // World-space axis-aligned bounds of the shape at the transform's current pose.
   virtual Bounds bounds() const = 0;
@@ -39,6 +44,7 @@ class Collider : public Component {
 
   Shape shape;
   bool trigger = false;
+  bool contacts = true;
   PhysicsBody* body = nullptr;  // set while registered with the physics world
 };
 

@@ -29,9 +29,11 @@ enum Filter : int {
   kStaticTrigger = 1 << 2,
   kMoverSolid = 1 << 3,
   kMoverTrigger = 1 << 4,
+  kQueryOnly = 1 << 5,  // meets nothing but queries
 };
 
 int GroupOf(const PhysicsBody& b) {
+  if (b.queryOnly) return kQueryOnly;
   if (b.mover) return b.trigger ? kMoverTrigger : kMoverSolid;
   return b.trigger ? kStaticTrigger : kStaticSolid;
 }
@@ -41,6 +43,7 @@ int MaskOf(const PhysicsBody& b) {
     case kStaticSolid: return kQuery | kMoverTrigger;
     case kStaticTrigger: return kQuery | kMoverSolid | kMoverTrigger;
     case kMoverSolid: return kQuery | kStaticTrigger | kMoverTrigger;
+    case kQueryOnly: return kQuery;
     default: return kQuery | kStaticSolid | kStaticTrigger | kMoverSolid | kMoverTrigger;
   }
 }
@@ -94,6 +97,7 @@ void PhysicsWorld::Add(Collider& collider) {
   body.id = collider.GetInstanceID();
   body.index = bodies.size();
   body.trigger = collider.isTrigger();
+  body.queryOnly = !collider.reportsContacts();
   const Rigidbody* rigidbody = collider.attachedRigidbody();
   body.rigidbodyId = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
   body.mover = rigidbody != nullptr;
@@ -132,6 +136,13 @@ void PhysicsWorld::TriggerChanged(Collider& collider) {
   PhysicsBody* body = collider.body;
   if (body == nullptr || body->trigger == collider.isTrigger()) return;
   body->trigger = collider.isTrigger();
+  Rebuild(*body);
+}
+
+void PhysicsWorld::ContactsChanged(Collider& collider) {
+  PhysicsBody* body = collider.body;
+  if (body == nullptr || body->queryOnly == !collider.reportsContacts()) return;
+  body->queryOnly = !collider.reportsContacts();
   Rebuild(*body);
 }
 
@@ -273,6 +284,7 @@ void PhysicsWorld::MarkEvaluating(PhysicsBody& body) {
 // A changed body needs its pairs looked at: a moving body through its own pair cache;
 // scenery through the moving bodies near it or touching it.
 void PhysicsWorld::CollectEvaluations(PhysicsBody& body) {
+  if (body.queryOnly) return;  // it has no pairs to look at
   if (body.mover) {
     MarkEvaluating(body);
   } else {
@@ -385,9 +397,9 @@ void PhysicsWorld::Drain() {
     }
   } guard{*this};
   draining = true;
-  while (!pending.empty()) {
-    const ContactEvent event = pending.front();
-    pending.pop_front();
+  // By index: handlers may queue more events (a collider they disable reports its exits).
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const ContactEvent event = pending[i];
     Send(event.enter, *event.a, *event.b);
     Send(event.enter, *event.b, *event.a);
   }
@@ -396,8 +408,9 @@ void PhysicsWorld::Drain() {
 // To every live component of the receiver's object.
 void PhysicsWorld::Send(bool enter, Collider& receiver, Collider& other) {
   const auto& components = receiver.gameObject().GetAllComponents();
-  std::vector<Ref<Component>> targets;
-  targets.reserve(components.size());
+  // Sends never nest (Drain does not re-enter), so one scratch list serves them all.
+  std::vector<Ref<Component>>& targets = sendTargets;
+  targets.clear();
   for (const auto& component : components) {
     if (!component->IsDestroyed()) targets.emplace_back(component.get());
   }
@@ -447,10 +460,6 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
   std::vector<Collider*> result;
   if (!(radius >= 0.0f) || !std::isfinite(radius)) return result;
-  btSphereShape shape(radius);
-  btCollisionObject probe;
-  probe.setCollisionShape(&shape);
-  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
 
   struct Candidates final : btBroadphaseAabbCallback {
     int layers = 0;
@@ -464,15 +473,26 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
   std::vector<PhysicsBody*> nearby;
   candidates.layers = layerMask;
   candidates.out = &nearby;
-  btVector3 lo, hi;
-  shape.getAabb(probe.getWorldTransform(), lo, hi);
+  const btVector3 lo = ToBullet(center - Vector3(radius + kTouchTolerance));
+  const btVector3 hi = ToBullet(center + Vector3(radius + kTouchTolerance));
   broadphase.aabbTest(lo, hi, candidates);
 
+  // Sphere against sphere or box has an exact closed form: the distance from the probe's
+  // centre to the nearest point of the shape (the contact algorithm would also work out
+  // penetration depths, which a yes-or-no overlap does not need).
+  const float reach = radius + kTouchTolerance;
   for (PhysicsBody* body : nearby) {
-    btCollisionAlgorithm* algorithm = nullptr;
-    if (Touching(probe, *body->object, algorithm)) result.push_back(body->collider);
-    algorithm->~btCollisionAlgorithm();
-    dispatcher.freeCollisionAlgorithm(algorithm);
+    const btTransform& pose = body->object->getWorldTransform();
+    const Vector3 offset = center - FromBullet(pose.getOrigin());
+    float distance = 0.0f;
+    if (body->collider->shape == Collider::Shape::Box) {
+      const btQuaternion r = pose.getRotation();
+      const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+      distance = glm::length(local - glm::clamp(local, -body->dimensions, body->dimensions));
+    } else {
+      distance = std::max(glm::length(offset) - body->dimensions.x, 0.0f);
+    }
+    if (distance <= reach) result.push_back(body->collider);
   }
   std::sort(result.begin(), result.end(), [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
   return result;

@@ -10,6 +10,7 @@
 // bodies near moved scenery).
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/physics/Physics.hpp"
 
@@ -17,13 +18,13 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class Component;
 class Transform;
 
 // The physics side of one registered (active and enabled) collider.
@@ -36,6 +37,7 @@ struct PhysicsBody {
   std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject when `mover`
   bool mover = false;  // a Rigidbody on the collider's object or an ancestor
   bool trigger = false;
+  bool queryOnly = false;  // reports no contacts: found by queries only
   std::uint64_t rigidbodyId = 0;  // instance id of that Rigidbody, 0 for none
   std::uint64_t rigidbodyEpoch = 0;
   std::uint64_t stamp = 0;  // transform change stamp of the synced pose
@@ -59,6 +61,7 @@ class PhysicsWorld final : public Subsystem {
   void Add(Collider& collider);
   void Remove(Collider& collider);
   void TriggerChanged(Collider& collider);
+  void ContactsChanged(Collider& collider);
   void ShapeChanged(Collider& collider);
   // A Rigidbody appeared or went away: attached bodies are looked up again.
   void RigidbodiesChanged() { ++rigidbodyEpoch; }
@@ -91,7 +94,7 @@ class PhysicsWorld final : public Subsystem {
   bool Touching(const btCollisionObject& object0, const btCollisionObject& object1, btCollisionAlgorithm*& algorithm);
   void Queue(bool enter, PhysicsBody& a, PhysicsBody& b);
   void Drain();
-  static void Send(bool enter, Collider& receiver, Collider& other);
+  void Send(bool enter, Collider& receiver, Collider& other);
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -110,7 +113,10 @@ class PhysicsWorld final : public Subsystem {
   std::vector<PhysicsBody*> found;
   btManifoldArray manifolds;
 
-  std::deque<ContactEvent> pending;
+  // Contact events of the pass, dispatched in order; kept as a vector so that a steady game
+  // reuses its storage instead of allocating per event.
+  std::vector<ContactEvent> pending;
+  std::vector<Ref<Component>> sendTargets;
   bool draining = false;
 };
 

@@ -26,6 +26,20 @@ constexpr float QUEUE_STEP = 1.0f;        // world units from row 0 back to the 
 
 const TweenDef kPoseTween{.duration = POSE_TWEEN_TIME, .ease = Ease::OutSine};
 
+Vector3 HeadingVector(Input::Direction direction) {
+  switch (direction) {
+    case Input::Direction::Right:
+      return engine::Vectors::right;
+    case Input::Direction::Left:
+      return engine::Vectors::left;
+    case Input::Direction::Up:
+      return engine::Vectors::forward;
+    case Input::Direction::Down:
+      return engine::Vectors::back;
+  }
+  return engine::Vectors::forward;
+}
+
 // Vehicle shake when hit while idle.
 const engine::ShakeDef kHitShake{.duration = 0.3f,
                                  .strength = Vector3(0.04f),
@@ -196,6 +210,15 @@ void BlockVehicle::CachePreMovePose() {
   preMoveDirection = HeadDirection;
 }
 
+bool BlockVehicle::IsWhollyInsidePlayground() const {
+  if (!DidCompletelyEnterPlayground) return false;
+  if (grid == nullptr || grid->GetBlock(0, 0) == nullptr) return true;
+  // Parts rest on cell centres: halfway to the queue row tells the board from the queue.
+  const float bottomEdge = grid->GetBlockPosition(0, 0).z - 0.5f;
+  return std::all_of(Blocks.begin(), Blocks.end(),
+                     [&](const auto& block) { return block->position().z >= bottomEdge; });
+}
+
 bool BlockVehicle::IsInStraightPose() const {
   const Vector3 origin = transform().position();
   const float m = straightPoseErrorMargin;
@@ -230,16 +253,27 @@ Vector3 BlockVehicle::SnapTarget() const {
 }
 
 void BlockVehicle::KeepHeadingOfStraightBody() {
-  if (Blocks.size() < 2 || preMoveRotations.size() != Blocks.size()) return;
+  if (Blocks.size() < 2) return;
   const Vector3 head = Blocks.front()->position();
   const Vector3 tail = Blocks.back()->position();
   const bool alongX = std::abs(head.x - tail.x) > std::abs(head.z - tail.z);
   const bool headingAlongX = HeadDirection == Input::Direction::Right || HeadDirection == Input::Direction::Left;
-  if (alongX == headingAlongX) return;
-  HeadDirection = preMoveDirection;
+  if (alongX != headingAlongX) HeadDirection = preMoveDirection;
+}
+
+void BlockVehicle::SnapToHeadCell() {
+  transform().SetPosition(Blocks[0]->position());
+  KeepHeadingOfStraightBody();
+  transform().SetRotation(engine::LookRotation(HeadingVector(HeadDirection)));
+  ParentBlocks();
+  // The blocks stood on the curve, up to the straightness margin off the lane and closer
+  // together around a corner: they close up into the vehicle's formation as it snaps.
+  const TweenDef settle{.duration = SNAP_TIME, .ease = Ease::OutSine};
   for (std::size_t i = 0; i < Blocks.size(); ++i) {
-    Tweens::Rotate(*Blocks[i], preMoveRotations[i], TweenDef{.duration = SNAP_TIME, .ease = Ease::OutSine});
+    Tweens::LocalMove(*Blocks[i], initialBlockPositions[i], settle);
+    Tweens::LocalRotate(*Blocks[i], Vector3(0.0f), settle);
   }
+  moveTween = Tweens::Move(transform(), SnapTarget(), TweenDef{.duration = SNAP_TIME, .ease = Ease::OutBack});
 }
 
 void BlockVehicle::OnCollidedWithObstacle(Obstacles::ObstacleBase* obstacle) {
@@ -253,10 +287,7 @@ engine::Routine BlockVehicle::_OnCollidedWithObstacleRoutine() {
   JustCollidedWithObstacle = true;
   StopMovingRoutines();
   if (IsInStraightPose()) {
-    transform().SetPosition(Blocks[0]->position());
-    ParentBlocks();
-    KeepHeadingOfStraightBody();
-    moveTween = Tweens::Move(transform(), SnapTarget(), TweenDef{.duration = SNAP_TIME, .ease = Ease::OutBack});
+    SnapToHeadCell();
     co_await moveTween.WaitForCompletion();
   } else {
     const engine::RoutineHandle rewind = StartRoutine(RewindWhenGoingForwardRoutine());
@@ -286,10 +317,7 @@ engine::Routine BlockVehicle::_OnCollidedWithAnotherVehicleRoutine() {
     co_await rewind;
     ParentBlocks();
   } else {
-    transform().SetPosition(Blocks[0]->position());
-    ParentBlocks();
-    KeepHeadingOfStraightBody();
-    moveTween = Tweens::Move(transform(), SnapTarget(), TweenDef{.duration = SNAP_TIME, .ease = Ease::OutBack});
+    SnapToHeadCell();
     co_await moveTween.WaitForCompletion();
   }
   JustCollidedWithObstacle = false;

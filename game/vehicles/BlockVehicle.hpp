@@ -41,6 +41,7 @@ class BlockVehicle : public VehicleBase {
   void OnCollidedWithObstacle(Obstacles::ObstacleBase* obstacle) override;
   void OnCollidedWithAnotherVehicle(VehicleBase* vehicle) override;
 
+  bool IsWhollyInsidePlayground() const override;
   bool IsInStraightPose() const;
   float HeadTipDistance() const { return headTipDistance; }
 
@@ -69,9 +70,12 @@ class BlockVehicle : public VehicleBase {
   // Where a collision snaps the vehicle: its head cell, or one unit behind row 0 of its
   // column while the head is still in the queue row.
   engine::Vector3 SnapTarget() const;
-  // Before a straight vehicle snaps: when a turn was stopped while the body still lies along
-  // its old lane, the old heading and the blocks' old rotations come back.
+  // When a turn was stopped while the straight body still lies along its old lane, the old
+  // heading comes back.
   void KeepHeadingOfStraightBody();
+  // Starts the snap of a straight vehicle onto its head cell (in moveTween), squared up on
+  // its heading with its blocks back in formation.
+  void SnapToHeadCell();
 
   std::vector<engine::Vector3> initialBlockPositions;
   engine::Tween moveTween;

@@ -66,7 +66,9 @@ void VehicleBase::OnCollidedWithObstacle(Obstacles::ObstacleBase* obstacle) {
 void VehicleBase::HandleVehicleEnteredBlock(const Events::VehicleEnteredBlockEvent& e) {
   if (e.Vehicle != this || e.BlockData == nullptr) return;
   if (e.BlockData->Coordinates->Equals(*HeadCoordinates)) return;
-  HeadCoordinates = e.BlockData->Coordinates->Clone();
+  // The vehicle's own object takes the cell's values: nobody else holds it (events and
+  // PrevCoordinates get clones), and a drive allocates nothing per cell.
+  *HeadCoordinates = *e.BlockData->Coordinates;
   ++gridMoveCount;
   if (gridMoveCount >= VehicleLength && !DidCompletelyEnterPlayground &&
       !JustCollidedWithObstacle) {
@@ -87,7 +89,8 @@ bool VehicleBase::CanReceiveInputToDirection(Direction direction) const {
     case Direction::Up:
       return head.Y < grid->Height - 1;
     case Direction::Down:
-      return head.Y >= 1 && DidCompletelyEnterPlayground;
+      // Backing up needs the whole body on the board: its path ends at row 0.
+      return head.Y >= 1 && IsWhollyInsidePlayground();
   }
   return false;
 }

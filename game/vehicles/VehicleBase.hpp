@@ -49,6 +49,10 @@ class VehicleBase : public engine::Component {
   void AddAction(std::shared_ptr<VehicleAction> action);
   bool CanReceiveInputToDirection(Input::Direction direction) const;
   bool IsInsidePlayground() const { return HeadCoordinates->Y >= 0; }
+  // The vehicle has entered the grid and no part of it is left below the bottom row. The
+  // entered-playground flag counts the cells the head entered, which a turn that rewinds
+  // back into the queue column does not undo; this also looks at where the body is.
+  virtual bool IsWhollyInsidePlayground() const { return DidCompletelyEnterPlayground; }
   bool isExecuting() const { return isExecutingAction; }
   const std::shared_ptr<Grid::Grid>& levelGrid() const { return grid; }
 

@@ -103,7 +103,8 @@ void VehicleSpawner::HandleVehicleStoppedMoving(const Events::VehicleStoppedMovi
   int advance = dx > dy ? 1 : dy;
   advance = std::min(advance, static_cast<int>(front->VehicleLength));
   SlideQueue(std::min(advance, static_cast<int>(front->VehicleLength) - frontShiftAmount));
-  if (front->DidCompletelyEnterPlayground && HasLeftQueue(*front)) OnSpawnedVehicleGone();
+  // The entered flag alone may be set for a vehicle that rewound with its tail in the queue.
+  if (front->DidCompletelyEnterPlayground && front->IsWhollyInsidePlayground()) OnSpawnedVehicleGone();
 }
 
 void VehicleSpawner::SlideQueue(int advance) {
@@ -116,16 +117,6 @@ void VehicleSpawner::SlideQueue(int advance) {
                               engine::TweenDef{.duration = QUEUE_SLIDE_TIME,
                                                .ease = engine::Ease::InOutSine});
   }
-}
-
-bool VehicleSpawner::HasLeftQueue(const VehicleBase& vehicle) const {
-  const auto* block = dynamic_cast<const BlockVehicle*>(&vehicle);
-  const auto& grid = vehicle.levelGrid();
-  if (block == nullptr || grid == nullptr || grid->GetBlock(Column, 0) == nullptr) return true;
-  // Parts rest on cell centres: halfway to the queue row tells the board from the queue.
-  const float bottomEdge = grid->GetBlockPosition(Column, 0).z - 0.5f;
-  return std::all_of(block->Blocks.begin(), block->Blocks.end(),
-                     [&](const auto& part) { return part->position().z >= bottomEdge; });
 }
 
 void VehicleSpawner::OnSpawnedVehicleGone() {

@@ -53,8 +53,6 @@ class VehicleSpawner : public engine::Component {
   void BuildQueue();
   VehicleBase* Front() const;
   void SlideQueue(int advance);
-  // No part of the vehicle is left below the board's bottom row.
-  bool HasLeftQueue(const VehicleBase& vehicle) const;
 
   std::int32_t lastSpawnedIndex = -1;
   std::vector<engine::Ref<VehicleBase>> spawnedVehicles;

@@ -84,6 +84,34 @@ TEST(VehicleTest, ATurnTooShortForTheBodyRewindsToThePreMovePoseAndHeading) {
   EXPECT_EQ(stops.size(), 1u);
 }
 
+TEST(VehicleTest, AContactDuringTheRewindLeavesTheRewindToFinish) {
+  PuzzleWorld puzzle(R"({"id": "late", "grid": ["...", "...", "..."], "queues": [[], [3], [1]]})");
+  puzzle.Move(1, -1, Direction::Up);
+  puzzle.Move(2, -1, Direction::Up);
+  BlockVehicle& vehicle = puzzle.Vehicle(1, 2);
+  BlockVehicle& other = puzzle.Vehicle(2, 2);
+  std::vector<engine::Vector3> before;
+  for (const auto& b : vehicle.Blocks) before.push_back(b->position());
+  Recorder<VehicleStoppedMovingEvent> stops;
+  Recorder<VehicleCollidedWithObstacleEvent> hits;
+  puzzle.Swipe(vehicle, Direction::Left);
+  // The turn left has one cell: the body ends bent and drives back. Part-way back, a contact.
+  puzzle.world.StepUntil([&] { return vehicle.isExecuting(); }, 60);
+  ASSERT_TRUE(puzzle.world.StepUntil([&] { return vehicle.Progress >= 0.999; }, 300));
+  const double turned = vehicle.Progress;
+  puzzle.world.Step(6);
+  ASSERT_TRUE(vehicle.isExecuting());
+  ASSERT_LT(vehicle.Progress, turned);
+  vehicle.OnCollidedWithAnotherVehicle(&other);
+  EXPECT_FALSE(vehicle.JustCollidedWithObstacle);
+  ASSERT_TRUE(puzzle.Settle());
+  EXPECT_EQ(stops.size(), 1u);
+  EXPECT_EQ(vehicle.HeadDirection, Direction::Up);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_NEAR(glm::distance(vehicle.Blocks[i]->position(), before[i]), 0.0f, 1e-3f) << "block " << i;
+  }
+}
+
 TEST(VehicleTest, AVehicleStoppedByAnotherSnapsToItsHeadCellAndTheOtherShakes) {
   PuzzleWorld puzzle(R"({"id": "bump", "grid": ["..", "..", "..", "..", ".."], "queues": [[2, 2], []]})");
   puzzle.Move(0, -1, Direction::Up);

@@ -127,5 +127,25 @@ TEST_F(QueryTest, QueriesSeeMovesAfterSyncTransformsOrTheNextPassAndSkipDisabled
   EXPECT_TRUE(Physics::OverlapSphere({0.0f, 0.0f, 0.0f}, 1.0f).empty());
 }
 
+TEST_F(QueryTest, AColliderThatReportsNoContactsAnswersQueriesButMeetsNothing) {
+  GameObject* target = MakeCollider("target", {.trigger = false, .layer = 4});
+  target->GetComponent<Collider>()->SetReportsContacts(false);
+  GameObject* mover = MakeCollider("mover", {.position = {3.0f, 0.0f, 0.0f}, .rigidbody = true});
+  world.Step();
+  Contacts().clear();
+  for (float x = 3.0f; x >= -3.0f; x -= 0.25f) {
+    mover->transform().SetPosition({x, 0.0f, 0.0f});
+    world.Step();
+  }
+  EXPECT_TRUE(Contacts().empty());
+
+  mover->transform().SetPosition({3.0f, 0.0f, 0.0f});
+  world.Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f, 1 << 4, hit));
+  EXPECT_EQ(hit.collider->gameObject().name(), "target");
+  EXPECT_EQ(Names(Physics::OverlapSphere({0.0f, 0.0f, 0.0f}, 0.2f)), std::vector<std::string>{"target"});
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -1,0 +1,125 @@
+// Frame cost of play: one vehicle drives up and down a column, forward and backing up, on a
+// generated board with a queue of four vehicles under every column. Reported per board
+// size: the median cost of a frame while the vehicle drives, the heap allocations of those
+// frames, and the cost per live object (which should stay flat as boards grow).
+#include "bench/AllocationCounter.hpp"
+
+#include "content/levels/LevelFile.hpp"
+#include "content/scenes/LevelRun.hpp"
+
+#include "game/board/VehicleInput.hpp"
+#include "game/core/EventExtensions.hpp"
+#include "game/core/events/InputEvents.hpp"
+#include "game/vehicles/BlockVehicle.hpp"
+#include "game/vehicles/VehicleSpawner.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/platform/headless/HeadlessPlatform.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using OrvelGames::Input::Direction;
+
+content::LevelFile Board(int width, int height) {
+  content::LevelFile level;
+  level.id = "bench";
+  level.width = width;
+  level.height = height;
+  level.grid.assign(static_cast<std::size_t>(height), std::string(static_cast<std::size_t>(width), '.'));
+  level.queues.assign(static_cast<std::size_t>(width), {4, 3, 2, 1});
+  return level;
+}
+
+void Send(OrvelGames::Vehicle::VehicleBase& vehicle, Direction direction) {
+  OrvelGames::EventExtensions::Send(OrvelGames::Input::Events::VehicleReceivedInputEvent::Create(
+      &vehicle, std::make_shared<OrvelGames::Input::VehicleInput>(direction)));
+}
+
+struct FrameRecord {
+  double seconds;
+  long long allocations;
+  bool moved;  // the body advanced along its curve during the frame
+  bool started;  // a move was handed to the vehicle before the frame
+};
+
+void BM_DrivingFrame(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  engine::Log::SetConsoleOutput(false);
+  engine::Screen::SetSize(1080, 1920);
+  engine::HeadlessPlatform platform(1.0 / 60.0);
+  engine::Engine engine(platform);
+  const auto step = [&] { engine.Step(platform.NextFrameDelta()); };
+  content::StartLevel(Board(width, height), step);
+
+  OrvelGames::Vehicle::BlockVehicle* driver = nullptr;
+  for (auto* spawner : engine::FindObjectsOfType<OrvelGames::Vehicle::VehicleSpawner>()) {
+    if (spawner->Column == 0) driver = dynamic_cast<OrvelGames::Vehicle::BlockVehicle*>(spawner->SpawnedVehicles().front());
+  }
+  // The first drive takes the vehicle out of its queue; from then on it shuttles.
+  Send(*driver, Direction::Up);
+  while (driver->isExecuting() || driver->HeadCoordinates->Y < 0) step();
+  for (int i = 0; i < 60; ++i) step();
+
+  std::vector<FrameRecord> frames;
+  frames.reserve(1 << 20);
+  bool up = false;
+  for (auto _ : state) {
+    bool started = false;
+    if (!driver->isExecuting()) {
+      Send(*driver, up ? Direction::Up : Direction::Down);
+      up = !up;
+      started = true;
+    }
+    const double progress = driver->Progress;
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    const auto t1 = std::chrono::steady_clock::now();
+    if (frames.size() < frames.capacity()) {
+      frames.push_back({std::chrono::duration<double>(t1 - t0).count(),
+                        bench::allocations.load(std::memory_order_relaxed) - before,
+                        driver->Progress != progress, started});
+    }
+  }
+
+  // Driving frames: the body moved in this frame and goes on moving in the next one of the
+  // same move (no move began in either: a move's first and last frames are left out).
+  std::vector<double> driving;
+  long long drivingAllocations = 0;
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+    if (!frames[i].moved || !frames[i + 1].moved || frames[i].started || frames[i + 1].started) continue;
+    driving.push_back(frames[i].seconds);
+    drivingAllocations += frames[i].allocations;
+  }
+  std::sort(driving.begin(), driving.end());
+  const double median = driving.empty() ? 0.0 : driving[driving.size() / 2];
+  const double objects = static_cast<double>(engine.AllObjects().size());
+  state.counters["median_driving_us"] = median * 1e6;
+  state.counters["driving_frames"] = static_cast<double>(driving.size());
+  state.counters["allocs_per_driving_frame"] =
+      driving.empty() ? 0.0 : static_cast<double>(drivingAllocations) / static_cast<double>(driving.size());
+  state.counters["objects"] = objects;
+  state.counters["median_ns_per_object"] = median * 1e9 / objects;
+}
+BENCHMARK(BM_DrivingFrame)
+    ->Args({10, 12})
+    ->Args({20, 20})
+    ->Args({40, 40})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,90 @@
+// The headless runner from the command line: a won replay, a run that does not fill the
+// board, and malformed level and replay files (named, with exit code 2).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The lotfill executable of this build (built beside the tests).
+std::filesystem::path Lotfill() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lotfill";
+}
+
+struct Outcome {
+  int code = -1;
+  std::string output;
+};
+
+Outcome Lotfill(const std::string& arguments) {
+  const std::string command = Lotfill().string() + " --headless " + arguments + " 2>&1";
+  Outcome run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 512> buffer{};
+  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
+  const int status = ::pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+class HeadlessPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(Lotfill())) GTEST_SKIP() << "lotfill is not built";
+    directory = std::filesystem::temp_directory_path() / ("lotfill-cli-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const auto path = directory / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  std::filesystem::path directory;
+};
+
+const std::string kLevels = LOTFILL_SOURCE_DIR "/content/levels/";
+
+TEST_F(HeadlessPlayTest, AShippedSolutionWinsAndReportsOneResultLine) {
+  const Outcome run = Lotfill("--level " + kLevels + "003.json --replay " + kLevels + "003.replay.json --fps 30");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("result: won frames="), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("progress=1.000"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessPlayTest, APartialSolutionIsAWellFormedRunThatIsNotWon) {
+  const std::string replay = Write("half.json", R"([{"head": [0, -1], "direction": "Up"}])");
+  const Outcome run = Lotfill("--level " + kLevels + "001.json --replay " + replay);
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("result: not-won frames="), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("progress=0.500"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessPlayTest, MalformedFilesAreNamedWithTheProblemAndExitWithTwo) {
+  const std::string level = Write("bad.json", R"({"id": "9", "grid": ["..", "..."], "queues": []})");
+  Outcome run = Lotfill("--level " + level);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find(level + ": grid row 2: ragged rows"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("result:"), std::string::npos);
+
+  const std::string replay = Write("bad.replay.json", R"([{"head": [0, -1]}])");
+  run = Lotfill("--level " + kLevels + "001.json --replay " + replay);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find(replay + ": swipe 1:"), std::string::npos) << run.output;
+
+  run = Lotfill("--level " + (directory / "missing.json").string());
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find("missing.json: file: cannot be opened"), std::string::npos) << run.output;
+}
+
+}  // namespace
