@@ -11,11 +11,15 @@ namespace {
 
 bool IsTransparent(const DrawItem& item) { return item.color.a < 1.0f; }
 
-bool SameClip(const UiQuad& quad, const UiBatch& batch) {
-  if (quad.clipped != batch.clipped) return false;
-  if (!quad.clipped) return true;
-  return quad.clip.x == batch.clip.x && quad.clip.y == batch.clip.y &&
-         quad.clip.width == batch.clip.width && quad.clip.height == batch.clip.height;
+// Twice the signed area of the quad's outline.
+float TwiceArea(const UiQuad& quad) {
+  float sum = 0.0f;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const glm::vec2& a = quad.vertices[i].position;
+    const glm::vec2& b = quad.vertices[(i + 1) % 4].position;
+    sum += a.x * b.y - b.x * a.y;
+  }
+  return sum;
 }
 
 }  // namespace
@@ -51,30 +55,20 @@ void BuildDrawBatches(std::span<const DrawItem> items, std::vector<DrawBatch>& b
   }
 }
 
-void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiVertex>& vertices,
+void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiBatchVertex>& vertices,
                     std::vector<std::uint32_t>& indices, std::vector<UiBatch>& batches) {
   vertices.clear();
   indices.clear();
   batches.clear();
   for (const UiQuad& quad : quads) {
-    if (quad.rect.width <= 0 || quad.rect.height <= 0 || quad.color.a <= 0) continue;
-    if (quad.clipped && (quad.clip.width <= 0 || quad.clip.height <= 0)) continue;
-    if (batches.empty() || batches.back().texture != quad.texture || !SameClip(quad, batches.back())) {
-      batches.push_back({quad.texture, quad.clipped, quad.clip,
-                         static_cast<std::uint32_t>(indices.size()), 0});
+    if (!(std::abs(TwiceArea(quad)) > 0.0f) || !(quad.color.a > 0.0f)) continue;
+    if (quad.clip && (quad.clip->width <= 0 || quad.clip->height <= 0)) continue;
+    if (batches.empty() || batches.back().texture != quad.texture || batches.back().clip != quad.clip) {
+      batches.push_back({quad.texture, quad.clip, static_cast<std::uint32_t>(indices.size()), 0});
     }
-    const glm::vec2 center(quad.rect.x + quad.rect.width * 0.5f, quad.rect.y + quad.rect.height * 0.5f);
-    const glm::vec2 half(quad.rect.width * 0.5f, quad.rect.height * 0.5f);
-    const float c = std::cos(quad.rotation), s = std::sin(quad.rotation);
-    const glm::vec2 corners[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
-    const glm::vec2 uvs[4] = {{quad.uv.x, quad.uv.y}, {quad.uv.z, quad.uv.y},
-                              {quad.uv.z, quad.uv.w}, {quad.uv.x, quad.uv.w}};
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (int i = 0; i < 4; ++i) {
-      const glm::vec2 p = corners[i];
-      vertices.push_back({center + glm::vec2(p.x * c - p.y * s, p.x * s + p.y * c), uvs[i],
-                          quad.color.ToVector()});
-    }
+    const glm::vec4 color = quad.color.ToVector();
+    for (const UiVertex& v : quad.vertices) vertices.push_back({v.position, v.uv, color});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     batches.back().indexCount += 6;
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct DrawBatch {
 void BuildDrawBatches(std::span<const DrawItem> items, std::vector<DrawBatch>& batches,
                       std::vector<InstanceData>& instances);
 
-struct UiVertex {
+// A UI vertex as the GPU reads it.
+struct UiBatchVertex {
   glm::vec2 position;  // output pixels
   glm::vec2 uv;
   glm::vec4 color;
@@ -47,15 +49,14 @@ struct UiVertex {
 // Indices [firstIndex, firstIndex + indexCount) drawn with one texture and one clip.
 struct UiBatch {
   TextureId texture = TextureId::None;
-  bool clipped = false;
-  ScreenRect clip;
+  std::optional<ScreenRect> clip;
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
 
 // Consecutive quads with the same texture and clip share a batch, so drawing order is kept.
 // Quads that cannot show (no area, fully transparent, clipped away) are left out.
-void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiVertex>& vertices,
+void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiBatchVertex>& vertices,
                     std::vector<std::uint32_t>& indices, std::vector<UiBatch>& batches);
 
 }  // namespace engine

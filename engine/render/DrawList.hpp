@@ -3,9 +3,13 @@
 // Components fill it each frame; devices never see the object model.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -35,6 +39,7 @@ struct ScreenRect {
   float y = 0.0f;
   float width = 0.0f;
   float height = 0.0f;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 struct DirectionalLight {
@@ -54,15 +59,35 @@ struct DrawItem {
   bool castShadows = true;               // off for ground planes and other receivers only
 };
 
+struct UiVertex {
+  glm::vec2 position{0.0f};  // output pixels, origin lower-left, y up
+  glm::vec2 uv{0.0f};        // (0, 0) is the texture's lower-left corner, its first row
+  bool operator==(const UiVertex&) const = default;
+};
+
+// A convex quadrilateral drawn over the scene as the triangles (0, 1, 2) and (0, 2, 3),
+// without face culling, so it may wind either way; a triangle repeats its last vertex.
+// Rectangles list their corners bottom left, top left, top right, bottom right.
 struct UiQuad {
-  ScreenRect rect{};
-  Color color = Color::White();          // multiplies the texture; alpha fades the quad
+  std::array<UiVertex, 4> vertices{};
+  Color color = Color::White();          // straight alpha; multiplies the texture
   TextureId texture = TextureId::None;   // None draws a plain colour
+  std::optional<ScreenRect> clip{};      // when set, pixels outside it are not drawn
+  std::uint64_t source = 0;              // what made it (a UI graphic's instance id), 0 if none
+};
+
+// A rectangle for producers that think in rectangles; UiQuadFromRect makes its quad.
+struct UiRect {
+  ScreenRect rect{};
+  Color color = Color::White();
+  TextureId texture = TextureId::None;
   glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1 of the texture region
   float rotation = 0.0f;                 // radians, counter-clockwise about the centre
-  bool clipped = false;                  // when set, pixels outside `clip` are not drawn
-  ScreenRect clip{};
+  std::optional<ScreenRect> clip{};
+  std::uint64_t source = 0;
 };
+
+UiQuad UiQuadFromRect(const UiRect& rect);
 
 struct DrawList {
   glm::mat4 view{1.0f};

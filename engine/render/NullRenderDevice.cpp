@@ -37,6 +37,12 @@ void NullRenderDevice::DestroyTexture(TextureId id) {
   textureSizes.erase(static_cast<std::uint32_t>(id));
 }
 
+std::optional<glm::ivec2> NullRenderDevice::TextureSize(TextureId id) const {
+  auto it = textureSizes.find(static_cast<std::uint32_t>(id));
+  if (it == textureSizes.end()) return std::nullopt;
+  return it->second;
+}
+
 void NullRenderDevice::Render(const DrawList& list) {
   stats = {};
   BuildDrawBatches(list.items, batches, instances);

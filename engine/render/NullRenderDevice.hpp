@@ -3,6 +3,7 @@
 // nothing.
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 
 #include "engine/render/DrawBatches.hpp"
@@ -18,6 +19,8 @@ class NullRenderDevice final : public RenderDevice {
   TextureId CreateTexture(const Texture2D& texture) override;
   bool UpdateTexture(TextureId id, const Texture2D& texture) override;
   void DestroyTexture(TextureId id) override;
+  // Size of the texture as last uploaded; nothing for an unknown id.
+  std::optional<glm::ivec2> TextureSize(TextureId id) const;
 
   void ApplyQuality(const QualityLevel& level) override { quality = level; }
   const QualityLevel& AppliedQuality() const { return quality; }
@@ -39,7 +42,7 @@ class NullRenderDevice final : public RenderDevice {
   int frames = 0;
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
-  std::vector<UiVertex> uiVertices;
+  std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
 };

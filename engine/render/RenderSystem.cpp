@@ -41,6 +41,7 @@ void RenderSystem::SetDevice(RenderDevice* device) {
   RenderDevice* next = device != nullptr ? device : &nullDevice;
   if (next == current) return;
   ReleaseAll();
+  textureRegistry.Reset(*next);
   current = next;
   appliedQuality = -1;
 }
@@ -131,6 +132,7 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
 }
 
 void RenderSystem::Submit(const DrawList& list) {
+  textureRegistry.UploadChanged();  // glyphs the list's text added to an atlas
   current->Render(list);
   const RenderStats& s = current->Stats();
   frameStats.drawCalls += s.drawCalls;

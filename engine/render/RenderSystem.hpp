@@ -3,7 +3,8 @@
 // first enabled light and the UI quad sources, and hands it to the current RenderDevice;
 // screen-overlay quads go over the last camera. Meshes are uploaded to the device on first
 // use, one device mesh per sub-mesh, shared by every renderer of that mesh, and released
-// when no one holds the mesh any more.
+// when no one holds the mesh any more. Textures drawn by id (sprites, glyph atlases) live in
+// its TextureRegistry.
 //
 // The device starts as a built-in NullRenderDevice, on which nothing is built (headless
 // runs cost almost nothing) unless drawOnNullDevice is set.
@@ -18,6 +19,7 @@
 #include "engine/render/NullRenderDevice.hpp"
 #include "engine/render/QualitySettings.hpp"
 #include "engine/render/RenderDevice.hpp"
+#include "engine/render/TextureRegistry.hpp"
 
 namespace engine {
 
@@ -43,6 +45,9 @@ class RenderSystem final : public Subsystem {
   bool hasNullDevice() const { return current == &nullDevice; }
   // Build and hand over draw lists even on the built-in null device (tests, benchmarks).
   bool drawOnNullDevice = false;
+
+  // Device copies of the textures UI quads draw with; emptied when the device changes.
+  TextureRegistry& textures() { return textureRegistry; }
 
   // The quality levels; the current one is applied to the device before it draws.
   QualitySettings& quality() { return qualitySettings; }
@@ -82,6 +87,7 @@ class RenderSystem final : public Subsystem {
 
   NullRenderDevice nullDevice;
   RenderDevice* current = &nullDevice;
+  TextureRegistry textureRegistry{nullDevice};
   QualitySettings qualitySettings;
   int appliedQuality = -1;
 

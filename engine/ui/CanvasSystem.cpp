@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -50,15 +51,25 @@ Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a
 
 CanvasSystem& CanvasSystem::Get() { return Engine::Instance().Get<CanvasSystem>(); }
 
+// The system is a quad source only while it has canvases, so it is never asked for quads once
+// the engine has torn its objects down.
 void CanvasSystem::Register(Canvas* canvas) {
   if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end()) canvases.push_back(canvas);
   stale = true;
+  if (!isQuadSource) {
+    RenderSystem::Instance().AddUiSource(*this);
+    isQuadSource = true;
+  }
 }
 
 void CanvasSystem::Unregister(Canvas* canvas) {
   std::erase(canvases, canvas);
   std::erase(roots, canvas);
   stale = true;
+  if (canvases.empty() && isQuadSource) {
+    if (auto* render = Engine::Instance().Find<RenderSystem>()) render->RemoveUiSource(*this);
+    isQuadSource = false;
+  }
 }
 
 void CanvasSystem::SortRoots() {
@@ -72,6 +83,7 @@ void CanvasSystem::SortRoots() {
 
 void CanvasSystem::Refresh() {
   items.clear();
+  rootItemEnds.clear();
   roots.clear();
   for (Canvas* c : canvases) {
     if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
@@ -83,6 +95,7 @@ void CanvasSystem::Refresh() {
     const Matrix4x4 worldToScreen = c->WorldToScreenMatrix();
     Visit(c->rectTransform(), c->rectInUnits(), GroupState{}, c->renderCamera() != nullptr ? &worldToScreen : nullptr,
           c->scaleFactor());
+    rootItemEnds.push_back(items.size());
   }
   refreshedFrame = Time::frameCount();
   stale = false;
@@ -133,33 +146,67 @@ const UiDrawList& CanvasSystem::BuildDrawList() {
   Refresh();
   list.quads.clear();
   list.frame = Time::frameCount();
+  spans.clear();
   UiBuildContext context;
   context.rasterizer = &textRasterizer();
-  for (const UiElement& e : items) {
-    Graphic* g = e.graphic.Get();
-    if (g == nullptr) continue;
-    Color color = Multiply(g->color(), g->tint());
-    color.a *= e.alpha;
-    if (color.a <= 0.0f) continue;
-    context.rect = e.rect;
-    context.pixelsPerUnit = e.pixelsPerUnit;
-    scratch.clear();
-    g->PopulateQuads(context, scratch);
-    for (const UiLocalQuad& q : scratch) {
-      UiQuad out;
-      bool visible = true;
-      for (std::size_t i = 0; i < 4; ++i) {
-        visible = visible && e.toScreen.Map(q.vertices[i].position, out.vertices[i].position);
-        out.vertices[i].uv = q.vertices[i].uv;
-      }
-      if (!visible) continue;
-      out.color = color;
-      out.texture = q.texture;
-      out.source = g->GetInstanceID();
-      list.quads.push_back(out);
-    }
+  std::size_t first = 0;
+  for (std::size_t r = 0; r < roots.size(); ++r) {
+    CanvasQuads& span = spans.emplace_back();
+    span.camera = roots[r]->renderCamera();
+    span.begin = list.quads.size();
+    for (std::size_t i = first; i < rootItemEnds[r]; ++i) AppendQuadsOf(items[i], context);
+    span.end = list.quads.size();
+    first = rootItemEnds[r];
   }
   return list;
+}
+
+void CanvasSystem::AppendQuadsOf(const UiElement& e, UiBuildContext& context) {
+  Graphic* g = e.graphic.Get();
+  if (g == nullptr) return;
+  Color color = Multiply(g->color(), g->tint());
+  color.a *= e.alpha;
+  if (color.a <= 0.0f) return;
+  context.rect = e.rect;
+  context.pixelsPerUnit = e.pixelsPerUnit;
+  scratch.clear();
+  g->PopulateQuads(context, scratch);
+  for (const UiLocalQuad& q : scratch) {
+    UiQuad out;
+    bool visible = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+      visible = visible && e.toScreen.Map(q.vertices[i].position, out.vertices[i].position);
+      out.vertices[i].uv = q.vertices[i].uv;
+    }
+    if (!visible) continue;
+    out.color = color;
+    out.texture = q.texture;
+    out.source = g->GetInstanceID();
+    list.quads.push_back(out);
+  }
+}
+
+void CanvasSystem::BuildForRender() {
+  if (renderedFrame == Time::frameCount()) return;
+  BuildDrawList();
+  renderedFrame = Time::frameCount();
+}
+
+void CanvasSystem::AppendSpansOf(const Camera* camera, std::vector<UiQuad>& out) {
+  for (const CanvasQuads& span : spans) {
+    if (span.camera != camera) continue;
+    out.insert(out.end(), list.quads.begin() + span.begin, list.quads.begin() + span.end);
+  }
+}
+
+void CanvasSystem::AppendCameraQuads(const Camera& camera, std::vector<UiQuad>& out) {
+  BuildForRender();
+  AppendSpansOf(&camera, out);
+}
+
+void CanvasSystem::AppendOverlayQuads(std::vector<UiQuad>& out) {
+  BuildForRender();
+  AppendSpansOf(nullptr, out);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/input/TouchGestures.hpp"
 #include "engine/ui/CanvasSystem.hpp"
 #include "engine/ui/PointerEvents.hpp"
 
@@ -60,6 +61,9 @@ void Send(GameObject* target, F&& call) {
 
 EventSystem& EventSystem::current() { return Engine::Instance().Get<EventSystem>(); }
 
+// Subsystems see the frame's events in the order they were created.
+EventSystem::EventSystem() { TouchGestures::Instance(); }
+
 bool EventSystem::IsPointerOverUI(int pointerId) const {
   for (const Pointer& p : pointers) {
     if (p.id == pointerId) return p.over;
@@ -73,9 +77,9 @@ GameObject* EventSystem::Raycast(const Vector2& screen) {
   return canvases.Raycast(screen);
 }
 
-void EventSystem::OnPlatformEvents(const PlatformEvents& events) {
+void EventSystem::OnPlatformEvents(const PlatformEvents&) {
   std::erase_if(pointers, [](const Pointer& p) { return p.ended; });
-  const std::vector<PointerEvent>& list = events.pointers;
+  const std::vector<PointerEvent>& list = TouchGestures::Instance().pointerEvents();
   for (std::size_t i = 0; i < list.size(); ++i) {
     const PointerEvent& e = list[i];
     if (e.phase == PointerPhase::Move) {

@@ -1,4 +1,5 @@
-// EventSystem: routes pointer events from the platform to the UI. Each pointer event is hit
+// EventSystem: routes the frame's pointer events to the UI: those TouchGestures processed, so
+// injected and scripted pointers reach the UI as the platform's do. Each pointer event is hit
 // against the graphics of every root canvas, top-most first (canvas order, then hierarchy
 // order); only raycast targets count, and not those under a canvas group that does not block
 // raycasts. The event goes to the first object, from the hit object up through its parents,
@@ -27,6 +28,9 @@ struct PointerEventData;
 class EventSystem final : public Subsystem {
  public:
   static EventSystem& current();
+
+  // Makes sure TouchGestures exists first, so it has this frame's events when these run.
+  EventSystem();
 
   // Pixels a pointer must move from its press before a drag begins.
   float dragThreshold() const { return threshold; }

@@ -36,11 +36,10 @@ UiLocalQuad Image::Quad(const Rect& area, Vector2 a, Vector2 b, Vector2 c, Vecto
   auto toUv = [&](const Vector2& p) {
     const float fx = area.width != 0.0f ? (p.x - area.x) / area.width : 0.0f;
     const float fy = area.height != 0.0f ? (p.y - area.y) / area.height : 0.0f;
-    // Texture rows run top down, local y runs up.
-    return Vector2(uv.x + fx * uv.width, uv.y + (1.0f - fy) * uv.height);
+    return Vector2(uv.x + fx * uv.width, uv.y + fy * uv.height);
   };
   UiLocalQuad q;
-  q.texture = picture ? picture->texture : 0;
+  q.texture = picture ? picture->texture : TextureId::None;
   const Vector2 points[4] = {a, b, c, d};
   for (int i = 0; i < 4; ++i) q.vertices[i] = {points[i], toUv(points[i])};
   return q;

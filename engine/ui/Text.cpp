@@ -183,12 +183,10 @@ void Text::Lay(TextRasterizer& rasterizer) {
       if (truncate && !key.wrap && (box.x < area.x - kFitSlack || box.xMax() > area.xMax() + kFitSlack)) continue;
       UiLocalQuad q;
       q.texture = g.texture;
-      const Vector2 uvTop{g.uv.x, g.uv.y};
-      const Vector2 uvBottom{g.uv.x, g.uv.yMax()};
-      q.vertices[0] = {Vector2(box.x, box.y) * unit, uvBottom};
-      q.vertices[1] = {Vector2(box.x, box.yMax()) * unit, uvTop};
-      q.vertices[2] = {Vector2(box.xMax(), box.yMax()) * unit, {g.uv.xMax(), g.uv.y}};
-      q.vertices[3] = {Vector2(box.xMax(), box.y) * unit, {g.uv.xMax(), g.uv.yMax()}};
+      q.vertices[0] = {Vector2(box.x, box.y) * unit, {g.uv.x, g.uv.y}};
+      q.vertices[1] = {Vector2(box.x, box.yMax()) * unit, {g.uv.x, g.uv.yMax()}};
+      q.vertices[2] = {Vector2(box.xMax(), box.yMax()) * unit, {g.uv.xMax(), g.uv.yMax()}};
+      q.vertices[3] = {Vector2(box.xMax(), box.y) * unit, {g.uv.xMax(), g.uv.y}};
       glyphQuads.push_back(q);
     }
   }

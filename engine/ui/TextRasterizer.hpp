@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/math/Geometry.hpp"
-#include "engine/ui/UiDrawList.hpp"
+#include "engine/render/RenderIds.hpp"
 
 namespace engine {
 
@@ -19,8 +19,8 @@ struct GlyphInfo {
   // The glyph bitmap relative to the pen on the baseline (x right, y up); an empty box (a
   // space) draws nothing.
   Rect box;
-  TextureHandle texture = 0;  // white glyph, coverage in alpha
-  Rect uv;                    // region of `texture`, (0, 0) at its top left
+  TextureId texture = TextureId::None;  // white glyph, coverage in alpha
+  Rect uv;                              // region of `texture`, (0, 0) at its lower left
 };
 
 class TextRasterizer {

@@ -116,6 +116,49 @@ bool FontRasterizer::HasGlyph(char32_t codepoint, int size) {
   return font && TTF_GlyphIsProvided32(font, codepoint) != 0;
 }
 
+FontLineMetrics FontRasterizer::LineMetrics(int size) {
+  TTF_Font* font = FontForSize(size);
+  if (!font) return {};
+  return {TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
+}
+
+GlyphBitmap FontRasterizer::RenderGlyph(char32_t codepoint, int size) {
+  GlyphBitmap out;
+  TTF_Font* font = FontForSize(size);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0;
+  if (!font || TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &out.advance) != 0)
+    return out;
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+  if (!rendered) return out;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (!rgba) return out;
+  SDL_LockSurface(rgba);
+  const auto alpha = [rgba](int col, int row) {
+    return static_cast<const std::uint8_t*>(rgba->pixels)[row * rgba->pitch + col * 4 + 3];
+  };
+  int left = rgba->w, right = -1, top = rgba->h, bottom = -1;
+  for (int row = 0; row < rgba->h; ++row)
+    for (int col = 0; col < rgba->w; ++col)
+      if (alpha(col, row) != 0) {
+        left = std::min(left, col);
+        right = std::max(right, col);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+      }
+  if (right >= 0) {
+    // The surface starts min(0, minx) right of the pen and its first row is the ascent line.
+    out.origin = {std::min(0, minx) + left, TTF_FontAscent(font) - bottom - 1};
+    out.coverage.Reinitialize(right - left + 1, bottom - top + 1, {255, 255, 255, 0});
+    for (int row = top; row <= bottom; ++row)
+      for (int col = left; col <= right; ++col)
+        out.coverage.SetPixel(col - left, bottom - row, {255, 255, 255, alpha(col, row)});
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
 TextLayout FontRasterizer::Measure(std::string_view utf8, const TextStyle& style) {
   TextLayout layout;
   TTF_Font* font = FontForSize(style.size);

@@ -46,6 +46,21 @@ struct TextLayout {
   std::vector<GlyphPlacement> glyphs;
 };
 
+// Pixels at one font size.
+struct FontLineMetrics {
+  int ascent = 0;    // baseline to the top of the tallest glyphs
+  int descent = 0;   // baseline to the bottom of the lowest glyphs, positive
+  int lineSkip = 0;  // baseline to baseline
+};
+
+// One glyph's ink: white pixels with the coverage in alpha, rows bottom-up, trimmed to the
+// inked pixels (empty for a space).
+struct GlyphBitmap {
+  Texture2D coverage;
+  glm::ivec2 origin{0};  // lower-left corner of `coverage` from the pen on the baseline, y up
+  int advance = 0;       // pen movement
+};
+
 struct FontFile {
   std::filesystem::path path;
   int faceIndex = 0;  // face inside a collection (.ttc)
@@ -66,6 +81,9 @@ class FontRasterizer {
 
   const FontFile& File() const { return file; }
   bool HasGlyph(char32_t codepoint, int size = 32);
+  FontLineMetrics LineMetrics(int size);
+  // A missing glyph renders as the font's own stand-in.
+  GlyphBitmap RenderGlyph(char32_t codepoint, int size);
   // Lines break at '\n'. Invalid UTF-8 shows as U+FFFD.
   TextLayout Measure(std::string_view utf8, const TextStyle& style);
   // Text in `style.color` on transparent pixels, rows bottom-up like every Texture2D.

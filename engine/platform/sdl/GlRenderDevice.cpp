@@ -91,7 +91,7 @@ struct GlRenderDevice::State {
 
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
-  std::vector<UiVertex> uiVertices;
+  std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
 
@@ -168,11 +168,14 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   glBindVertexArray(state->uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, state->uiVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiBatchVertex),
+                        Offset(offsetof(UiBatchVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiBatchVertex),
+                        Offset(offsetof(UiBatchVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiBatchVertex),
+                        Offset(offsetof(UiBatchVertex, color)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->uiIbo);
   glBindVertexArray(0);
 
@@ -444,7 +447,7 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
 
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiVertex)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiBatchVertex)),
                uiVertices.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(std::uint32_t)),
                uiIndices.data(), GL_STREAM_DRAW);
@@ -453,12 +456,12 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
   glUniform1i(ui.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   for (const UiBatch& batch : uiBatches) {
-    if (batch.clipped) {
+    if (const std::optional<ScreenRect>& clip = batch.clip) {
       glEnable(GL_SCISSOR_TEST);
-      const auto x0 = static_cast<GLint>(std::floor(batch.clip.x));
-      const auto y0 = static_cast<GLint>(std::floor(batch.clip.y));
-      const auto x1 = static_cast<GLint>(std::ceil(batch.clip.x + batch.clip.width));
-      const auto y1 = static_cast<GLint>(std::ceil(batch.clip.y + batch.clip.height));
+      const auto x0 = static_cast<GLint>(std::floor(clip->x));
+      const auto y0 = static_cast<GLint>(std::floor(clip->y));
+      const auto x1 = static_cast<GLint>(std::ceil(clip->x + clip->width));
+      const auto y1 = static_cast<GLint>(std::ceil(clip->y + clip->height));
       glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
       glDisable(GL_SCISSOR_TEST);

@@ -18,10 +18,12 @@
 #include "engine/core/Time.hpp"
 #include "engine/haptics/HapticsOutput.hpp"
 #include "engine/haptics/NullHapticsDevice.hpp"
+#include "engine/platform/sdl/FontTextRasterizer.hpp"
 #include "engine/platform/sdl/SdlAudioDevice.hpp"
 #include "engine/platform/sdl/SdlHapticsDevice.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
+#include "engine/ui/CanvasSystem.hpp"
 
 namespace engine {
 namespace {
@@ -91,7 +93,17 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::Attach(Engine& engine) {
   Application::SetHeadless(false);
-  engine.Get<RenderSystem>().SetDevice(glDevice.get());
+  RenderSystem& render = engine.Get<RenderSystem>();
+  render.SetDevice(glDevice.get());
+
+  if (!fontTried) {
+    fontTried = true;
+    std::string why;
+    font = FontRasterizer::OpenDefault(&why);
+    if (!font) Log::Warning("Text: no font ({}); labels show as plain boxes", why);
+  }
+  if (font)
+    engine.Get<CanvasSystem>().SetTextRasterizer(std::make_unique<FontTextRasterizer>(*font, render.textures()));
 
   std::unique_ptr<AudioDevice> audio;
   try {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Platform.hpp"
 #include "engine/math/Geometry.hpp"
+#include "engine/platform/sdl/FontRasterizer.hpp"
 #include "engine/platform/sdl/GlRenderDevice.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 
@@ -47,7 +48,8 @@ class SdlPlatform final : public Platform {
   SdlPlatform& operator=(const SdlPlatform&) = delete;
   ~SdlPlatform() override;
 
-  // Installs the platform's devices in `engine`: the OpenGL device for rendering, SDL audio
+  // Installs the platform's devices in `engine`: the OpenGL device for rendering, the system
+  // font for UI text (the built-in stand-in, with a warning, when no font opens), SDL audio
   // (a silent device, with a warning, when no sound device opens) and controller rumble.
   // Call it once, right after making the engine and before loading content.
   void Attach(Engine& engine);
@@ -102,6 +104,8 @@ class SdlPlatform final : public Platform {
   SdlPlatformDef def;
   std::unique_ptr<SdlWindow> sdlWindow;
   std::unique_ptr<GlRenderDevice> glDevice;
+  std::unique_ptr<FontRasterizer> font;  // opened by the first Attach
+  bool fontTried = false;
   glm::ivec2 drawable{0};
   glm::vec2 windowToDrawable{1.0f};
 

@@ -46,7 +46,7 @@ class GlRenderDeviceTest : public ::testing::Test {
     for (int i = 0; i < 9; ++i)
       list.Add(cube, glm::translate(glm::mat4(1), {(i % 3 - 1) * 1.5f, 0, (i / 3 - 1) * 1.5f}),
                Material("Paint", paints[i % 3]));
-    list.ui.push_back({.rect = {4, 4, 30, 20}, .color = Color::FromBytes(20, 20, 20)});
+    list.ui.push_back(UiQuadFromRect({.rect = {4, 4, 30, 20}, .color = Color::FromBytes(20, 20, 20)}));
     return list;
   }
 

@@ -64,42 +64,66 @@ TEST(DrawBatchesTest, SplitsByTextureAndBlendingKeepsCastersFirstAndSkipsMissing
 TEST(DrawBatchesTest, UiQuadsMergeOnlyWhenOrderAllows) {
   const TextureId atlas{3};
   const ScreenRect panel{0, 0, 100, 100};
-  const std::vector<UiQuad> quads = {
-      {.rect = {0, 0, 10, 10}},
-      {.rect = {10, 0, 10, 10}},
-      {.rect = {20, 0, 10, 10}, .texture = atlas},
-      {.rect = {30, 0, 10, 10}, .texture = atlas, .clipped = true, .clip = panel},
-      {.rect = {40, 0, 10, 10}, .texture = atlas, .clipped = true, .clip = panel},
-      {.rect = {50, 0, 10, 10}},
-      {.rect = {60, 0, 0, 10}},                                          // no area
-      {.rect = {70, 0, 10, 10}, .color = Color::Clear()},                // invisible
-      {.rect = {80, 0, 10, 10}, .clipped = true, .clip = {0, 0, 0, 0}},  // clipped away
-  };
-  std::vector<UiVertex> vertices;
+  std::vector<UiQuad> quads;
+  for (const UiRect& r : std::initializer_list<UiRect>{
+           {.rect = {0, 0, 10, 10}},
+           {.rect = {10, 0, 10, 10}},
+           {.rect = {20, 0, 10, 10}, .texture = atlas},
+           {.rect = {30, 0, 10, 10}, .texture = atlas, .clip = panel},
+           {.rect = {40, 0, 10, 10}, .texture = atlas, .clip = panel},
+           {.rect = {50, 0, 10, 10}},
+           {.rect = {60, 0, 0, 10}},                                  // no area
+           {.rect = {70, 0, 10, 10}, .color = Color::Clear()},        // invisible
+           {.rect = {80, 0, 10, 10}, .clip = ScreenRect{0, 0, 0, 0}},  // clipped away
+       })
+    quads.push_back(UiQuadFromRect(r));
+  UiQuad sliver;  // four vertices on one line
+  for (int i = 0; i < 4; ++i) sliver.vertices[i].position = {90.0f + i, 5.0f};
+  quads.push_back(sliver);
+
+  std::vector<UiBatchVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<UiBatch> batches;
   BuildUiBatches(quads, vertices, indices, batches);
   ASSERT_EQ(batches.size(), 4u);
   EXPECT_EQ(batches[0].indexCount, 12u);
   EXPECT_EQ(batches[1].texture, atlas);
-  EXPECT_FALSE(batches[1].clipped);
-  EXPECT_TRUE(batches[2].clipped);
+  EXPECT_FALSE(batches[1].clip);
+  EXPECT_EQ(batches[2].clip, panel);
   EXPECT_EQ(batches[2].indexCount, 12u);
   EXPECT_EQ(batches[3].texture, TextureId::None);
   EXPECT_EQ(vertices.size(), 6u * 4u);
 }
 
-TEST(DrawBatchesTest, RotatedQuadTurnsAboutItsCentre) {
-  const std::vector<UiQuad> quads = {{.rect = {10, 20, 40, 20}, .rotation = 3.14159265f / 2}};
-  std::vector<UiVertex> vertices;
+TEST(DrawBatchesTest, QuadVerticesKeepTheirPositionsUvsAndColourEitherWinding) {
+  // A mirrored quad (clockwise) with a texture region: vertices go to the GPU as given.
+  UiQuad quad{.color = Color(1, 0.5f, 0, 0.25f), .texture = TextureId{9}};
+  const glm::vec2 at[4] = {{10, 10}, {30, 10}, {30, 40}, {10, 40}};
+  for (int i = 0; i < 4; ++i) quad.vertices[i] = {at[i], {i * 0.25f, 1.0f - i * 0.25f}};
+  std::vector<UiBatchVertex> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<UiBatch> batches;
-  BuildUiBatches(quads, vertices, indices, batches);
+  BuildUiBatches(std::span(&quad, 1), vertices, indices, batches);
   ASSERT_EQ(vertices.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(vertices[i].position, at[i]);
+    EXPECT_EQ(vertices[i].uv, quad.vertices[i].uv);
+    EXPECT_EQ(vertices[i].color, glm::vec4(1, 0.5f, 0, 0.25f)) << "straight alpha, not premultiplied";
+  }
+  EXPECT_EQ(indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+}
+
+TEST(DrawBatchesTest, RectQuadTurnsAboutItsCentreAndMapsItsTextureRegion) {
+  const UiQuad q = UiQuadFromRect({.rect = {10, 20, 40, 20}, .uv = {0.5f, 0.0f, 1.0f, 0.25f},
+                                   .rotation = 3.14159265f / 2});
   // Lower-left corner (-20, -10) from the centre (30, 30) turns to (10, -20).
-  EXPECT_NEAR(vertices[0].position.x, 40.0f, 1e-4f);
-  EXPECT_NEAR(vertices[0].position.y, 10.0f, 1e-4f);
-  EXPECT_EQ(vertices[0].uv, glm::vec2(0, 0));
+  EXPECT_NEAR(q.vertices[0].position.x, 40.0f, 1e-4f);
+  EXPECT_NEAR(q.vertices[0].position.y, 10.0f, 1e-4f);
+  EXPECT_EQ(q.vertices[0].uv, glm::vec2(0.5f, 0.0f)) << "lower left shows the region's lower left";
+  EXPECT_EQ(q.vertices[2].uv, glm::vec2(1.0f, 0.25f));
+  const UiQuad flat = UiQuadFromRect({.rect = {10, 20, 40, 20}});
+  EXPECT_EQ(flat.vertices[1].position, glm::vec2(10, 40)) << "corners run bottom left, top left, ...";
+  EXPECT_EQ(flat.vertices[3].position, glm::vec2(50, 20));
 }
 
 TEST(ShadowFitTest, CastersFitTheMapAndTheGroundBelowIsBeforeTheFarPlane) {

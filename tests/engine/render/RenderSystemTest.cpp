@@ -146,18 +146,46 @@ TEST_F(RenderSystems, RenderersOfOneMeshShareAnUploadAndABatchUntilTheMeshIsGone
   render.SetDevice(nullptr);
 }
 
+TEST_F(RenderSystems, RegisteredTexturesUploadOnceAgainWhenChangedAndGoWithTheDevice) {
+  NullRenderDevice device;
+  render.SetDevice(&device);
+  TextureRegistry& textures = render.textures();
+  auto atlas = std::make_shared<Texture2D>(4, 4);
+  auto icon = std::make_shared<Texture2D>(2, 2);
+  const TextureId atlasId = textures.Add(atlas);
+  const TextureId iconId = textures.Add(icon);
+  EXPECT_EQ(textures.Add(atlas), atlasId) << "uploaded once";
+  EXPECT_NE(iconId, atlasId);
+  EXPECT_EQ(textures.Add(std::make_shared<Texture2D>()), TextureId::None);
+  EXPECT_EQ(textures.size(), 2u);
+  EXPECT_EQ(device.TextureSize(atlasId), glm::ivec2(4, 4));
+
+  atlas->Reinitialize(8, 2);
+  textures.MarkChanged(*atlas);
+  EXPECT_EQ(device.TextureSize(atlasId), glm::ivec2(4, 4)) << "uploaded when a frame is drawn";
+  world.Step();
+  EXPECT_EQ(device.TextureSize(atlasId), glm::ivec2(8, 2));
+
+  textures.Remove(*icon);
+  EXPECT_FALSE(device.TextureSize(iconId));
+  EXPECT_EQ(textures.Find(*icon), TextureId::None);
+  render.SetDevice(nullptr);
+  EXPECT_FALSE(device.TextureSize(atlasId)) << "the old device's copy is freed";
+  EXPECT_EQ(textures.size(), 0u);
+}
+
 // Records which cameras it was asked about and adds one quad each time.
 class QuadProbe final : public UiQuadSource {
  public:
   std::vector<std::string> asked;
   void AppendCameraQuads(const Camera& camera, std::vector<UiQuad>& out) override {
     asked.push_back(camera.name());
-    out.push_back({.rect = {0, 0, 10, 10}});
+    out.push_back(UiQuadFromRect({.rect = {0, 0, 10, 10}}));
   }
   void AppendOverlayQuads(std::vector<UiQuad>& out) override {
     asked.push_back("overlay");
-    out.push_back({.rect = {0, 0, 10, 10}});
-    out.push_back({.rect = {20, 0, 10, 10}, .texture = TextureId{77}});
+    out.push_back(UiQuadFromRect({.rect = {0, 0, 10, 10}}));
+    out.push_back(UiQuadFromRect({.rect = {20, 0, 10, 10}, .texture = TextureId{77}}));
   }
 };
 

@@ -87,15 +87,16 @@ TEST_F(UiTest, QuadsRunBackToFrontByCanvasOrderThenHierarchy) {
 TEST_F(UiTest, BarFillsShortenTheQuadAndItsTextureRegion) {
   Canvas& canvas = MakeCanvas();
   Image& image = MakeImage(canvas.rectTransform(), "bar", {0, 0}, {200, 40});
-  image.SetSprite(UiSprite{.texture = 7, .uv = {0.5f, 0.0f, 0.5f, 0.25f}, .size = {64, 16}});
+  image.SetSprite(UiSprite{.texture = TextureId{7}, .uv = {0.5f, 0.0f, 0.5f, 0.25f}, .size = {64, 16}});
   image.SetType(ImageType::Filled);
   image.SetFillAmount(0.25f);
   const UiQuad left = QuadsOf(image).at(0);
-  EXPECT_EQ(left.texture, 7u);
+  EXPECT_EQ(left.texture, TextureId{7});
   EXPECT_FLOAT_EQ(left.vertices[0].position.x, 440);
   EXPECT_FLOAT_EQ(left.vertices[2].position.x, 490);
   EXPECT_FLOAT_EQ(left.vertices[2].uv.x, 0.5f + 0.25f * 0.5f);
-  EXPECT_FLOAT_EQ(left.vertices[0].uv.y, 0.25f) << "bottom of the quad is the bottom row of the region";
+  EXPECT_FLOAT_EQ(left.vertices[0].uv.y, 0.0f) << "bottom of the quad is the bottom row of the region";
+  EXPECT_FLOAT_EQ(left.vertices[1].uv.y, 0.25f);
 
   image.SetFillOrigin(FillOrigin::Right);
   const UiQuad right = QuadsOf(image).at(0);
@@ -131,7 +132,7 @@ TEST_F(UiTest, RadialFillsCoverTheirShareStartingAtTheOriginInTheSweepDirection)
 TEST_F(UiTest, PreserveAspectFitsTheSpriteInsideItsRectangle) {
   Canvas& canvas = MakeCanvas();
   Image& image = MakeImage(canvas.rectTransform(), "icon", {0, 0}, {200, 100});
-  image.SetSprite(UiSprite{.texture = 1, .size = {50, 50}});
+  image.SetSprite(UiSprite{.texture = TextureId{1}, .size = {50, 50}});
   image.SetPreserveAspect(true);
   const Rect r = image.drawRect();
   EXPECT_FLOAT_EQ(r.width, 100);

@@ -1,6 +1,8 @@
 // Pointer routing: which target is hit, how handlers are found, and the order and content
 // of down, up, click and drag events.
 #include "engine/core/Objects.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "engine/input/TouchGestures.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
@@ -167,6 +169,27 @@ TEST_F(Routing, ADragBeginsPastTheThresholdReportsDeltasAndCancelsTheClick) {
   EXPECT_EQ(rec.received[5].delta, Vector2(4, 0));
   EXPECT_EQ(rec.received[5].pressPosition, start);
   EXPECT_TRUE(rec.received[3].dragging);
+}
+
+TEST_F(Routing, InjectedAndScriptedPointersReachTheUiAsPlatformOnesDo) {
+  Canvas& canvas = MakeCanvas();
+  Image& button = MakeImage(canvas.rectTransform(), "button", {-200, 0});
+  Image& pad = MakeImage(canvas.rectTransform(), "pad", {200, 0}, {300, 300});
+  Record(button, "button");
+  Record(pad, "pad");
+  TouchGestures::Instance().Inject({.phase = PointerPhase::Down, .id = 3, .position = centre() + Vector2(-200, 0)});
+  TouchGestures::Instance().Inject({.phase = PointerPhase::Up, .id = 3, .position = centre() + Vector2(-200, 0)});
+  world.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"button.Down", "button.Up", "button.Click"}));
+
+  log.clear();
+  auto* script = GameObject::Create("script")->AddComponent<ScriptedInput>();
+  script->Add(FingerPath::Swipe(centre() + Vector2(150, 0), {100, 0}, 0.1f));
+  ASSERT_TRUE(world.StepUntil([&] { return script->done(); }, 60));
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log.front(), "pad.Down");
+  EXPECT_EQ(log[1], "pad.BeginDrag");
+  EXPECT_EQ(log.back(), "pad.EndDrag");
 }
 
 TEST_F(Routing, AHandlerThatDestroysItsTargetEndsThePressQuietly) {
