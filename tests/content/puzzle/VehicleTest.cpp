@@ -204,6 +204,21 @@ TEST(VehicleTest, EnteredPlaygroundIsSentOnceWhenTheTailReachesRowZero) {
   EXPECT_EQ(entered.size(), 1u);
 }
 
+TEST(VehicleTest, AParkedVehicleTouchedByAnObstacleHasNoMoveToStop) {
+  PuzzleWorld puzzle(R"({"id": "parked", "grid": ["#.", ".."], "queues": [[], [2]]})");
+  puzzle.Move(1, -1, Direction::Up);
+  BlockVehicle& vehicle = puzzle.Vehicle(1, 1);
+  auto* obstacle = puzzle.grid().GetBlock(0, 1)->BlockController->transform().GetChild(1)->gameObject()
+                       .GetComponent<OrvelGames::Obstacles::ObstacleBase>();
+  Recorder<VehicleStoppedMovingEvent> stops;
+  Recorder<VehicleCollidedWithObstacleEvent> hits;
+  vehicle.OnCollidedWithObstacle(obstacle);
+  puzzle.Settle();
+  EXPECT_EQ(stops.size(), 0u);
+  EXPECT_EQ(hits.size(), 0u);
+  EXPECT_FALSE(vehicle.isExecuting());
+}
+
 TEST(VehicleTest, RepeatedHitsLeaveShakenThingsWhereTheyRest) {
   PuzzleWorld puzzle(R"({"id": "shake", "grid": ["#..", "..."], "queues": [[], [2], [2]]})");
   puzzle.Move(1, -1, Direction::Up);
