@@ -1,0 +1,103 @@
+// level_render_bench: one whole frame of the game in a hidden 1080 × 1920 window — a
+// generated 10 × 12 level with obstacles and a queue of vehicles under every column, built
+// from the game's own templates and drawn by the render system — per quality level.
+// Reports the frame's time (simulation, draw lists, device and present) and its draw calls
+// (budget: 50 for the board and every vehicle). Needs a display (xvfb-run works).
+#include "content/levels/LevelFile.hpp"
+#include "content/scenes/LevelRun.hpp"
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/render/RenderSystem.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kDrawCallBudget = 50;
+
+content::LevelFile Board() {
+  content::LevelFile level;
+  level.id = "bench";
+  level.width = 10;
+  level.height = 12;
+  level.grid.assign(12, std::string(10, '.'));
+  level.grid[3][2] = '#';
+  level.grid[7][7] = '#';
+  level.grid[10][5] = '#';
+  level.queues.assign(10, {3, 2, 1});
+  return level;
+}
+
+struct Fixture {
+  std::unique_ptr<engine::SdlPlatform> platform;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+Fixture* fixture = nullptr;
+
+void Step() {
+  // A fixed delta keeps the simulation's share of the frame the same in every run.
+  fixture->engine->Step(1.0 / 60.0);
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
+  render.quality().SetQualityLevel(static_cast<int>(state.range(0)));
+  state.SetLabel(render.quality().Current().name);
+  for (int i = 0; i < 3; ++i) Step();  // the device applies the level and warms its buffers
+  for (auto _ : state) {
+    Step();
+    fixture->platform->device().Finish();
+  }
+  const engine::RenderStats& stats = render.FrameStats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["items"] = stats.items;
+  state.counters["msaa"] = fixture->platform->device().MsaaSamples();
+  if (stats.drawCalls > kDrawCallBudget)
+    state.SkipWithError(("draw calls " + std::to_string(stats.drawCalls) + " exceed the budget of " +
+                         std::to_string(kDrawCallBudget)).c_str());
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::printf("level_render_bench: skipped, no display (run it under xvfb-run)\n");
+    return 0;
+  }
+  engine::Log::SetConsoleOutput(false);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // the frame plays no sound; a silent device is enough
+  std::string error;
+  Fixture f;
+  f.platform = engine::SdlPlatform::Create(
+      {.window = {.title = "level_render_bench", .size = {1080, 1920}, .hidden = true, .resizable = false,
+                  .vsync = false}},
+      &error);
+  if (!f.platform) {
+    std::printf("level_render_bench: skipped, %s\n", error.c_str());
+    return 0;
+  }
+  f.engine = std::make_unique<engine::Engine>(*f.platform);
+  f.platform->Attach(*f.engine);
+  fixture = &f;
+  content::StartLevel(Board(), Step);
+  engine::Application::SetTargetFrameRate(-1);  // no pacing: the frame's own cost
+  for (int i = 0; i < 120; ++i) Step();          // the queues slide in and settle
+  std::printf("level_render_bench: %s, %d x %d drawable\n", f.platform->device().DriverName().c_str(),
+              f.platform->window().DrawableSize().x, f.platform->window().DrawableSize().y);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  fixture = nullptr;
+  return 0;
+}
