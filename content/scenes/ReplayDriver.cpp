@@ -17,27 +17,9 @@
 #include <fmt/format.h>
 
 namespace content {
-namespace {
 
-using OrvelGames::Input::Direction;
 using OrvelGames::Systems::EventSystem::EventManager;
 using OrvelGames::Vehicle::VehicleBase;
-
-engine::Vector2 ScreenDirection(Direction direction) {
-  switch (direction) {
-    case Direction::Right:
-      return {1.0f, 0.0f};
-    case Direction::Left:
-      return {-1.0f, 0.0f};
-    case Direction::Up:
-      return {0.0f, 1.0f};
-    case Direction::Down:
-      return {0.0f, -1.0f};
-  }
-  return {0.0f, 0.0f};
-}
-
-}  // namespace
 
 void ReplayDriver::Awake() { fingers = gameObject().AddComponent<engine::ScriptedInput>(); }
 
@@ -107,7 +89,7 @@ void ReplayDriver::Swipe(const ReplaySwipe& swipe) {
   const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * top;
   const engine::Vector3 screen = cameraObject->GetComponent<engine::Camera>()->WorldToScreenPoint(aim);
   const engine::Vector2 drag =
-      ScreenDirection(swipe.direction) * (swipeLength / engine::ScaledUnitsPerPixel());
+      OrvelGames::Input::DirectionVector(swipe.direction) * (swipeLength / engine::ScaledUnitsPerPixel());
   const float at = static_cast<float>(std::max(fingers->time(), 0.0));
   fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, drag, swipeDuration, at));
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/math/Math.hpp"
+
 namespace OrvelGames::Input {
 
 // Right is +X (columns), Up is +Y (rows, away from the queues).
@@ -35,6 +37,22 @@ constexpr Direction Opposite(Direction direction) {
       return Direction::Up;
   }
   return direction;
+}
+
+// A unit step along `direction` in board axes (x columns, y rows). The gameplay camera
+// looks at the board from its queue side, so it is also the direction of a swipe on screen.
+inline engine::Vector2 DirectionVector(Direction direction) {
+  switch (direction) {
+    case Direction::Right:
+      return {1.0f, 0.0f};
+    case Direction::Left:
+      return {-1.0f, 0.0f};
+    case Direction::Up:
+      return {0.0f, 1.0f};
+    case Direction::Down:
+      return {0.0f, -1.0f};
+  }
+  return {0.0f, 0.0f};
 }
 
 }  // namespace OrvelGames::Input

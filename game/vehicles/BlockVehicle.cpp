@@ -27,17 +27,8 @@ constexpr float QUEUE_STEP = 1.0f;        // world units from row 0 back to the 
 const TweenDef kPoseTween{.duration = POSE_TWEEN_TIME, .ease = Ease::OutSine};
 
 Vector3 HeadingVector(Input::Direction direction) {
-  switch (direction) {
-    case Input::Direction::Right:
-      return engine::Vectors::right;
-    case Input::Direction::Left:
-      return engine::Vectors::left;
-    case Input::Direction::Up:
-      return engine::Vectors::forward;
-    case Input::Direction::Down:
-      return engine::Vectors::back;
-  }
-  return engine::Vectors::forward;
+  const engine::Vector2 step = Input::DirectionVector(direction);
+  return {step.x, 0.0f, step.y};
 }
 
 // Vehicle shake when hit while idle.

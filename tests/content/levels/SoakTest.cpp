@@ -99,13 +99,7 @@ class Soak {
     const float top = content::geometry::BLOCK_BOTTOM + content::geometry::BLOCK_HEIGHT - 0.01f;
     const engine::Vector3 screen =
         camera->WorldToScreenPoint(vehicle.Blocks[0]->position() + engine::Vectors::up * top);
-    engine::Vector2 by{0.0f};
-    switch (direction) {
-      case Direction::Right: by = {40.0f, 0.0f}; break;
-      case Direction::Left: by = {-40.0f, 0.0f}; break;
-      case Direction::Up: by = {0.0f, 40.0f}; break;
-      case Direction::Down: by = {0.0f, -40.0f}; break;
-    }
+    const engine::Vector2 by = OrvelGames::Input::DirectionVector(direction) * 40.0f;
     fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, by, 0.05f,
                                            static_cast<float>(std::max(fingers->time(), 0.0))));
   }

@@ -66,13 +66,7 @@ void PuzzleWorld::Play(engine::FingerPath path) {
 }
 
 void PuzzleWorld::Swipe(OrvelGames::Vehicle::BlockVehicle& vehicle, Direction direction) {
-  engine::Vector2 by{0.0f};
-  switch (direction) {
-    case Direction::Right: by = {40.0f, 0.0f}; break;
-    case Direction::Left: by = {-40.0f, 0.0f}; break;
-    case Direction::Up: by = {0.0f, 40.0f}; break;
-    case Direction::Down: by = {0.0f, -40.0f}; break;
-  }
+  const engine::Vector2 by = OrvelGames::Input::DirectionVector(direction) * 40.0f;
   Play(engine::FingerPath::Swipe(ScreenPointOf(vehicle), by, 0.1f));
 }
 
