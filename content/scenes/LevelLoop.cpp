@@ -23,6 +23,7 @@
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/input/Keyboard.hpp"
 #include "engine/render/Camera.hpp"
 
 #include <string>
@@ -42,6 +43,10 @@ void LevelLoop::Start() {
   index = startIndex < levels.size() ? startIndex : 0;
   number = firstLevelNumber;
   StartRoutine(Play());
+}
+
+void LevelLoop::Update() {
+  if (ready && !won && engine::Keyboard::GetKeyDown(engine::KeyCode::R)) restart = true;
 }
 
 void LevelLoop::OnEnable() {
@@ -104,8 +109,13 @@ engine::Routine LevelLoop::Play() {
                       level.width, level.height, engine::Screen::width(), engine::Screen::height());
     LogQueueFronts();
 
-    co_await engine::WaitUntil{[this] { return won; }};
+    co_await engine::WaitUntil{[this] { return won || restart; }};
     ready = false;
+    if (restart) {
+      restart = false;
+      engine::Log::Info("Level {} restarted", number);
+      continue;
+    }
     co_await engine::WaitForSeconds{nextLevelDelay};
     ++number;
     index = NextIndex(index);

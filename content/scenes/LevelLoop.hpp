@@ -40,6 +40,7 @@ class LevelLoop : public engine::Component {
   bool levelReady() const { return ready; }
 
   void Start() override;
+  void Update() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -61,6 +62,7 @@ class LevelLoop : public engine::Component {
   int started = 0;
   bool ready = false;
   bool won = false;
+  bool restart = false;
   engine::Scene puzzleScene;
 };
 

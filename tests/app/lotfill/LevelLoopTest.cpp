@@ -1,7 +1,7 @@
 // The game's level loop on the headless platform: it starts where it is told, goes on to
 // the next level a moment after each win and wraps to the loop entry after the last level;
-// a win stops touches on the board; an unreadable level is reported and skipped, and a
-// list with nothing playable stops the game.
+// a win stops touches on the board; R starts the level afresh; an unreadable level is
+// reported and skipped, and a list with nothing playable stops the game.
 #include "content/scenes/LevelLoop.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "content/levels/LevelList.hpp"
 #include "content/levels/Replay.hpp"
 #include "content/registry.hpp"
+#include "content/scenes/LevelRun.hpp"
 #include "content/scenes/ReplayDriver.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -104,6 +105,28 @@ TEST_F(Loop, WinsLeadToTheNextLevelAndTheLastOneWrapsToTheLoopEntry) {
   EXPECT_TRUE(engine::Log::Contains("Level 1 won"));
   EXPECT_TRUE(engine::Log::Contains("Level 2 won"));
   EXPECT_TRUE(touchesStoppedAfterWin) << "the board takes no touches between a win and the next level";
+}
+
+TEST_F(Loop, RStartsTheLevelAfreshWithTheSameNumber) {
+  const std::filesystem::path level = Shipped("004.json");
+  LevelLoop& loop = Start({level}, 0, 0);
+  ASSERT_TRUE(world.StepUntil([&] { return loop.levelReady(); }, 600));
+  const std::string fresh = DescribeVehicles();
+  Replay firstSwipe = Replay::Read(LevelList::ReplayPathOf(level));
+  firstSwipe.swipes.resize(1);
+  engine::GameObject::Create("ReplayDriver")->AddComponent<ReplayDriver>()->replay = firstSwipe;
+  ASSERT_TRUE(world.StepUntil([] { return engine::Log::Contains("Vehicle stopped"); }, 600));
+  ASSERT_NE(DescribeVehicles(), fresh) << "the swipe moved a vehicle";
+
+  world.platform().QueueKey({.key = engine::KeyCode::R, .down = true});
+  world.Step();
+  world.platform().QueueKey({.key = engine::KeyCode::R, .down = false});
+  ASSERT_TRUE(world.StepUntil([&] { return loop.levelReady() && loop.levelsStarted() == 2; }, 600));
+  EXPECT_EQ(DescribeVehicles(), fresh);
+  EXPECT_EQ(loop.currentIndex(), 0u);
+  EXPECT_EQ(loop.levelNumber(), 1);
+  EXPECT_EQ(LevelLabel(), "关卡 1");
+  EXPECT_TRUE(engine::Log::Contains("Level 1 restarted"));
 }
 
 TEST_F(Loop, AnUnreadableLevelIsReportedAndSkipped) {
