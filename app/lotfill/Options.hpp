@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ inline void AddOptions(CLI::App& cli, Options& options) {
   auto* headless =
       cli.add_flag("--headless", options.headless, "Run without a window (null render, audio and haptics)");
   auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")
-                     ->check(CLI::NonNegativeNumber);
+                     ->check(CLI::Range(std::int64_t{0}, std::numeric_limits<std::int64_t>::max()));
   cli.add_option("--fps", options.fps, "Frames per second of a headless run")->check(CLI::Range(1.0, 1000.0));
   cli.add_option("--data-dir", options.dataDir, "Directory for the save file and preferences");
   cli.add_option("--screenshot", options.screenshot, "Save frame N of --frames N as a PNG file, then quit")

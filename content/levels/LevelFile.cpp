@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace content {
 namespace {
@@ -181,6 +182,8 @@ LevelFile LevelFile::Read(const std::filesystem::path& path) {
 }
 
 std::string ReadTextFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw LevelFileError(path.string(), "file", "is a directory");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw LevelFileError(path.string(), "file", "cannot be opened");
   std::ostringstream text;

@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -84,13 +85,17 @@ TEST(LevelFileTest, ReadsRowsTopFirstAndPadsMissingQueues) {
   EXPECT_EQ(level.controller, LevelFile::DEFAULT_CONTROLLER);
 }
 
-TEST(LevelFileTest, AMissingFileIsReportedByName) {
-  try {
-    LevelFile::Read("/nonexistent/042.json");
-    FAIL();
-  } catch (const LevelFileError& e) {
-    EXPECT_EQ(e.file(), "/nonexistent/042.json");
-    EXPECT_EQ(e.problem(), "cannot be opened");
+TEST(LevelFileTest, AMissingFileOrADirectoryIsReportedByName) {
+  const std::string directory = std::filesystem::temp_directory_path().string();
+  for (const auto& [file, problem] : {std::pair<std::string, std::string>{"/nonexistent/042.json", "cannot be opened"},
+                                      {directory, "is a directory"}}) {
+    try {
+      LevelFile::Read(file);
+      ADD_FAILURE() << file;
+    } catch (const LevelFileError& e) {
+      EXPECT_EQ(e.file(), file);
+      EXPECT_EQ(e.problem(), problem);
+    }
   }
 }
 
