@@ -189,26 +189,16 @@ Vector2 RectTransform::offsetMax() const {
   return ReferenceIn(parent) + anchoredPosition() + own.position() + own.size() - hi;
 }
 
-void RectTransform::SetOffsetMin(const Vector2& value) {
-  const Vector2 keepMax = offsetMax();
-  const Rect parent = ParentRectValue();
-  const Vector2 lo = parent.position() + minAnchor * parent.size();
-  const Vector2 hi = parent.position() + maxAnchor * parent.size();
-  const Vector2 lower = lo + value;
-  const Vector2 upper = hi + keepMax;
-  const Vector2 size = upper - lower;
-  extraSize = size - (hi - lo);
-  SetAnchoredPosition(lower + pivotPoint * size - ReferenceIn(parent));
-  RelayoutChildren(rect());
-}
+void RectTransform::SetOffsetMin(const Vector2& value) { SetOffsets(value, offsetMax()); }
 
-void RectTransform::SetOffsetMax(const Vector2& value) {
-  const Vector2 keepMin = offsetMin();
+void RectTransform::SetOffsetMax(const Vector2& value) { SetOffsets(offsetMin(), value); }
+
+void RectTransform::SetOffsets(const Vector2& min, const Vector2& max) {
   const Rect parent = ParentRectValue();
   const Vector2 lo = parent.position() + minAnchor * parent.size();
   const Vector2 hi = parent.position() + maxAnchor * parent.size();
-  const Vector2 lower = lo + keepMin;
-  const Vector2 upper = hi + value;
+  const Vector2 lower = lo + min;
+  const Vector2 upper = hi + max;
   const Vector2 size = upper - lower;
   extraSize = size - (hi - lo);
   SetAnchoredPosition(lower + pivotPoint * size - ReferenceIn(parent));

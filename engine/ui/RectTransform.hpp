@@ -92,6 +92,8 @@ class RectTransform final : public Component {
 
   Vector2 ReferenceIn(const Rect& parent) const;
   Rect ParentRectValue() const;
+  // Places the rect so that its corners sit `min` and `max` from its anchors.
+  void SetOffsets(const Vector2& min, const Vector2& max);
   // Places the Transform against `parent` (see the header comment).
   void Sync(const Rect& parent);
   // After this rectangle changed: places it and every descendant.
