@@ -8,6 +8,7 @@
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -74,12 +75,7 @@ int Scene::rootCount() const {
 
 SceneManagerState::SceneManagerState() {
   // Objects made before any scene loads live in an untitled scene.
-  Record untitled;
-  untitled.handle = nextHandle++;
-  untitled.name = "Untitled";
-  untitled.loaded = true;
-  active = untitled.handle;
-  records[untitled.handle] = untitled;
+  active = NewLoadedRecord("Untitled");
 }
 
 SceneManagerState::Record* SceneManagerState::Get(int handle) {
@@ -92,14 +88,7 @@ const SceneManagerState::Record* SceneManagerState::Get(int handle) const {
 }
 
 int SceneManagerState::persistentHandle() {
-  if (persistent < 0) {
-    Record r;
-    r.handle = nextHandle++;
-    r.name = "DontDestroyOnLoad";
-    r.loaded = true;
-    persistent = r.handle;
-    records[r.handle] = r;
-  }
+  if (persistent < 0) persistent = NewLoadedRecord("DontDestroyOnLoad");
   return persistent;
 }
 
@@ -139,6 +128,15 @@ int SceneManagerState::FindBuild(std::string_view pathOrName) const {
     if (buildList[i].path == pathOrName || BareName(buildList[i].path) == pathOrName) return static_cast<int>(i);
   }
   return -1;
+}
+
+int SceneManagerState::NewLoadedRecord(std::string name) {
+  Record r;
+  r.handle = nextHandle++;
+  r.name = std::move(name);
+  r.loaded = true;
+  records[r.handle] = r;
+  return r.handle;
 }
 
 int SceneManagerState::NewRecord(int buildIndex) {
@@ -216,14 +214,7 @@ void SceneManagerState::Unload(int handle) {
         break;
       }
     }
-    if (next < 0) {
-      Record untitled;
-      untitled.handle = nextHandle++;
-      untitled.name = "Untitled";
-      untitled.loaded = true;
-      records[untitled.handle] = untitled;
-      next = untitled.handle;
-    }
+    if (next < 0) next = NewLoadedRecord("Untitled");
     SetActive(next);
   }
   auto listeners = unloadedListeners;

@@ -53,6 +53,8 @@ class SceneManagerState {
 
   int FindBuild(std::string_view pathOrName) const;
   int NewRecord(int buildIndex);
+  // A scene outside the build list, loaded from the start: "Untitled" or the persistent one.
+  int NewLoadedRecord(std::string name);
   void Load(const Pending& p);
   void Unload(int handle);
   void SetActive(int handle);
