@@ -16,10 +16,10 @@ if [ "${LOTFILL_BUILD_TYPE:-}" = Asan ]; then
   # driver at exit, so the leak checker could not name what the driver leaked: loading it
   # up front keeps it mapped (and as it is not the sanitizer runtime, the link-order check
   # is off).
-  export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
   gl_driver=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -n 1 || true)
   if [ -n "$gl_driver" ]; then
-    export LD_PRELOAD="$gl_driver" ASAN_OPTIONS="verify_asan_link_order=0"
+    export LD_PRELOAD="$gl_driver" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
   fi
 fi
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
