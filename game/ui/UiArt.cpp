@@ -1,0 +1,209 @@
+// The game's pictures, painted from distance functions on first use.
+#include "game/ui/UiArt.hpp"
+
+#include "engine/ui/ShapePainter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace OrvelGames::UI::Art {
+namespace {
+
+using engine::Color;
+using engine::ShapePainter;
+using engine::Vector2;
+namespace sdf = engine::sdf;
+
+constexpr int ICON_PIXELS = 128;
+constexpr float PIXELS_PER_UNIT = 0.5f;  // panel textures per layout unit
+constexpr float LIP = 0.68f;             // brightness of a button's lip against its face
+
+const Color kWhite = Color::White();
+const Color kLipGrey{LIP, LIP, LIP, 1.0f};
+
+engine::Vector2 Polar(float radius, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  return {64.0f + radius * std::cos(a), 64.0f + radius * std::sin(a)};
+}
+
+void PaintIcon(ShapePainter& p, Icon icon) {
+  switch (icon) {
+    case Icon::Play:
+      p.Fill(sdf::Grow(sdf::Triangle({44, 34}, {44, 94}, {96, 64}), 7.0f), kWhite);
+      break;
+    case Icon::Restart: {
+      p.Fill(sdf::Arc({64, 64}, 36.0f, 15.0f, 70.0f, 340.0f), kWhite);
+      const Vector2 end = Polar(36.0f, 70.0f);
+      const Vector2 tangent{std::sin(70.0f * 3.14159265f / 180.0f), -std::cos(70.0f * 3.14159265f / 180.0f)};
+      const Vector2 radial = (end - Vector2(64.0f)) / 36.0f;
+      p.Fill(sdf::Grow(sdf::Triangle(end + tangent * 20.0f, end - tangent * 6.0f + radial * 19.0f,
+                                     end - tangent * 6.0f - radial * 19.0f),
+                       2.0f),
+             kWhite);
+      break;
+    }
+    case Icon::Gear: {
+      engine::Sdf gear = sdf::Circle({64, 64}, 38.0f);
+      for (int i = 0; i < 8; ++i) {
+        gear = sdf::Union(gear, sdf::Rotate(sdf::RoundedBox({64, 104}, {11, 14}, 4), {64, 64}, 45.0f * i));
+      }
+      p.Fill(sdf::Subtract(gear, sdf::Circle({64, 64}, 17.0f)), kWhite);
+      break;
+    }
+    case Icon::Next:
+      p.Fill(sdf::Union(sdf::Capsule({28, 64}, {94, 64}, 10.0f),
+                        sdf::Union(sdf::Capsule({98, 64}, {70, 92}, 10.0f), sdf::Capsule({98, 64}, {70, 36}, 10.0f))),
+             kWhite);
+      break;
+    case Icon::Speaker:
+      p.Fill(sdf::Grow(sdf::Union(sdf::RoundedBox({32, 64}, {12, 16}, 3),
+                                  sdf::Triangle({40, 64}, {70, 100}, {70, 28})),
+                       3.0f),
+             kWhite);
+      p.Fill(sdf::Arc({70, 64}, 24.0f, 9.0f, -45.0f, 45.0f), kWhite);
+      p.Fill(sdf::Arc({70, 64}, 42.0f, 9.0f, -45.0f, 45.0f), kWhite);
+      break;
+    case Icon::Note:
+      p.Fill(sdf::Rotate(sdf::RoundedBox({46, 38}, {19, 14}, 13), {46, 38}, 20.0f), kWhite);
+      p.Fill(sdf::Capsule({61, 42}, {61, 106}, 6.0f), kWhite);
+      p.Fill(sdf::Capsule({61, 104}, {94, 88}, 8.0f), kWhite);
+      break;
+    case Icon::Vibrate:
+      p.Fill(sdf::Subtract(sdf::RoundedBox({64, 64}, {22, 38}, 9), sdf::RoundedBox({64, 68}, {14, 26}, 3)), kWhite);
+      p.Fill(sdf::Circle({64, 35}, 4.0f), kWhite);
+      for (float side : {-1.0f, 1.0f}) {
+        p.Fill(sdf::Capsule({64 + side * 34, 48}, {64 + side * 34, 80}, 4.5f), kWhite);
+        p.Fill(sdf::Capsule({64 + side * 48, 54}, {64 + side * 48, 74}, 4.5f), kWhite);
+      }
+      break;
+    case Icon::Shield:
+      p.Fill(sdf::Union(sdf::Grow(sdf::Triangle({64, 16}, {26, 74}, {102, 74}), 4.0f),
+                        sdf::RoundedBox({64, 90}, {40, 22}, 8)),
+             kWhite);
+      p.Erase(sdf::Union(sdf::Capsule({46, 68}, {60, 54}, 6.0f), sdf::Capsule({60, 54}, {86, 84}, 6.0f)));
+      break;
+    case Icon::Close:
+    case Icon::Cross:
+      p.Fill(sdf::Union(sdf::Capsule({36, 36}, {92, 92}, 10.0f), sdf::Capsule({36, 92}, {92, 36}, 10.0f)), kWhite);
+      break;
+    case Icon::Check:
+      p.Fill(sdf::Union(sdf::Capsule({30, 66}, {54, 42}, 11.0f), sdf::Capsule({54, 42}, {98, 90}, 11.0f)), kWhite);
+      break;
+    case Icon::Star:
+      p.Fill(sdf::Grow(sdf::Star({64, 60}, 54.0f, 25.0f), 5.0f), kWhite);
+      break;
+    case Icon::Hand: {
+      const engine::Sdf hand = sdf::Union(
+          sdf::Union(sdf::Capsule({56, 62}, {56, 112}, 11.0f), sdf::RoundedBox({68, 42}, {28, 28}, 16)),
+          sdf::Union(sdf::Union(sdf::Capsule({77, 60}, {77, 72}, 10.5f), sdf::Capsule({93, 54}, {93, 64}, 9.5f)),
+                     sdf::Capsule({44, 46}, {28, 64}, 9.5f)));
+      p.Fill(sdf::Grow(hand, 5.0f), Palette::Ink);
+      p.Fill(hand, Color::Hex(0xFFE3CF));
+      p.Fill(sdf::Capsule({50, 22}, {86, 22}, 6.0f), Color::Hex(0xF3C6A8));
+      break;
+    }
+    case Icon::TapRing:
+      p.Fill(sdf::Ring({64, 64}, 52.0f, 9.0f), kWhite);
+      break;
+    case Icon::Dot:
+      p.Fill(sdf::Circle({64, 64}, 60.0f), kWhite);
+      break;
+    case Icon::Confetti:
+      p.Fill(sdf::RoundedBox({64, 64}, {46, 22}, 7), kWhite);
+      break;
+  }
+}
+
+std::shared_ptr<engine::Texture2D>& Cached(const std::string& key) {
+  static std::map<std::string, std::shared_ptr<engine::Texture2D>> textures;
+  return textures[key];
+}
+
+Vector2 PixelSize(Vector2 size) {
+  return {std::clamp(std::round(size.x * PIXELS_PER_UNIT), 8.0f, 1024.0f),
+          std::clamp(std::round(size.y * PIXELS_PER_UNIT), 8.0f, 1024.0f)};
+}
+
+std::string Key(const char* kind, Vector2 size, float corner) {
+  return std::string(kind) + std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)) +
+         "r" + std::to_string(static_cast<int>(corner));
+}
+
+}  // namespace
+
+engine::UiSprite IconSprite(Icon icon) {
+  auto& texture = Cached("Icon" + std::to_string(static_cast<int>(icon)));
+  if (!texture) {
+    ShapePainter painter(ICON_PIXELS, ICON_PIXELS);
+    PaintIcon(painter, icon);
+    texture = painter.Finish("Icon");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
+engine::UiSprite PanelSprite(Vector2 size, float corner) {
+  auto& texture = Cached(Key("Panel", size, corner));
+  if (!texture) {
+    const Vector2 px = PixelSize(size);
+    ShapePainter painter(static_cast<int>(px.x), static_cast<int>(px.y));
+    const float r = std::min(corner * PIXELS_PER_UNIT, std::min(px.x, px.y) * 0.5f - 1.0f);
+    painter.Fill(sdf::RoundedBox(px * 0.5f, px * 0.5f - Vector2(1.0f), r), kWhite);
+    texture = painter.Finish("Panel");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
+engine::UiSprite ButtonSprite(Vector2 size, float corner) {
+  auto& texture = Cached(Key("Button", size, corner));
+  if (!texture) {
+    const Vector2 px = PixelSize(size);
+    ShapePainter painter(static_cast<int>(px.x), static_cast<int>(px.y));
+    const float lip = std::max(3.0f, px.y * 0.09f);
+    const float r = std::min(corner * PIXELS_PER_UNIT, std::min(px.x, px.y - lip) * 0.5f - 1.0f);
+    painter.Fill(sdf::RoundedBox({px.x * 0.5f, (px.y - lip) * 0.5f}, Vector2(px.x, px.y - lip) * 0.5f - Vector2(1.0f), r),
+                 kLipGrey);
+    painter.Fill(sdf::RoundedBox({px.x * 0.5f, (px.y + lip) * 0.5f}, Vector2(px.x, px.y - lip) * 0.5f - Vector2(1.0f), r),
+                 kWhite);
+    texture = painter.Finish("Button");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
+engine::UiSprite BannerSprite(Vector2 size) {
+  auto& texture = Cached(Key("Banner", size, 0.0f));
+  if (!texture) {
+    const Vector2 px = PixelSize(size);
+    ShapePainter painter(static_cast<int>(px.x), static_cast<int>(px.y));
+    const float tail = px.x * 0.16f;
+    const float h = px.y * 0.62f;
+    for (float side : {0.0f, 1.0f}) {
+      const float outer = side == 0.0f ? 1.0f : px.x - 1.0f;
+      const float inner = side == 0.0f ? tail * 1.6f : px.x - tail * 1.6f;
+      painter.Fill(sdf::Union(sdf::Triangle({outer, 1.0f}, {inner, 1.0f}, {inner, h}),
+                              sdf::Triangle({outer, 1.0f}, {outer, h}, {inner, h})),
+                   kLipGrey);
+      painter.Erase(sdf::Triangle({outer, h * 0.5f + 0.5f}, {outer - (outer - inner) * 0.45f, 1.0f},
+                                  {outer, 1.0f}));
+    }
+    painter.Fill(sdf::RoundedBox({px.x * 0.5f, px.y - h * 0.5f - 1.0f}, {px.x * 0.5f - tail, h * 0.5f}, h * 0.12f),
+                 kWhite);
+    texture = painter.Finish("Banner");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
+engine::UiSprite GlowSprite() {
+  auto& texture = Cached("Glow");
+  if (!texture) {
+    ShapePainter painter(ICON_PIXELS, ICON_PIXELS);
+    for (int i = 0; i < 16; ++i) painter.Fill(sdf::Circle({64, 64}, 62.0f - i * 3.8f), Color(1, 1, 1, 0.09f));
+    texture = painter.Finish("Glow");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
+}  // namespace OrvelGames::UI::Art
