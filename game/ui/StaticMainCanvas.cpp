@@ -1,0 +1,24 @@
+// The pop-up host's plane distance and safe area.
+#include "game/ui/StaticMainCanvas.hpp"
+
+#include "engine/ui/RectTransform.hpp"
+#include "game/ui/SafeArea.hpp"
+#include "game/ui/WindowSystem.hpp"
+
+namespace OrvelGames::Systems::Windows {
+
+void StaticMainCanvas::Initialize() {
+  BaseWindow::Initialize();
+  if (auto* canvas = Canvas()) canvas->SetPlaneDistance(static_cast<float>(WindowSystem::PLANE_DISTANCE));
+}
+
+engine::RectTransform* StaticMainCanvas::SafeAreaRectTransform() {
+  if (!safeAreaTransform) {
+    if (auto* safeArea = GetComponentInChildren<SafeAreaContents::SafeArea>(true)) {
+      safeAreaTransform = engine::RectTransform::Find(safeArea->gameObject());
+    }
+  }
+  return safeAreaTransform.Get();
+}
+
+}  // namespace OrvelGames::Systems::Windows
