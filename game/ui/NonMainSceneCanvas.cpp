@@ -5,14 +5,14 @@
 #include "game/core/Orvel.hpp"
 #include "game/ui/WindowSystem.hpp"
 
-namespace OrvelGames::Systems::Windows {
+namespace OrvelGames::UI {
 
 void NonMainSceneCanvas::Awake() {
   if (!_canvas) _canvas = GetComponent<engine::Canvas>();
   if (!_canvas) return;
   _canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
-  _canvas->SetWorldCamera(Orvel::GetSystem<Cameras::CameraSystem>()->UICamera());
-  _canvas->SetPlaneDistance(static_cast<float>(WindowSystem::PLANE_DISTANCE));
+  _canvas->SetWorldCamera(Systems::Orvel::GetSystem<Systems::Cameras::CameraSystem>()->UICamera());
+  _canvas->SetPlaneDistance(static_cast<float>(Systems::Windows::WindowSystem::PLANE_DISTANCE));
 }
 
-}  // namespace OrvelGames::Systems::Windows
+}  // namespace OrvelGames::UI

@@ -6,7 +6,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Canvas.hpp"
 
-namespace OrvelGames::Systems::Windows {
+namespace OrvelGames::UI {
 
 class NonMainSceneCanvas : public engine::Component {
  public:
@@ -16,4 +16,4 @@ class NonMainSceneCanvas : public engine::Component {
   engine::Ref<engine::Canvas> _canvas;
 };
 
-}  // namespace OrvelGames::Systems::Windows
+}  // namespace OrvelGames::UI

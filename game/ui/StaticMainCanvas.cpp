@@ -5,11 +5,11 @@
 #include "game/ui/SafeArea.hpp"
 #include "game/ui/WindowSystem.hpp"
 
-namespace OrvelGames::Systems::Windows {
+namespace OrvelGames::UI {
 
 void StaticMainCanvas::Initialize() {
-  BaseWindow::Initialize();
-  if (auto* canvas = Canvas()) canvas->SetPlaneDistance(static_cast<float>(WindowSystem::PLANE_DISTANCE));
+  Systems::Windows::BaseWindow::Initialize();
+  if (auto* canvas = Canvas()) canvas->SetPlaneDistance(static_cast<float>(Systems::Windows::WindowSystem::PLANE_DISTANCE));
 }
 
 engine::RectTransform* StaticMainCanvas::SafeAreaRectTransform() {
@@ -21,4 +21,4 @@ engine::RectTransform* StaticMainCanvas::SafeAreaRectTransform() {
   return safeAreaTransform.Get();
 }
 
-}  // namespace OrvelGames::Systems::Windows
+}  // namespace OrvelGames::UI

@@ -4,9 +4,9 @@
 #include "engine/core/Ref.hpp"
 #include "game/ui/BaseWindow.hpp"
 
-namespace OrvelGames::Systems::Windows {
+namespace OrvelGames::UI {
 
-class StaticMainCanvas : public BaseWindow {
+class StaticMainCanvas : public Systems::Windows::BaseWindow {
  public:
   // The rectangle of the SafeArea among the canvas's descendants, found on first use.
   engine::RectTransform* SafeAreaRectTransform();
@@ -18,4 +18,4 @@ class StaticMainCanvas : public BaseWindow {
   engine::Ref<engine::RectTransform> safeAreaTransform;
 };
 
-}  // namespace OrvelGames::Systems::Windows
+}  // namespace OrvelGames::UI
