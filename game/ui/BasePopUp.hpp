@@ -5,6 +5,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/routine/Routine.hpp"
+#include "engine/ui/PointerEvents.hpp"
 #include "game/ui/BaseWindow.hpp"
 
 namespace engine {
@@ -19,6 +20,13 @@ class IPopUp {
  public:
   virtual ~IPopUp() = default;
   virtual void OnBackgroundTap() = 0;
+};
+
+// On a pop-up's panel: takes the clicks that land on it, so that they do not reach the
+// background's close button behind it.
+class PopUpPanel : public engine::Component, public engine::IPointerClickHandler {
+ public:
+  void OnPointerClick(const engine::PointerEventData&) override {}
 };
 
 class BasePopUp : public Windows::BaseWindow, public IPopUp {

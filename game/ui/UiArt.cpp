@@ -112,6 +112,9 @@ void PaintIcon(ShapePainter& p, Icon icon) {
     case Icon::Dot:
       p.Fill(sdf::Circle({64, 64}, 60.0f), kWhite);
       break;
+    case Icon::Spinner:
+      p.Fill(sdf::Arc({64, 64}, 48.0f, 16.0f, 0.0f, 270.0f), kWhite);
+      break;
     case Icon::Confetti:
       p.Fill(sdf::RoundedBox({64, 64}, {46, 22}, 7), kWhite);
       break;
@@ -192,6 +195,19 @@ engine::UiSprite BannerSprite(Vector2 size) {
     painter.Fill(sdf::RoundedBox({px.x * 0.5f, px.y - h * 0.5f - 1.0f}, {px.x * 0.5f - tail, h * 0.5f}, h * 0.12f),
                  kWhite);
     texture = painter.Finish("Banner");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
+engine::UiSprite SwitchSprite(bool on) {
+  auto& texture = Cached(on ? "SwitchOn" : "SwitchOff");
+  if (!texture) {
+    ShapePainter painter(96, 56);
+    painter.Fill(sdf::RoundedBox({48, 28}, {46, 26}, 26), on ? Palette::Play : Palette::Off);
+    const Vector2 knob{on ? 68.0f : 28.0f, 28.0f};
+    painter.Fill(sdf::Circle(knob - Vector2(0.0f, 1.5f), 22.0f), Color(0, 0, 0, 0.12f));
+    painter.Fill(sdf::Circle(knob, 21.0f), kWhite);
+    texture = painter.Finish("Switch");
   }
   return engine::UiSprite::FromTexture(texture);
 }

@@ -43,6 +43,7 @@ enum class Icon {
   Check,
   Dot,
   Confetti,
+  Spinner,
 };
 
 engine::UiSprite IconSprite(Icon icon);
@@ -54,6 +55,9 @@ engine::UiSprite PanelSprite(engine::Vector2 size, float corner);
 engine::UiSprite ButtonSprite(engine::Vector2 size, float corner);
 // A ribbon banner with folded tails.
 engine::UiSprite BannerSprite(engine::Vector2 size);
+// An on / off switch in its own colours (not a mask): grey with the knob left, or green
+// with the knob right.
+engine::UiSprite SwitchSprite(bool on);
 // A soft round glow, bright in the middle and clear at the rim.
 engine::UiSprite GlowSprite();
 
