@@ -6,6 +6,7 @@
 #include "engine/ui/UiSprite.hpp"
 #include "game/ui/BaseFeedback.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,7 +79,7 @@ class TextFeedback : public BaseFeedback {
 class EmojiFeedback : public BaseFeedback {
  public:
   engine::Ref<engine::Image> image;
-  const EmojiSpriteData* emojiSpriteData = nullptr;
+  std::shared_ptr<const EmojiSpriteData> emojiSpriteData;
 
   EmojiType emojiType() const { return type; }
   EmojiFeedback* SetEmojiType(EmojiType value) {

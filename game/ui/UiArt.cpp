@@ -212,6 +212,49 @@ engine::UiSprite SwitchSprite(bool on) {
   return engine::UiSprite::FromTexture(texture);
 }
 
+engine::UiSprite FaceSprite(Face face) {
+  auto& texture = Cached("Face" + std::to_string(static_cast<int>(face)));
+  if (!texture) {
+    ShapePainter p(ICON_PIXELS, ICON_PIXELS);
+    const Color skin = Color::Hex(0xFFCB3D);
+    const Color ink = Color::Hex(0x5A3A12);
+    p.Fill(sdf::Circle({64, 62}, 58.0f), Color::Hex(0xE9A825));
+    p.Fill(sdf::Circle({64, 65}, 56.0f), skin);
+    switch (face) {
+      case Face::HeartEyes:
+        for (float x : {42.0f, 86.0f}) {
+          p.Fill(sdf::Union(sdf::Union(sdf::Circle({x - 7, 80}, 8.5f), sdf::Circle({x + 7, 80}, 8.5f)),
+                            sdf::Triangle({x - 15, 77}, {x + 15, 77}, {x, 60})),
+                 Color::Hex(0xF0314A));
+        }
+        break;
+      case Face::Laugh:
+        for (float x : {42.0f, 86.0f}) p.Fill(sdf::Arc({x, 74}, 10.0f, 6.0f, 20.0f, 160.0f), ink);
+        break;
+      case Face::Sad:
+        for (float x : {44.0f, 84.0f}) p.Fill(sdf::Circle({x, 76}, 7.5f), ink);
+        break;
+      case Face::Shy:
+        for (float x : {44.0f, 84.0f}) p.Fill(sdf::Arc({x, 80}, 9.0f, 5.0f, 200.0f, 340.0f), ink);
+        for (float x : {32.0f, 96.0f}) p.Fill(sdf::Circle({x, 58}, 11.0f), Color::Hex(0xF77C7C, 0.6f));
+        break;
+      case Face::Smile:
+        for (float x : {44.0f, 84.0f}) p.Fill(sdf::RoundedBox({x, 78}, {6.0f, 10.0f}, 6.0f), ink);
+        break;
+    }
+    switch (face) {
+      case Face::Sad: p.Fill(sdf::Arc({64, 22}, 22.0f, 6.0f, 45.0f, 135.0f), ink); break;
+      case Face::Laugh:
+        p.Fill(sdf::Subtract(sdf::Circle({64, 52}, 26.0f), sdf::RoundedBox({64, 72}, {40, 20}, 2)), ink);
+        break;
+      case Face::Shy: p.Fill(sdf::Arc({64, 52}, 12.0f, 5.0f, 210.0f, 330.0f), ink); break;
+      default: p.Fill(sdf::Arc({64, 58}, 24.0f, 6.0f, 215.0f, 325.0f), ink); break;
+    }
+    texture = p.Finish("Face");
+  }
+  return engine::UiSprite::FromTexture(texture);
+}
+
 engine::UiSprite GlowSprite() {
   auto& texture = Cached("Glow");
   if (!texture) {

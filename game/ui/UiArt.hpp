@@ -58,6 +58,9 @@ engine::UiSprite BannerSprite(engine::Vector2 size);
 // An on / off switch in its own colours (not a mask): grey with the knob left, or green
 // with the knob right.
 engine::UiSprite SwitchSprite(bool on);
+// A round face with eyes and a mouth, for the emoji feedbacks (own colours, not a mask).
+enum class Face { Smile, HeartEyes, Sad, Laugh, Shy };
+engine::UiSprite FaceSprite(Face face);
 // A soft round glow, bright in the middle and clear at the rim.
 engine::UiSprite GlowSprite();
 
