@@ -1,0 +1,14 @@
+// The won screen's next button.
+#include "game/ui/GameWonWindow.hpp"
+
+#include "game/core/Orvel.hpp"
+#include "game/flow/LevelSystem.hpp"
+
+namespace OrvelGames::UI {
+
+void GameWonWindow::_NextButton() {
+  SetBlocksRaycasts(true);
+  Systems::Orvel::GetSystem<Systems::Levels::LevelSystem>()->ConfigureAndLoadLevel();
+}
+
+}  // namespace OrvelGames::UI
