@@ -1,0 +1,89 @@
+// Level reports, the loading-bar limits and the development run's advertising answers.
+#include "game/flow/FrameworkSystem.hpp"
+
+#include "engine/core/Application.hpp"
+#include "engine/services/Analytics.hpp"
+#include "game/core/EventExtensions.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/Orvel.hpp"
+#include "game/core/events/GameOpenLoadingEvents.hpp"
+#include "game/flow/LevelSystem.hpp"
+#include "game/ui/ToastMessageWindow.hpp"
+#include "game/ui/WindowSystem.hpp"
+
+namespace OrvelGames::Systems::Publishing {
+namespace {
+
+using EventSystem::EventManager;
+using UI::GameOpenLoadings::SetGameOpenLoadingPercentageEvent;
+
+void SendPercentage(std::int32_t percentage) {
+  EventExtensions::Send(SetGameOpenLoadingPercentageEvent::Create(percentage));
+}
+
+}  // namespace
+
+Levels::LevelSystem* FrameworkSystem::levelSystem() {
+  if (_levelSystem == nullptr) _levelSystem = Orvel::GetSystem<Levels::LevelSystem>();
+  return _levelSystem;
+}
+
+void FrameworkSystem::Initialize() {
+  SendPercentage(25);
+  BaseSystem::Initialize();
+  SendPercentage(40);
+  SendPercentage(60);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnLevelLoaded);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnGameWon);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnGamePlaying);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnGameFailed);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnShowInterstitial);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnShowRewardedVideo);
+  EventManager::RegisterHandler(this, &FrameworkSystem::OnRewardedVideoReady);
+  SendPercentage(80);
+}
+
+void FrameworkSystem::DeInitialize() {
+  BaseSystem::DeInitialize();
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnLevelLoaded);
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnGameWon);
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnGamePlaying);
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnGameFailed);
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnShowInterstitial);
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnShowRewardedVideo);
+  EventManager::UnregisterHandler(this, &FrameworkSystem::OnRewardedVideoReady);
+}
+
+void FrameworkSystem::OnLevelLoaded(const Levels::Events::LevelLoadedEvent&) {
+  highestLevelNumber = levelSystem()->HighestLevelNumber();
+  engine::Analytics::LevelStarted(highestLevelNumber);
+}
+
+void FrameworkSystem::OnGameWon(const GameStates::Events::GameWonEvent&) {
+  engine::Analytics::LevelCompleted(highestLevelNumber);
+}
+
+void FrameworkSystem::OnGameFailed(const GameStates::Events::GameFailedEvent&) {
+  engine::Analytics::LevelFailed(highestLevelNumber);
+}
+
+void FrameworkSystem::OnGamePlaying(const GameStates::Events::GamePlayingEvent&) {}
+
+void FrameworkSystem::OnShowInterstitial(const ShowInterstitialAdEvent&) {}
+
+void FrameworkSystem::OnShowRewardedVideo(const ShowRewardedVideoEvent& e) {
+  if (engine::Application::isDevelopmentBuild() && e.OnEditorCallback) e.OnEditorCallback();
+}
+
+void FrameworkSystem::OnRewardedVideoReady(const IsRewardedAdReadyEvent& e) {
+  if (!engine::Application::isDevelopmentBuild()) return;
+  if (!editorAdIsReady) {
+    if (auto* toast = Orvel::GetSystem<Windows::WindowSystem>()->ForceGet<UI::ToastMessageWindow>()) {
+      toast->Appear();
+      toast->ShowPanel("Ad is not ready!");
+    }
+  }
+  if (e.OnRewardedVideoReadyCallback) e.OnRewardedVideoReadyCallback(editorAdIsReady);
+}
+
+}  // namespace OrvelGames::Systems::Publishing

@@ -1,0 +1,59 @@
+// The rate-us request and the two steps of the review service.
+#include "game/ui/RateUsHandler.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/services/InAppReview.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/Orvel.hpp"
+#include "game/flow/LevelSystem.hpp"
+#include "game/flow/RemoteConfigurationSystem.hpp"
+
+namespace OrvelGames::RateUs {
+
+using Systems::EventSystem::EventManager;
+
+Systems::Publishing::RemoteConfig::RemoteConfigurationSystem* RateUsHandler::remoteConfigurationSystem() {
+  if (_remoteConfigurationSystem == nullptr) {
+    _remoteConfigurationSystem =
+        Systems::Orvel::GetSystem<Systems::Publishing::RemoteConfig::RemoteConfigurationSystem>();
+  }
+  return _remoteConfigurationSystem;
+}
+
+Systems::Levels::LevelSystem* RateUsHandler::levelSystem() {
+  if (_levelSystem == nullptr) _levelSystem = Systems::Orvel::GetSystem<Systems::Levels::LevelSystem>();
+  return _levelSystem;
+}
+
+void RateUsHandler::OnEnable() { EventManager::RegisterHandler<RequestRateUsEvent>(this, &RateUsHandler::OnRequestRateUs); }
+
+void RateUsHandler::OnDisable() {
+  EventManager::UnregisterHandler<RequestRateUsEvent>(this, &RateUsHandler::OnRequestRateUs);
+}
+
+void RateUsHandler::OnRequestRateUs(const RequestRateUsEvent&) { RequestRateUsPanel(); }
+
+void RateUsHandler::RequestRateUsPanel() {
+  if (levelSystem()->HighestLevelNumber() == remoteConfigurationSystem()->RateUsLevel() + 1) {
+    StartRoutine(RequestAppReviewAndroid());
+  }
+}
+
+void RateUsHandler::TryToShow() { StartRoutine(RequestAppReviewAndroid()); }
+
+engine::Routine RateUsHandler::RequestAppReviewAndroid() {
+  engine::ReviewManager reviewManager;
+  const engine::ReviewOperation request = reviewManager.RequestReviewFlow();
+  co_await request;
+  if (request.Error() != engine::ReviewErrorCode::NoError) {
+    engine::Log::Error("Error while getting review flow: {}", engine::ReviewErrorName(request.Error()));
+    co_return;
+  }
+  const engine::ReviewOperation launch = reviewManager.LaunchReviewFlow(request.Result());
+  co_await launch;
+  if (launch.Error() != engine::ReviewErrorCode::NoError) {
+    engine::Log::Error("Error while getting launch flow: {}", engine::ReviewErrorName(launch.Error()));
+  }
+}
+
+}  // namespace OrvelGames::RateUs
