@@ -16,7 +16,7 @@ std::map<std::string, std::string, std::less<>>& RemoteConfig::values() {
 
 void RemoteConfig::Load(const std::filesystem::path& defaultsFile) {
   values().clear();
-  Merge(defaultsFile, true);
+  if (!defaultsFile.empty()) Merge(defaultsFile, true);
   Merge(Application::persistentDataPath() / OVERRIDE_FILE_NAME, false);
 }
 

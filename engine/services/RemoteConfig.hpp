@@ -16,7 +16,8 @@ class RemoteConfig {
  public:
   static constexpr std::string_view OVERRIDE_FILE_NAME = "remote_config.json";
 
-  // Reads the defaults, then the override of the data directory; replaces what was held.
+  // Reads the defaults (none for an empty path), then the override of the data directory;
+  // replaces what was held.
   static void Load(const std::filesystem::path& defaultsFile);
   // The value of `key` as JSON text ("2", "\"text\"", "{...}"), or empty when unknown.
   static std::string GetJson(std::string_view key);

@@ -24,8 +24,8 @@ void SendPercentage(std::int32_t percentage) {
 }  // namespace
 
 Levels::LevelSystem* FrameworkSystem::levelSystem() {
-  if (_levelSystem == nullptr) _levelSystem = Orvel::GetSystem<Levels::LevelSystem>();
-  return _levelSystem;
+  if (!_levelSystem) _levelSystem = Orvel::GetSystem<Levels::LevelSystem>();
+  return _levelSystem.Get();
 }
 
 void FrameworkSystem::Initialize() {

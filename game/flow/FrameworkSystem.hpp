@@ -3,6 +3,7 @@
 // the advertising requests: nothing in a release run; simulated answers in a development run.
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "game/core/BaseSystem.hpp"
 #include "game/core/events/GameStateEvents.hpp"
 #include "game/core/events/LevelEvents.hpp"
@@ -37,7 +38,7 @@ class FrameworkSystem : public BaseSystem<FrameworkSystem> {
   void OnRewardedVideoReady(const IsRewardedAdReadyEvent& e);
   Levels::LevelSystem* levelSystem();
 
-  Levels::LevelSystem* _levelSystem = nullptr;
+  engine::Ref<Levels::LevelSystem> _levelSystem;
   std::int32_t highestLevelNumber = 0;
 };
 

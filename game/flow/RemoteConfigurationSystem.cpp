@@ -7,7 +7,7 @@ namespace OrvelGames::Systems::Publishing::RemoteConfig {
 
 void RemoteConfigurationSystem::Initialize() {
   BaseSystem::Initialize();
-  if (!defaultsFile.empty()) engine::RemoteConfig::Load(defaultsFile);
+  engine::RemoteConfig::Load(defaultsFile);
   rateUsLevel = TryGetJson<std::int32_t>(engine::RemoteConfig::GetJson("RateUsLevel"), rateUsLevel);
 }
 

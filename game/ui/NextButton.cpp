@@ -15,8 +15,8 @@ using Systems::EventSystem::EventManager;
 using Systems::Levels::LevelSystem;
 
 LevelSystem* NextButton::levelSystem() {
-  if (_levelSystem == nullptr) _levelSystem = Orvel::GetSystem<LevelSystem>();
-  return _levelSystem;
+  if (!_levelSystem) _levelSystem = Orvel::GetSystem<LevelSystem>();
+  return _levelSystem.Get();
 }
 
 void NextButton::Start() {

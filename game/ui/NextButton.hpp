@@ -37,7 +37,7 @@ class NextButton : public engine::Component {
  private:
   engine::Routine NextRoutine();
   Systems::Levels::LevelSystem* levelSystem();
-  Systems::Levels::LevelSystem* _levelSystem = nullptr;
+  engine::Ref<Systems::Levels::LevelSystem> _levelSystem;
   bool canNext = true;
   engine::Vector3 initPos{0.0f};
   bool initPosRecorded = false;

@@ -13,16 +13,16 @@ namespace OrvelGames::RateUs {
 using Systems::EventSystem::EventManager;
 
 Systems::Publishing::RemoteConfig::RemoteConfigurationSystem* RateUsHandler::remoteConfigurationSystem() {
-  if (_remoteConfigurationSystem == nullptr) {
+  if (!_remoteConfigurationSystem) {
     _remoteConfigurationSystem =
         Systems::Orvel::GetSystem<Systems::Publishing::RemoteConfig::RemoteConfigurationSystem>();
   }
-  return _remoteConfigurationSystem;
+  return _remoteConfigurationSystem.Get();
 }
 
 Systems::Levels::LevelSystem* RateUsHandler::levelSystem() {
-  if (_levelSystem == nullptr) _levelSystem = Systems::Orvel::GetSystem<Systems::Levels::LevelSystem>();
-  return _levelSystem;
+  if (!_levelSystem) _levelSystem = Systems::Orvel::GetSystem<Systems::Levels::LevelSystem>();
+  return _levelSystem.Get();
 }
 
 void RateUsHandler::OnEnable() { EventManager::RegisterHandler<RequestRateUsEvent>(this, &RateUsHandler::OnRequestRateUs); }

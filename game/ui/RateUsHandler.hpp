@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/routine/Routine.hpp"
 #include "game/core/events/RateUsEvents.hpp"
 
@@ -30,8 +31,8 @@ class RateUsHandler : public engine::Component {
   Systems::Publishing::RemoteConfig::RemoteConfigurationSystem* remoteConfigurationSystem();
   Systems::Levels::LevelSystem* levelSystem();
 
-  Systems::Publishing::RemoteConfig::RemoteConfigurationSystem* _remoteConfigurationSystem = nullptr;
-  Systems::Levels::LevelSystem* _levelSystem = nullptr;
+  engine::Ref<Systems::Publishing::RemoteConfig::RemoteConfigurationSystem> _remoteConfigurationSystem;
+  engine::Ref<Systems::Levels::LevelSystem> _levelSystem;
 };
 
 }  // namespace OrvelGames::RateUs

@@ -9,6 +9,9 @@
 
 namespace OrvelGames::Systems::Tutorial {
 
+// The keyboard sees keys from its first use on: make sure it is there before the first press.
+void Cpi::FakeFail::Awake() { engine::Keyboard::Instance(); }
+
 void Cpi::FakeFail::Update() {
   // A debugging key: only a development run has it.
   if (engine::Application::isDevelopmentBuild() && engine::Keyboard::GetKeyDown(engine::KeyCode::F)) {

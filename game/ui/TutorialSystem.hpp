@@ -78,6 +78,7 @@ namespace Cpi {
 
 class FakeFail : public engine::Component {
  public:
+  void Awake() override;
   void Update() override;
 };
 
