@@ -5,6 +5,7 @@
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
+#include "content/templates/WindowTemplates.hpp"
 #include "engine/core/Prefab.hpp"
 #include "game/core/DataAssets.hpp"
 
@@ -26,11 +27,14 @@ void RegisterTemplates() {
     });
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
+  templates::RegisterWindowTemplates();
 }
 
 std::vector<engine::SceneBuild> Scenes() {
   return {
       {std::string(kFirstScene), &BuildFirstScene},
+      {std::string(scenes::LEVEL_SCENE), &BuildLevelScene},
+      {std::string(scenes::GAME_SCENE), [](engine::Scene) { scenes::BuildGameScene(); }},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
   };
 }
@@ -38,6 +42,7 @@ std::vector<engine::SceneBuild> Scenes() {
 void RegisterAll() {
   RegisterTemplates();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  OrvelGames::DataAssets::Register("GameStates", kAssets / "GameStates.json");
   engine::SceneManager::SetBuildList(Scenes());
 }
 

@@ -28,6 +28,7 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  int autoplay = 0;    // levels to play headless, 0: none
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -99,6 +100,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_option("--autoplay", options.autoplay,
+                 "Play N levels of the game from start-up with their shipped replays (with --headless), then quit")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000))
+      ->needs(headless)
+      ->excludes(level);
 }
 
 }  // namespace lotfill

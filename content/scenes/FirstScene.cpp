@@ -1,7 +1,11 @@
 // Builder of the first scene.
 #include "content/scenes/FirstScene.hpp"
 
+#include "content/levels/LevelAssets.hpp"
+#include "content/scenes/PuzzleScene.hpp"
+#include "content/templates/WindowTemplates.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Prefab.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
@@ -13,6 +17,14 @@
 #include "game/core/DataAssets.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/core/TimeScaleSystem.hpp"
+#include "game/flow/BonusLevelController.hpp"
+#include "game/flow/DefaultLevelController.hpp"
+#include "game/flow/GameStateAssets.hpp"
+#include "game/flow/GameStateSystem.hpp"
+#include "game/flow/LevelSpawnManager.hpp"
+#include "game/flow/LevelSystem.hpp"
+#include "game/flow/SceneSystem.hpp"
+#include "game/ui/WindowSystem.hpp"
 #include "game/persistence/CurrencySystem.hpp"
 #include "game/persistence/SaveSystem.hpp"
 #include "game/persistence/ScoreSystem.hpp"
@@ -57,6 +69,30 @@ void BuildFirstScene(engine::Scene) {
   BuildUICamera();
   BuildInputCanvas();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
+
+  engine::GameObject::Create("WindowSystem")->AddComponent<Windows::WindowSystem>()->WindowPrefabs() =
+      templates::RegisterWindowTemplates();
+  // Covers the screen from the first frame until the first level has loaded.
+  engine::Instantiate(*engine::PrefabRegistry::Find(templates::LOADING_WINDOW));
+  const auto& stateAssets = OrvelGames::DataAssets::Get<GameStates::GameStateAssets>("GameStates");
+  auto* states = engine::GameObject::Create("GameStateSystem")->AddComponent<GameStates::GameStateSystem>();
+  states->gameStates = stateAssets.MakeStates();
+  states->useHistoryForInitialState = stateAssets.useHistoryForInitialState;
+
+  engine::GameObject* levelObject = engine::GameObject::Create("LevelSystem");
+  levelObject->AddComponent<Levels::LevelSystem>()->allLeves = &LevelAssets::Current();
+  engine::GameObject::Create("DefaultLevelController", &levelObject->transform())
+      ->AddComponent<Levels::LevelController::DefaultLevelController>();
+  engine::GameObject::Create("BonusLevelController", &levelObject->transform())
+      ->AddComponent<Levels::LevelController::BonusLevelController>();
+
+  auto* scenes = engine::GameObject::Create("SceneSystem")->AddComponent<Scenes::SceneSystem>();
+  scenes->permanentScenes = {Scenes::SceneReference{std::string(scenes::LEVEL_SCENE)}};
+  scenes->gameScenes = {Scenes::SceneReference{std::string(scenes::GAME_SCENE)}};
+}
+
+void BuildLevelScene(engine::Scene) {
+  engine::GameObject::Create("LevelSpawnManager")->AddComponent<OrvelGames::Levels::LevelSpawnManager>();
 }
 
 }  // namespace content

@@ -1,6 +1,8 @@
-// The first scene of the build: the Orvel registry and the systems, one object each, and
-// the user-interface camera with the full-screen input canvas. It is never unloaded, so the
-// systems live for the whole run.
+// The first scene of the build: the Orvel registry and the systems, one object each (the
+// level system with its controllers below it), the loading window that covers the start,
+// and the user-interface camera with the full-screen input canvas. It is never unloaded, so
+// the systems live for the whole run. The level scene, added once at start and kept, holds
+// the spawn manager that makes each level's content.
 #pragma once
 
 #include "engine/core/Scene.hpp"
@@ -8,5 +10,6 @@
 namespace content {
 
 void BuildFirstScene(engine::Scene scene);
+void BuildLevelScene(engine::Scene scene);
 
 }  // namespace content

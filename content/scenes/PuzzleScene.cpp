@@ -1,6 +1,8 @@
 // The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
+#include "content/scenes/InputGateOpener.hpp"
+#include "content/scenes/LevelLog.hpp"
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 
@@ -10,6 +12,8 @@
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/LevelEvents.hpp"
+#include "game/ui/LevelPanel.hpp"
+#include "game/ui/RestartButton.hpp"
 
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
@@ -68,7 +72,7 @@ void BuildGround() {
   renderer->castShadows = false;
 }
 
-void BuildHud() {
+engine::Text& BuildHud() {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -89,7 +93,30 @@ void BuildHud() {
   text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
   text->SetColor(engine::Color::Hex(0x2F3345));
   text->SetRaycastTarget(false);
+  return *text;
 }
+
+// The scene's objects; returns the level label.
+engine::Text& BuildSceneObjects() {
+  engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
+  cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->fieldOfView = FIELD_OF_VIEW;
+  camera->backgroundColor = looks::GroundColor();
+  BuildCameraRig(*camera);
+  BuildLight();
+  BuildGround();
+  engine::Text& label = BuildHud();
+
+  engine::GameObject* input = engine::GameObject::Create("GameInputManager");
+  input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
+      geometry::VEHICLE_LAYER_MASK;
+  engine::GameObject::Create("VehicleInputResolver")
+      ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
+  return label;
+}
+
+}  // namespace
 
 void BuildLot(engine::GameObject& content, const LevelFile& level) {
   engine::GameObject* lot = engine::GameObject::Create("Lot", &content.transform());
@@ -99,24 +126,15 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
   renderer->castShadows = false;
 }
 
-}  // namespace
+void BuildPuzzleScene() { BuildSceneObjects(); }
 
-void BuildPuzzleScene() {
-  engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
-  cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->fieldOfView = FIELD_OF_VIEW;
-  camera->backgroundColor = looks::GroundColor();
-  BuildCameraRig(*camera);
-  BuildLight();
-  BuildGround();
-  BuildHud();
-
-  engine::GameObject* input = engine::GameObject::Create("GameInputManager");
-  input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
-      geometry::VEHICLE_LAYER_MASK;
-  engine::GameObject::Create("VehicleInputResolver")
-      ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
+void BuildGameScene() {
+  engine::Text& label = BuildSceneObjects();
+  label.gameObject().AddComponent<OrvelGames::UI::LevelPanel>()->levelText = &label;
+  label.gameObject().AddComponent<OrvelGames::UI::RestartButton>();
+  engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
+  flow->AddComponent<InputGateOpener>();
+  flow->AddComponent<LevelLog>();
 }
 
 engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level, int levelNumber) {

@@ -1,7 +1,5 @@
-// Command-line values of the windowed game: the window size and the level number a level
-// file's id shows.
+// Command-line values: the window size, and the options that only a headless run takes.
 #include "app/lotfill/Options.hpp"
-#include "app/lotfill/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +26,6 @@ TEST(Options, WindowSizeIsWidthByHeightWithinLimits) {
   }
 }
 
-TEST(Options, TheLevelNumberComesFromANumericId) {
-  EXPECT_EQ(LevelNumberOf("012"), 12);
-  EXPECT_EQ(LevelNumberOf("3"), 3);
-  EXPECT_EQ(LevelNumberOf("bonus"), 1);
-  EXPECT_EQ(LevelNumberOf("12b"), 1);
-  EXPECT_EQ(LevelNumberOf("0"), 1);
-  EXPECT_EQ(LevelNumberOf(""), 1);
-}
-
 TEST(Options, AReplayPlaysOnlyHeadless) {
   Options options;
   CLI::App cli;
@@ -47,6 +36,21 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   AddOptions(ok, headless);
   EXPECT_NO_THROW(ok.parse("--headless --level l.json --replay x.json"));
   EXPECT_EQ(headless.replay, "x.json");
+}
+
+TEST(Options, AutoplayTakesACountAndARunWithoutAWindow) {
+  for (const char* refused : {"--autoplay 3", "--headless --autoplay 0", "--headless --autoplay x",
+                              "--headless --autoplay 2 --level l.json"}) {
+    Options options;
+    CLI::App cli;
+    AddOptions(cli, options);
+    EXPECT_THROW(cli.parse(refused), CLI::ParseError) << refused;
+  }
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  EXPECT_NO_THROW(cli.parse("--headless --autoplay 12 --fps 144"));
+  EXPECT_EQ(options.autoplay, 12);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
   for (const std::string level : {"003.json", "008.json", "012.json"}) {
     SCOPED_TRACE(level);
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("lotfill-shot-" + level + ".png");
-    GameProcess game(Arguments({"--level", ShippedLevel(level).string(), "--screenshot", shot.string(), "--frames", "8"}));
+    GameProcess game(Arguments({"--level", ShippedLevel(level).string(), "--screenshot", shot.string(), "--frames", "40"}));
     ASSERT_TRUE(game.started());
     ASSERT_EQ(game.Wait(120s), 0) << game.Output();
 
@@ -127,7 +127,7 @@ TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {
   ASSERT_TRUE(stop) << game.Output();
   EXPECT_GE(std::stoi((*stop)[1]), 0);
   EXPECT_NE(game.Output().find("Swipe Up on the vehicle with its head at " + column + ",-1"), std::string::npos);
-  EXPECT_NE(game.Output().find("First input of level 3"), std::string::npos) << "the input gate is open";
+  EXPECT_NE(game.Output().find("First input of level 1"), std::string::npos) << "the input gate is open";
   game.Stop();
 }
 

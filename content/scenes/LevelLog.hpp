@@ -1,0 +1,40 @@
+// LevelLog: logs what a driver outside the game needs to aim at vehicles and follow play:
+// when a level is ready, its number and size and the screen position (pixels from the
+// bottom left) of every queue's front vehicle; each swipe, each stop, the first input and
+// each win. It sits in the game scene.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/routine/Routine.hpp"
+#include "game/core/events/GameStateEvents.hpp"
+#include "game/core/events/InputEvents.hpp"
+#include "game/core/events/LevelEvents.hpp"
+#include "game/core/events/TutorialEvents.hpp"
+#include "game/core/events/VehicleEvents.hpp"
+
+namespace content {
+
+class LevelLog : public engine::Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  void HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent& e);
+  void HandleGameWon(const OrvelGames::Systems::GameStates::Events::GameWonEvent& e);
+  void HandleVehicleReceivedInput(const OrvelGames::Input::Events::VehicleReceivedInputEvent& e);
+  void HandleVehicleStoppedMoving(const OrvelGames::Vehicle::Events::VehicleStoppedMovingEvent& e);
+  void HandleFirstInput(const OrvelGames::Systems::Input::FirstInputEvent& e);
+
+  static void LogQueueFronts();
+
+ private:
+  // The queues build their vehicles when they start; the rig frames the board at the end of
+  // that frame.
+  engine::Routine LogWhenFramed();
+  // The number the player sees: the highest level reached, when the level loaded.
+  static int LevelNumber();
+
+  int shownNumber = 1;
+};
+
+}  // namespace content
