@@ -6,6 +6,11 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/audio/AudioMixerSettings.hpp"
+#include "game/audio/HapticManager.hpp"
+#include "game/audio/MusicSystem.hpp"
+#include "game/audio/SoundSystem.hpp"
+#include "game/audio/VibrationSystem.hpp"
 #include "game/board/InputCanvas.hpp"
 #include "game/board/InputSystem.hpp"
 #include "game/core/AppSystem.hpp"
@@ -43,6 +48,24 @@ void BuildInputCanvas() {
   root.gameObject().AddComponent<Input::InputCanvas>();
 }
 
+// The sound and music systems with their mixer groups, the user-interface sounds and the
+// music list; vibration and its listener.
+void BuildAudio() {
+  using OrvelGames::DataAssets;
+  using namespace AudioSystems;
+  const AudioMixerGroups groups = DataAssets::Get<AudioMixerSettings>("AudioMixer").Groups();
+  auto* sound = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem::SoundSystem>();
+  sound->soundMixerGroup = groups.sound;
+  for (const char* name : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled", "CurrencyUpdate"}) {
+    sound->uiSounds.push_back(&DataAssets::Get<Sound>(name));
+  }
+  auto* music = engine::GameObject::Create("MusicSystem")->AddComponent<MusicSystem::MusicSystem>();
+  music->musicMixerGroup = groups.music;
+  music->musicList.push_back(&DataAssets::Get<Music>("Music1"));
+  engine::GameObject::Create("VibrationSystem")->AddComponent<Vibration::VibrationSystem>();
+  engine::GameObject::Create("HapticManager")->AddComponent<Vibration::HapticManager>();
+}
+
 }  // namespace
 
 void BuildFirstScene(engine::Scene) {
@@ -54,6 +77,7 @@ void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("ScoreSystem")->AddComponent<Scores::ScoreSystem>();
   engine::GameObject::Create("CameraSystem")->AddComponent<Cameras::CameraSystem>();
   engine::GameObject::Create("TimeScaleSystem")->AddComponent<TimeScale::TimeScaleSystem>();
+  BuildAudio();
   BuildUICamera();
   BuildInputCanvas();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
