@@ -1,7 +1,7 @@
 // Reading the mixer settings and making the groups.
 #include "game/audio/AudioMixerSettings.hpp"
 
-#include "game/audio/AssetJson.hpp"
+#include "game/core/AssetJson.hpp"
 
 namespace OrvelGames::Systems::AudioSystems {
 
