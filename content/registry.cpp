@@ -6,6 +6,8 @@
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
 #include "content/templates/WindowTemplates.hpp"
+#include "engine/audio/AudioClipLibrary.hpp"
+#include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
 #include "game/core/DataAssets.hpp"
 
@@ -16,6 +18,16 @@ namespace content {
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets";
+
+// The game's clips are synthesised once per process.
+void RegisterClips() {
+  if (engine::AudioClipLibrary::Find("Click")) {
+    return;
+  }
+  for (auto& clip : engine::ClipSynthesizer().GenerateAll()) {
+    engine::AudioClipLibrary::Register(std::move(clip));
+  }
+}
 
 }  // namespace
 
@@ -41,8 +53,14 @@ std::vector<engine::SceneBuild> Scenes() {
 
 void RegisterAll() {
   RegisterTemplates();
+  RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   OrvelGames::DataAssets::Register("GameStates", kAssets / "GameStates.json");
+  OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
+  for (const char* sound : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled",
+                            "CurrencyUpdate", "Music1"}) {
+    OrvelGames::DataAssets::Register(sound, kAssets / "sounds" / (std::string(sound) + ".json"));
+  }
   engine::SceneManager::SetBuildList(Scenes());
 }
 

@@ -29,6 +29,9 @@ struct Options {
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
   int autoplay = 0;    // levels to play headless, 0: none
+  bool dev = false;       // the development run: simulated ads, safe areas and the F key
+  std::string simDevice;  // a phone whose safe area a development run simulates
+  std::string preview;    // a screen to bring up at start (for screenshots)
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -100,6 +103,16 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  auto* dev = cli.add_flag("--dev", options.dev,
+                           "Development run: simulated ad answers, simulated phone safe areas, F fails the level");
+  cli.add_option("--sim-device", options.simDevice, "With --dev: simulate this phone's safe area")
+      ->check(CLI::IsMember({"None", "iPhoneX", "iPhoneXsMax", "Pixel3XL_LSL", "Pixel3XL_LSR"}))
+      ->needs(dev);
+  cli.add_option("--preview", options.preview,
+                 "Bring up this screen after start-up (title, hand, game, won, failed, settings, loading, rating, "
+                 "toast), for screenshots")
+      ->check(CLI::IsMember({"title", "hand", "game", "won", "failed", "settings", "loading", "rating", "toast"}))
+      ->excludes(headless);
   cli.add_option("--autoplay", options.autoplay,
                  "Play N levels of the game from start-up with their shipped replays (with --headless), then quit")
       ->type_name("N")

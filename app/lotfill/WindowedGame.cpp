@@ -2,6 +2,7 @@
 #include "app/lotfill/WindowedGame.hpp"
 
 #include "content/registry.hpp"
+#include "content/scenes/FirstScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -25,6 +26,8 @@ engine::Routine SelectQuality(std::string name) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
+  // A single level file goes straight to its level; the shipped list starts on the title.
+  content::SetFirstSceneOptions({.titleAtLaunch = !options.singleLevel, .preview = options.preview});
   engine::SceneManager::LoadScene(content::kFirstScene);
   if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
 }

@@ -8,8 +8,12 @@
 namespace lotfill {
 
 struct GameOptions {
+  // Whether one level file is played (the game then skips the title).
+  bool singleLevel = false;
   // A quality level that replaces the app settings' one once the systems have started.
   std::string quality;
+  // A screen to bring up for a screenshot (see ScreenPreview), or empty.
+  std::string preview;
 };
 
 // Registers the content and loads the first scene; the levels follow from the next frame.

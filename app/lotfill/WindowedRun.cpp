@@ -20,7 +20,9 @@ std::optional<int> RunWindowed(const Options& options, const std::function<void(
                                               // A screenshot run draws off-screen: nothing flashes up, and
                                               // no pointer meant for another window lands on it.
                                               .hidden = !options.screenshot.empty()},
-                                   .safeArea = options.safeArea},
+                                   .safeArea = options.safeArea,
+                                   // The screens close an open pop-up with Escape before they quit.
+                                   .escapeQuits = false},
                                   &error);
   if (!platform) {
     if (!options.screenshot.empty()) {

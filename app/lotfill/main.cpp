@@ -19,6 +19,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
+#include "game/ui/SafeArea.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  engine::Application::SetDevelopmentBuild(options.dev);
+  if (const auto device = OrvelGames::SafeAreaContents::SimDeviceNamed(options.simDevice)) {
+    OrvelGames::SafeAreaContents::SafeArea::Sim = *device;
+  }
   if (options.headless && !options.level.empty()) {
     return lotfill::RunPuzzle({.level = options.level,
                                .replay = options.replay,
@@ -104,7 +109,7 @@ int main(int argc, char** argv) {
   if (!options.level.empty() && options.dataDir.empty()) {
     engine::Application::SetPersistentDataPath(ScratchDataDir());
   }
-  const lotfill::GameOptions game{.quality = options.quality};
+  const lotfill::GameOptions game{.singleLevel = !options.level.empty(), .quality = options.quality, .preview = options.preview};
   if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");

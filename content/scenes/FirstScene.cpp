@@ -3,6 +3,8 @@
 
 #include "content/levels/LevelAssets.hpp"
 #include "content/scenes/PuzzleScene.hpp"
+#include "content/scenes/ScreenPreview.hpp"
+#include "content/scenes/TitleAtLaunch.hpp"
 #include "content/templates/WindowTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
@@ -10,6 +12,11 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/audio/AudioMixerSettings.hpp"
+#include "game/audio/HapticManager.hpp"
+#include "game/audio/MusicSystem.hpp"
+#include "game/audio/SoundSystem.hpp"
+#include "game/audio/VibrationSystem.hpp"
 #include "game/board/InputCanvas.hpp"
 #include "game/board/InputSystem.hpp"
 #include "game/core/AppSystem.hpp"
@@ -24,13 +31,25 @@
 #include "game/flow/LevelSpawnManager.hpp"
 #include "game/flow/LevelSystem.hpp"
 #include "game/flow/SceneSystem.hpp"
+#include "game/flow/FrameworkSystem.hpp"
+#include "game/flow/RemoteConfigurationSystem.hpp"
+#include "game/ui/FeedbackSystem.hpp"
+#include "game/ui/PopUpSystem.hpp"
+#include "game/ui/ScreenKeys.hpp"
+#include "game/ui/TutorialSystem.hpp"
 #include "game/ui/WindowSystem.hpp"
 #include "game/persistence/CurrencySystem.hpp"
 #include "game/persistence/SaveSystem.hpp"
 #include "game/persistence/ScoreSystem.hpp"
 
+#include <filesystem>
+
 namespace content {
 namespace {
+
+FirstSceneOptions firstSceneOptions;
+
+const std::filesystem::path kRemoteConfig = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets" / "RemoteConfig.json";
 
 using namespace OrvelGames::Systems;
 
@@ -55,7 +74,47 @@ void BuildInputCanvas() {
   root.gameObject().AddComponent<Input::InputCanvas>();
 }
 
+// The sound and music systems with their mixer groups, the user-interface sounds and the
+// music list; vibration and its listener.
+void BuildAudio() {
+  using OrvelGames::DataAssets;
+  using namespace AudioSystems;
+  const AudioMixerGroups groups = DataAssets::Get<AudioMixerSettings>("AudioMixer").Groups();
+  auto* sound = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem::SoundSystem>();
+  sound->soundMixerGroup = groups.sound;
+  for (const char* name : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled", "CurrencyUpdate"}) {
+    sound->uiSounds.push_back(&DataAssets::Get<Sound>(name));
+  }
+  auto* music = engine::GameObject::Create("MusicSystem")->AddComponent<MusicSystem::MusicSystem>();
+  music->musicMixerGroup = groups.music;
+  music->musicList.push_back(&DataAssets::Get<Music>("Music1"));
+  engine::GameObject::Create("VibrationSystem")->AddComponent<Vibration::VibrationSystem>();
+  engine::GameObject::Create("HapticManager")->AddComponent<Vibration::HapticManager>();
+}
+
+// The systems of the screens, the publishing hooks, the start-up bar and the screens' keys.
+void BuildScreens() {
+  // Before the publishing system, which sends the bar its limits as it starts.
+  templates::BuildGameOpenLoading();
+  engine::GameObject::Create("PopUpSystem")->AddComponent<PopUps::PopUpSystem>()->popupPrefabs() =
+      templates::RegisterPopUpTemplates();
+  engine::GameObject::Create("TutorialSystem")->AddComponent<Tutorial::TutorialSystem>()->HandTutorialPrefabs() =
+      templates::RegisterHandTemplates();
+  engine::GameObject::Create("FeedbackSystem")->AddComponent<Feedback::FeedbackSystem>()->feedbackPrefabs() =
+      templates::RegisterFeedbackTemplates();
+  engine::GameObject::Create("RemoteConfigurationSystem")
+      ->AddComponent<Publishing::RemoteConfig::RemoteConfigurationSystem>()
+      ->defaultsFile = kRemoteConfig;
+  engine::GameObject::Create("FrameworkSystem")->AddComponent<Publishing::FrameworkSystem>();
+  engine::GameObject* screens = engine::GameObject::Create("Screens");
+  screens->AddComponent<OrvelGames::UI::ScreenKeys>();
+  if (firstSceneOptions.titleAtLaunch) screens->AddComponent<TitleAtLaunch>();
+  if (!firstSceneOptions.preview.empty()) screens->AddComponent<ScreenPreview>()->screen = firstSceneOptions.preview;
+}
+
 }  // namespace
+
+void SetFirstSceneOptions(FirstSceneOptions options) { firstSceneOptions = std::move(options); }
 
 void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
@@ -66,12 +125,14 @@ void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("ScoreSystem")->AddComponent<Scores::ScoreSystem>();
   engine::GameObject::Create("CameraSystem")->AddComponent<Cameras::CameraSystem>();
   engine::GameObject::Create("TimeScaleSystem")->AddComponent<TimeScale::TimeScaleSystem>();
+  BuildAudio();
   BuildUICamera();
   BuildInputCanvas();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
 
   engine::GameObject::Create("WindowSystem")->AddComponent<Windows::WindowSystem>()->WindowPrefabs() =
       templates::RegisterWindowTemplates();
+  BuildScreens();
   // Covers the screen from the first frame until the first level has loaded.
   engine::Instantiate(*engine::PrefabRegistry::Find(templates::LOADING_WINDOW));
   const auto& stateAssets = OrvelGames::DataAssets::Get<GameStates::GameStateAssets>("GameStates");

@@ -5,9 +5,18 @@
 // the spawn manager that makes each level's content.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Scene.hpp"
 
 namespace content {
+
+// What the first scene adds beyond the systems, chosen by the command line.
+struct FirstSceneOptions {
+  bool titleAtLaunch = true;  // off to go straight to the level (a designer's single level)
+  std::string preview;        // a screen ScreenPreview brings up, or empty
+};
+void SetFirstSceneOptions(FirstSceneOptions options);
 
 void BuildFirstScene(engine::Scene scene);
 void BuildLevelScene(engine::Scene scene);

@@ -1,8 +1,8 @@
 // The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
-#include "content/scenes/InputGateOpener.hpp"
 #include "content/scenes/LevelLog.hpp"
+#include "content/scenes/LevelTutorial.hpp"
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 
@@ -12,8 +12,6 @@
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/LevelEvents.hpp"
-#include "game/ui/LevelPanel.hpp"
-#include "game/ui/RestartButton.hpp"
 
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
@@ -72,7 +70,7 @@ void BuildGround() {
   renderer->castShadows = false;
 }
 
-engine::Text& BuildHud() {
+void BuildHud() {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -93,11 +91,10 @@ engine::Text& BuildHud() {
   text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
   text->SetColor(engine::Color::Hex(0x2F3345));
   text->SetRaycastTarget(false);
-  return *text;
 }
 
-// The scene's objects; returns the level label.
-engine::Text& BuildSceneObjects() {
+// The scene's objects but the level label.
+void BuildSceneObjects() {
   engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
   cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -106,14 +103,12 @@ engine::Text& BuildSceneObjects() {
   BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  engine::Text& label = BuildHud();
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
       geometry::VEHICLE_LAYER_MASK;
   engine::GameObject::Create("VehicleInputResolver")
       ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
-  return label;
 }
 
 }  // namespace
@@ -126,14 +121,15 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
   renderer->castShadows = false;
 }
 
-void BuildPuzzleScene() { BuildSceneObjects(); }
+void BuildPuzzleScene() {
+  BuildSceneObjects();
+  BuildHud();
+}
 
 void BuildGameScene() {
-  engine::Text& label = BuildSceneObjects();
-  label.gameObject().AddComponent<OrvelGames::UI::LevelPanel>()->levelText = &label;
-  label.gameObject().AddComponent<OrvelGames::UI::RestartButton>();
+  BuildSceneObjects();
   engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
-  flow->AddComponent<InputGateOpener>();
+  flow->AddComponent<LevelTutorial>();
   flow->AddComponent<LevelLog>();
 }
 

@@ -14,9 +14,8 @@
 namespace content::scenes {
 
 inline constexpr std::string_view PUZZLE_SCENE = "Scenes/Puzzle.scene";
-// The puzzle scene as the game's flow reloads it for every level: its level label follows
-// the level system, R restarts the level, the input gate opens when a level has loaded,
-// and play is logged.
+// The puzzle scene as the game's flow reloads it for every level: without the label (the
+// in-game screen shows it), with what starts each level (LevelTutorial) and the play log.
 inline constexpr std::string_view GAME_SCENE = "Scenes/Game.scene";
 // The permanent scene with the level spawn manager.
 inline constexpr std::string_view LEVEL_SCENE = "Scenes/Level.scene";

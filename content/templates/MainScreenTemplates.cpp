@@ -3,6 +3,7 @@
 #include "content/templates/ScreenTemplates.hpp"
 
 #include "content/templates/UiBuilder.hpp"
+#include "content/templates/WindowTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Animator.hpp"
 #include "engine/ui/Button.hpp"
@@ -21,9 +22,11 @@
 #include "game/ui/LevelPanel.hpp"
 #include "game/ui/NextButton.hpp"
 #include "game/ui/PlayButton.hpp"
+#include "game/ui/RateUsHandler.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/LoadingWindow.hpp"
 #include "game/ui/MainMenuWindow.hpp"
+#include "game/ui/ScreenKeys.hpp"
 #include "game/ui/SettingsPopUp.hpp"
 #include "game/ui/StaticMainCanvas.hpp"
 #include "game/ui/ToastMessageWindow.hpp"
@@ -100,7 +103,7 @@ void Spinner(RectTransform& parent, Vector2 position, float size, const Color& c
 
 void BuildMainMenuWindow(engine::GameObject& root) {
   RectTransform& rect = ui::WindowRoot(root, RESULT_ORDER);
-  root.AddComponent<MainMenuWindow>();
+  auto* window = root.AddComponent<MainMenuWindow>();
   ui::Picture(ui::Fill(rect, "Veil"), std::nullopt, kMintVeil, true);
   RectTransform& safe = ui::SafePanel(rect);
   RectTransform& stack = Stack(safe, {960, 1240});
@@ -118,7 +121,13 @@ void BuildMainMenuWindow(engine::GameObject& root) {
   engine::Button& play = ui::PillButton(stack, "PlayButton", {.position = {0, -400}, .size = {640, 210}},
                                         {.color = Palette::Play, .icon = Icon::Play, .label = "开始", .labelSize = 92});
   auto* playButton = play.gameObject().AddComponent<PlayButton>();
-  play.onClick.AddListener([playButton] { playButton->_StartFirstLevel(); });
+  play.gameObject().AddComponent<DefaultButton>();
+  // Play loads the level and puts the title away (it stays up after start-up until then).
+  play.onClick.AddListener([playButton, window] {
+    if (!playButton->CanEnter()) return;
+    playButton->_StartFirstLevel();
+    window->Disappear(std::nullopt, std::nullopt, true);
+  });
   SettingsButton(CornerButton(safe, "SettingsButton", {1, 1}, Icon::Gear));
 }
 
@@ -147,7 +156,7 @@ void BuildGamePlayWindow(engine::GameObject& root) {
   layout->spacing = 26.0f;
   SettingsButton(ui::RoundButton(column, "SettingsButton", {.size = Vector2(CORNER_BUTTON)}, Icon::Gear, Palette::Ink));
 
-  engine::Button& next = ui::PillButton(safe, "NextButton",
+  engine::Button& next = ui::PillButton(safe, "NextLevelButton",
                                         {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0},
                                          .position = {1600, 70}, .size = {540, 170}},
                                         {.color = Palette::Gold, .icon = Icon::Next, .label = "下一关", .labelSize = 68});
@@ -181,9 +190,12 @@ void BuildGameWonWindow(engine::GameObject& root) {
   ui::Label(ui::Rect(stack, "Message", {.position = {0, 120}, .size = {940, 90}}), "太棒了，停车场停满了！", 56,
             Color::White());
 
-  engine::Button& next = ui::PillButton(stack, "ContinueButton", {.position = {0, -250}, .size = {620, 200}},
+  engine::Button& next = ui::PillButton(stack, std::string(NEXT_BUTTON), {.position = {0, -250}, .size = {620, 200}},
                                         {.color = Palette::Play, .icon = Icon::Next, .label = "继续", .labelSize = 88});
+  next.gameObject().AddComponent<DefaultButton>();
   next.onClick.AddListener([window] { window->_NextButton(); });
+  root.AddComponent<OrvelGames::RateUs::RateUsHandler>();
+  root.AddComponent<OrvelGames::RateUs::RequestRateUsOnEnable>();
   celebration->confettiArea = &ui::Fill(rect, "Confetti");
 }
 
@@ -201,8 +213,9 @@ void BuildGameFailedWindow(engine::GameObject& root) {
   ui::Label(ui::Rect(stack, "Title", {.position = {0, 170}, .size = {800, 130}}), "失败了", 100, Palette::Ink);
   ui::Label(ui::Rect(stack, "Message", {.position = {0, 50}, .size = {800, 80}}), "别灰心，再试一次！", 54,
             Palette::InkSoft);
-  engine::Button& retry = ui::PillButton(stack, "RetryButton", {.position = {0, -220}, .size = {580, 190}},
+  engine::Button& retry = ui::PillButton(stack, std::string(RETRY_BUTTON), {.position = {0, -220}, .size = {580, 190}},
                                          {.color = Palette::Blue, .icon = Icon::Restart, .label = "重试", .labelSize = 84});
+  retry.gameObject().AddComponent<DefaultButton>();
   retry.onClick.AddListener([window] { window->_RetryButton(); });
   window->blocker = &Blocker(rect);
 }

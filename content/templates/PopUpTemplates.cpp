@@ -12,6 +12,7 @@
 #include "engine/ui/ScaleToFit.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/ui/ScreenKeys.hpp"
 #include "game/ui/SettingsPopUp.hpp"
 
 #include <filesystem>
@@ -60,6 +61,7 @@ void CloseButton(RectTransform& card, BasePopUp& popUp) {
                                           {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-70, -70},
                                            .size = {110, 110}},
                                           Icon::Close, Palette::InkSoft);
+  close.gameObject().AddComponent<OrvelGames::UI::DefaultButton>();
   close.onClick.AddListener([&popUp] { popUp.OnBackgroundTap(); });
 }
 
@@ -70,7 +72,8 @@ engine::Toggle& SwitchRow(RectTransform& list, const char* name, const char* lab
                                                 .position = {85, 0}, .size = {104, 104}});
   ui::Picture(badge, IconSprite(Icon::Dot), colour);
   ui::Picture(ui::Rect(badge, "Glyph", {.size = {64, 64}}), IconSprite(icon), Color::White());
-  ui::Label(ui::Rect(row, "Label", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {90, 0}, .size = {-420, 0}}),
+  ui::Label(ui::Rect(row, "Label", {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f},
+                                    .position = {170, 0}, .size = {360, 0}}),
             label, 58, Palette::Ink, engine::HorizontalAlignment::Left);
   return ui::Switch(row, "Switch", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-105, 0},
                                     .size = {150, 88}});
@@ -79,7 +82,7 @@ engine::Toggle& SwitchRow(RectTransform& list, const char* name, const char* lab
 }  // namespace
 
 void BuildSettingsPopUp(engine::GameObject& root) {
-  RectTransform& card = PopUpFrame(root, {860, 1060});
+  RectTransform& card = PopUpFrame(root, {860, 960});
   auto* popUp = root.AddComponent<OrvelGames::Systems::PopUps::SettingsPopUp>();
   Title(card, "设置", 90);
   CloseButton(card, *popUp);

@@ -1,7 +1,7 @@
 // Builders of the screen templates: the windows that follow the game states, the toast, the
 // loading cover, the pop-up host, the pop-ups, the hands and the feedbacks. Their names are
-// the window classes' names; content/registry.cpp registers them and lists them in the
-// window, pop-up, tutorial and feedback systems.
+// listed in WindowTemplates.hpp, which registers them for the window, pop-up, tutorial and
+// feedback systems.
 #pragma once
 
 #include "engine/core/GameObject.hpp"

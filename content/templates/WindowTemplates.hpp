@@ -1,11 +1,11 @@
-// Builders of the window templates: the four state screens, the toast and the loading
-// cover, each a full-screen canvas with its group. Plain for now: a dimmed panel, a card
-// with a title, and the screens' buttons.
+// The names of the window, pop-up, hand and feedback templates and their registration; the
+// builders are in ScreenTemplates.hpp.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "content/templates/ScreenTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/ui/WindowSystem.hpp"
@@ -22,14 +22,13 @@ inline constexpr std::string_view LOADING_WINDOW = "Windows/LoadingWindow";
 inline constexpr std::string_view NEXT_BUTTON = "NextButton";
 inline constexpr std::string_view RETRY_BUTTON = "RetryButton";
 
-void BuildMainMenuWindow(engine::GameObject& root);
-void BuildGamePlayWindow(engine::GameObject& root);
-void BuildGameWonWindow(engine::GameObject& root);
-void BuildGameFailedWindow(engine::GameObject& root);
-void BuildToastMessageWindow(engine::GameObject& root);
-void BuildLoadingWindow(engine::GameObject& root);
+inline constexpr std::string_view STATIC_MAIN_CANVAS = "Windows/StaticMainCanvas";
 
 // Registers the window templates (idempotent) and returns the window system's list.
 std::vector<OrvelGames::Systems::Windows::WindowPrefab> RegisterWindowTemplates();
+// The same for the pop-ups, the hand tutorials and the feedbacks.
+std::vector<OrvelGames::Systems::Windows::WindowPrefab> RegisterPopUpTemplates();
+std::vector<OrvelGames::Systems::Windows::WindowPrefab> RegisterHandTemplates();
+std::vector<OrvelGames::Systems::Windows::WindowPrefab> RegisterFeedbackTemplates();
 
 }  // namespace content::templates

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/audio/AssetJson.hpp"
+#include "game/core/AssetJson.hpp"
 
 namespace OrvelGames::Systems::AudioSystems {
 namespace {

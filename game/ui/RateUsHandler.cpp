@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/services/InAppReview.hpp"
+#include "game/core/EventExtensions.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/flow/LevelSystem.hpp"
@@ -55,5 +56,7 @@ engine::Routine RateUsHandler::RequestAppReviewAndroid() {
     engine::Log::Error("Error while getting launch flow: {}", engine::ReviewErrorName(launch.Error()));
   }
 }
+
+void RequestRateUsOnEnable::OnEnable() { EventExtensions::Send(RequestRateUsEvent::Create()); }
 
 }  // namespace OrvelGames::RateUs

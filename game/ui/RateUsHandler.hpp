@@ -1,5 +1,6 @@
 // RateUsHandler: asks the platform's in-app review service for a rating when a rate-us
-// request arrives at the chosen level (the remote RateUsLevel + 1).
+// request arrives at the chosen level (the remote RateUsLevel + 1); the won screen sends one
+// each time it shows.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -33,6 +34,12 @@ class RateUsHandler : public engine::Component {
 
   engine::Ref<Systems::Publishing::RemoteConfig::RemoteConfigurationSystem> _remoteConfigurationSystem;
   engine::Ref<Systems::Levels::LevelSystem> _levelSystem;
+};
+
+// Sends the rate-us request each time its object is enabled (on the won screen: after a win).
+class RequestRateUsOnEnable : public engine::Component {
+ public:
+  void OnEnable() override;
 };
 
 }  // namespace OrvelGames::RateUs

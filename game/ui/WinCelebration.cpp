@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiTweens.hpp"
@@ -65,6 +66,8 @@ void WinCelebration::Burst() {
   if (!confettiArea) return;
   std::mt19937& random = Utility::Extentions::ExtentionHelpers::RandomGenerator();
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  // A window made this frame has not been laid out yet.
+  engine::Canvas::ForceUpdateCanvases();
   const engine::Rect area = confettiArea->rect();
   while (confetti.size() < static_cast<std::size_t>(CONFETTI_COUNT)) {
     engine::RectTransform& piece = engine::RectTransform::Create("Confetti", confettiArea.Get());

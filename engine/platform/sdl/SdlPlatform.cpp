@@ -162,7 +162,7 @@ void SdlPlatform::Handle(const SDL_Event& event, PlatformEvents& out) {
       if (key != KeyCode::None) out.keys.push_back({key, down});
       if (down && event.key.repeat == 0 && key == KeyCode::F11)
         sdlWindow->SetFullscreen(!sdlWindow->IsFullscreen());
-      if (down && key == KeyCode::Escape) out.quitRequested = true;
+      if (down && key == KeyCode::Escape && def.escapeQuits) out.quitRequested = true;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

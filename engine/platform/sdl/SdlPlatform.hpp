@@ -36,6 +36,8 @@ struct SdlPlatformDef {
   // A simulated notch: the safe area in drawable pixels, origin at the bottom left. It is
   // clipped to the drawable whenever that changes size.
   std::optional<Rect> safeArea{};
+  // Escape asks to quit; off when the game gives Escape a meaning of its own first.
+  bool escapeQuits = true;
 };
 
 class SdlPlatform final : public Platform {

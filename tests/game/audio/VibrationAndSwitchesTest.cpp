@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/core/AtomicFile.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/serial/Encoding.hpp"
 #include "game/audio/VibrationSystem.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/events/VibrationEvents.hpp"
@@ -108,6 +110,31 @@ TEST(Switches, SurviveARestartInSaveDat) {
   EXPECT_TRUE(again.vibration().IsVibrationEnabled());
   again.sound().PlayUI(&again.clickSound);
   EXPECT_TRUE(again.audioDevice->Played().empty());
+}
+
+TEST(Switches, ASwitchStoredAsAnotherTypeWarnsAndKeepsItsDefault) {
+  std::filesystem::path dir;
+  {
+    VibrationRun run(true);
+    run.world.KeepDataDir();
+    dir = run.world.dataDir();
+    run.Background();
+  }
+  const auto text = engine::AtomicFile::Read(dir / "Save.dat");
+  ASSERT_TRUE(text.has_value());
+  auto decoded = engine::serial::DecodeJson(*text);
+  ASSERT_TRUE(decoded.dictionary.has_value()) << decoded.error;
+  decoded.dictionary->Set("Orvel.Sound.IsSoundEnabled", engine::serial::Value(std::int32_t{0}));
+  decoded.dictionary->Set("Orvel.Vibration.IsVibrationEnabled", engine::serial::Value("on"));
+  ASSERT_TRUE(engine::AtomicFile::Write(dir / "Save.dat", engine::serial::EncodeJson(*decoded.dictionary)));
+
+  VibrationRun again(true, {.fps = 60.0, .dataDir = dir});
+  EXPECT_TRUE(again.sound().IsSoundEnabled());
+  EXPECT_FALSE(again.vibration().IsVibrationEnabled());
+  EXPECT_TRUE(engine::Log::Contains("Orvel.Sound.IsSoundEnabled"));
+  EXPECT_TRUE(engine::Log::Contains("Orvel.Vibration.IsVibrationEnabled"));
+  again.sound().PlayUI(&again.clickSound);
+  EXPECT_EQ(again.audioDevice->Played().size(), 1u);
 }
 
 }  // namespace

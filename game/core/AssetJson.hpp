@@ -1,7 +1,8 @@
-// Reading the fields of the audio data assets' JSON documents: every field is optional,
+// AssetJson: reading the fields of data assets' JSON documents: every field is optional,
 // an unknown field or a value of the wrong kind throws std::runtime_error naming it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -13,12 +14,14 @@
 
 #include "engine/audio/AudioClip.hpp"
 
-namespace OrvelGames::Systems::AudioSystems::AssetJson {
+namespace OrvelGames::AssetJson {
 
 // Throws unless the document is an object whose fields are all among `known`.
 void ExpectFields(const nlohmann::json& document, std::initializer_list<std::string_view> known);
 
 float ReadFloat(const nlohmann::json& document, const char* field, float fallback);
+double ReadDouble(const nlohmann::json& document, const char* field, double fallback);
+std::uint32_t ReadUInt32(const nlohmann::json& document, const char* field, std::uint32_t fallback);
 int ReadInt(const nlohmann::json& document, const char* field, int fallback);
 bool ReadBool(const nlohmann::json& document, const char* field, bool fallback);
 std::string ReadString(const nlohmann::json& document, const char* field, std::string fallback);
@@ -50,4 +53,4 @@ E ReadEnum(const nlohmann::json& document, const char* field, E fallback,
   Fail(field, *value, "a known name");
 }
 
-}  // namespace OrvelGames::Systems::AudioSystems::AssetJson
+}  // namespace OrvelGames::AssetJson

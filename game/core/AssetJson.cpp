@@ -1,13 +1,14 @@
-// Field readers of the audio data assets.
-#include "game/audio/AssetJson.hpp"
+// Field readers of the data assets.
+#include "game/core/AssetJson.hpp"
 
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClipLibrary.hpp"
 
-namespace OrvelGames::Systems::AudioSystems::AssetJson {
+namespace OrvelGames::AssetJson {
 
 void ExpectFields(const nlohmann::json& document, std::initializer_list<std::string_view> known) {
   if (!document.is_object()) {
@@ -43,6 +44,29 @@ float ReadFloat(const nlohmann::json& document, const char* field, float fallbac
     Fail(field, *value, "a number");
   }
   return value->get<float>();
+}
+
+double ReadDouble(const nlohmann::json& document, const char* field, double fallback) {
+  const nlohmann::json* value = Find(document, field);
+  if (value == nullptr) {
+    return fallback;
+  }
+  if (!value->is_number()) {
+    Fail(field, *value, "a number");
+  }
+  return value->get<double>();
+}
+
+std::uint32_t ReadUInt32(const nlohmann::json& document, const char* field, std::uint32_t fallback) {
+  const nlohmann::json* value = Find(document, field);
+  if (value == nullptr) {
+    return fallback;
+  }
+  if (!value->is_number_integer() || value->get<std::int64_t>() < 0 ||
+      value->get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+    Fail(field, *value, "a whole number from 0 to 4294967295");
+  }
+  return value->get<std::uint32_t>();
 }
 
 int ReadInt(const nlohmann::json& document, const char* field, int fallback) {
@@ -93,4 +117,4 @@ std::shared_ptr<const engine::AudioClip> ReadClip(const nlohmann::json& document
   return clip;
 }
 
-}  // namespace OrvelGames::Systems::AudioSystems::AssetJson
+}  // namespace OrvelGames::AssetJson
