@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
+#include "game/core/EventManager.hpp"
 #include "game/core/ISystem.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/ISavable.hpp"
@@ -73,6 +74,9 @@ class BaseSystem : public engine::Component, public ISystem, public ISavable {
 
   void OnDestroy() final {
     if (!Utilities::SingletonComponent<Orvel>::HasInstance()) {
+      // Shutting down: neither de-initialised nor saved, but no longer on the event bus, so
+      // that a later run of the game in the same process never calls into it.
+      EventSystem::EventManager::UnregisterAll(static_cast<T*>(this));
       return;
     }
     T* self = static_cast<T*>(this);

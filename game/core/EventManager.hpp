@@ -57,7 +57,20 @@ public:
         EventHandlers<T>::instance().Send(eventData);
     }
 
+    // Removes every callback of this receiver from every list. For an object that goes away
+    // without unregistering (a system destroyed during shut-down), so that a later run in
+    // the same process never calls it.
+    static void UnregisterAll(const void* receiver) {
+        for (void (*remove)(const void*) : Lists()) remove(receiver);
+    }
+
 private:
+    // One remover per event type that has had a handler, added with its first handler.
+    static std::vector<void (*)(const void*)>& Lists() {
+        static std::vector<void (*)(const void*)> lists;
+        return lists;
+    }
+
     // A member function pointer's bytes, kept without its class so that callbacks of any
     // receiver class share one list. Equal callbacks have equal receiver, invoker and bytes.
     using MethodBytes = std::array<std::byte, 2 * sizeof(void*)>;
@@ -93,6 +106,10 @@ private:
         static EventHandlers& instance() { return _instance; }
 
         void Add(const Callback<EventType>& callback) {
+            if (!listed) {
+                listed = true;
+                Lists().push_back([](const void* receiver) { instance().RemoveReceiver(receiver); });
+            }
             if (std::find(handlers.begin(), handlers.end(), callback) == handlers.end()) {
                 handlers.push_back(callback);
             }
@@ -111,6 +128,17 @@ private:
             // send calls it, and drop it when the outermost send ends.
             *found = Callback<EventType>{};
             hasClearedSlots = true;
+        }
+
+        void RemoveReceiver(const void* receiver) {
+            for (Callback<EventType>& callback : handlers) {
+                if (callback.receiver == receiver) callback = Callback<EventType>{};
+            }
+            if (sendDepth == 0) {
+                std::erase_if(handlers, [](const Callback<EventType>& c) { return c.invoke == nullptr; });
+            } else {
+                hasClearedSlots = true;
+            }
         }
 
         void Send(const EventType& eventData) {
@@ -145,6 +173,7 @@ private:
         std::vector<Callback<EventType>> handlers;
         int sendDepth = 0;  // sends of this type in progress, nested ones included
         bool hasClearedSlots = false;
+        bool listed = false;  // its remover is in Lists()
 
         static EventHandlers _instance;
     };

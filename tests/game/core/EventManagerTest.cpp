@@ -51,6 +51,8 @@ struct DuplicateEvent : CustomEvent {};
 struct NullEvent : CustomEvent {};
 struct IdentityEvent : CustomEvent {};
 struct BaseReceiverEvent : CustomEvent {};
+struct ForgetEvent : CustomEvent {};
+struct ForgetOtherEvent : CustomEvent {};
 
 TEST(EventManager, CallsHandlersLastRegisteredFirst) {
     Log log;
@@ -182,6 +184,20 @@ TEST(EventManager, SameCallbackIsKeptOnceAndRemovedByOneUnregister) {
     log.clear();
     EventManager::Send(DuplicateEvent());
     EXPECT_TRUE(log.empty());
+}
+
+TEST(EventManager, UnregisterAllForgetsOneReceiverInEveryList) {
+    Log log;
+    Probe<ForgetEvent> gone{log, "gone"}, kept{log, "kept"};
+    Probe<ForgetOtherEvent> goneToo{log, "goneToo"};
+    gone.Listen();
+    kept.Listen();
+    goneToo.Listen();
+    EventManager::UnregisterAll(&gone);
+    EventManager::UnregisterAll(&goneToo);
+    EventManager::Send(ForgetEvent());
+    EventManager::Send(ForgetOtherEvent());
+    EXPECT_EQ(log, (Log{"kept"}));
 }
 
 TEST(EventManager, NullObjectOrMethodIsIgnored) {
