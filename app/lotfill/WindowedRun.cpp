@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "content/scenes/ScreenPreview.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 namespace lotfill {
@@ -36,7 +37,14 @@ std::optional<int> RunWindowed(const Options& options, const std::function<void(
 
   engine::Engine engine(*platform);
   platform->Attach(engine);
-  if (!options.screenshot.empty()) platform->ScreenshotAt(options.frames, options.screenshot);
+  if (!options.screenshot.empty() && !options.preview.empty()) {
+    // The picture of a previewed screen is taken once the screen is up; --frames caps the run.
+    engine::SdlPlatform* window = platform.get();
+    content::ScreenPreview::SetOnShown(
+        [window, path = options.screenshot] { window->ScreenshotAt(engine::Time::frameCount() + 2, path); });
+  } else if (!options.screenshot.empty()) {
+    platform->ScreenshotAt(options.frames, options.screenshot);
+  }
   loadContent();
   engine.Run(options.frames);
   engine::Log::Info("Stopped after {} frames", engine::Time::frameCount());
@@ -47,6 +55,11 @@ std::optional<int> RunWindowed(const Options& options, const std::function<void(
     case engine::SdlPlatform::ScreenshotState::Pending:
       engine::Log::Error("Screenshot: the game quit at frame {}, before frame {}; nothing was saved to {}",
                          engine::Time::frameCount(), options.frames, options.screenshot);
+      return 1;
+    case engine::SdlPlatform::ScreenshotState::None:
+      if (options.screenshot.empty()) return 0;
+      engine::Log::Error("Screenshot: the {} screen was not up by frame {}; nothing was saved to {}", options.preview,
+                         options.frames, options.screenshot);
       return 1;
     default:
       return 0;

@@ -2,12 +2,14 @@
 #include "content/scenes/ScreenPreview.hpp"
 
 #include "content/scenes/TitleAtLaunch.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/services/ReviewDialog.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/EventExtensions.hpp"
@@ -47,7 +49,7 @@ bool Visible() {
 void Report(engine::Component* root) {
   if (root == nullptr) return;
   for (auto* rect : root->GetComponentsInChildren<engine::RectTransform>()) {
-    const bool pressable = rect->GetComponent<engine::Button>() != nullptr;
+    const bool pressable = rect->GetComponent<engine::Selectable>() != nullptr;
     const auto* text = rect->GetComponent<engine::Text>();
     if (!pressable && (text == nullptr || text->text().empty())) continue;
     const engine::Rect r = rect->GetScreenRect();
@@ -64,7 +66,16 @@ void PressPlay() {
   }
 }
 
+std::function<void()>& OnShown() {
+  static std::function<void()> callback;
+  return callback;
+}
+
+constexpr int QUIT_FRAMES = 6;  // frames from the callback to the quit
+
 }  // namespace
+
+void ScreenPreview::SetOnShown(std::function<void()> callback) { OnShown() = std::move(callback); }
 
 const std::vector<std::string_view>& ScreenPreview::Screens() {
   static const std::vector<std::string_view> names{"title",    "hand",    "game",   "won",  "failed",
@@ -107,7 +118,7 @@ engine::Routine ScreenPreview::Show() {
     if (screen == "won" || screen == "rating") {
       states->WinGame();
       co_await engine::WaitUntil{[] { return Visible<GameWonWindow>(); }};
-      co_await engine::WaitForSeconds{1.0f};
+      co_await engine::WaitForSeconds{0.8f};
       shown = WindowsOf().Get<GameWonWindow>();
       if (screen == "rating") {
         shown->GetComponent<OrvelGames::RateUs::RateUsHandler>()->TryToShow();
@@ -125,6 +136,10 @@ engine::Routine ScreenPreview::Show() {
   engine::Log::Info("Preview: {} is shown", screen);
   // Held as it is now (confetti in the air, the toast readable) until the screenshot.
   engine::Time::SetTimeScale(0.0f);
+  if (!OnShown()) co_return;
+  OnShown()();
+  for (int i = 0; i < QUIT_FRAMES; ++i) co_await engine::NextFrame{};
+  engine::Application::Quit();
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/routine/Routine.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ class ScreenPreview : public engine::Component {
   static const std::vector<std::string_view>& Screens();
 
   std::string screen;
+
+  // Called once the screen is up; the game then quits a few frames later (a screenshot run
+  // takes its picture in between).
+  static void SetOnShown(std::function<void()> callback);
 
   void Start() override;
 

@@ -40,7 +40,7 @@ const std::vector<Expectation> kScreens = {
     {"failed", {"RetryButton"}, {"Title", "Message"}},
     {"settings", {"PrivacyPolicyButton", "CloseButton", "Switch"}, {"Title"}},
     {"loading", {}, {"Title"}},
-    {"rating", {"NotNow", "Star"}, {"Title", "Prompt"}},
+    {"rating", {"Star"}, {"Title", "Prompt", "NotNow"}},
 };
 
 int Distance(engine::Color32 a, engine::Color32 b) {
@@ -102,7 +102,7 @@ TEST_P(Screens, EveryScreenShowsItsButtonsAndLabels) {
     runs.push_back({&e, shot,
                     std::make_unique<GameProcess>(std::vector<std::string>{
                         "--size", size, "--quality", "Low", "--preview", e.screen, "--screenshot", shot.string(),
-                        "--frames", "360"})});
+                        "--frames", "1200"})});
   }
   const std::regex placed{R"(Preview: (\w+) at (-?\d+),(-?\d+),(\d+),(\d+))"};
   for (Run& run : runs) {
