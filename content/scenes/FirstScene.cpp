@@ -3,6 +3,7 @@
 
 #include "content/levels/LevelAssets.hpp"
 #include "content/scenes/PuzzleScene.hpp"
+#include "content/scenes/ScreenLog.hpp"
 #include "content/scenes/ScreenPreview.hpp"
 #include "content/scenes/TitleAtLaunch.hpp"
 #include "content/templates/WindowTemplates.hpp"
@@ -108,6 +109,7 @@ void BuildScreens() {
   engine::GameObject::Create("FrameworkSystem")->AddComponent<Publishing::FrameworkSystem>();
   engine::GameObject* screens = engine::GameObject::Create("Screens");
   screens->AddComponent<OrvelGames::UI::ScreenKeys>();
+  screens->AddComponent<ScreenLog>();
   if (firstSceneOptions.titleAtLaunch) screens->AddComponent<TitleAtLaunch>();
   if (!firstSceneOptions.preview.empty()) screens->AddComponent<ScreenPreview>()->screen = firstSceneOptions.preview;
 }

@@ -1,6 +1,9 @@
 // The game's log of levels, swipes and stops.
 #include "content/scenes/LevelLog.hpp"
 
+#include "engine/ui/Text.hpp"
+#include "game/ui/LevelPanel.hpp"
+
 #include "content/templates/BoardGeometry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -56,6 +59,9 @@ engine::Routine LevelLog::LogWhenFramed() {
                     levels != nullptr && levels->CurrentLevel() != nullptr ? levels->CurrentLevel()->ID() : "",
                     board == nullptr ? 0 : board->width, board == nullptr ? 0 : board->height, engine::Screen::width(),
                     engine::Screen::height());
+  if (const auto* label = engine::FindObjectOfType<OrvelGames::UI::LevelPanel>(); label != nullptr && label->levelText) {
+    engine::Log::Info("Level label: {}", label->levelText->text());
+  }
   LogQueueFronts();
 }
 

@@ -3,6 +3,7 @@
 
 #include "content/scenes/TitleAtLaunch.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Transform.hpp"
@@ -89,6 +90,7 @@ engine::Routine LevelTutorial::Begin() {
       const engine::Vector3 screen = camera->WorldToScreenPoint(vehicle->transform().position());
       hand->transform().SetPosition({screen.x, screen.y, 0.0f});
       hand->Appear();
+      engine::Log::Info("Hand tutorial on the vehicle at screen {:.0f},{:.0f}", screen.x, screen.y);
       co_return;
     }
   }

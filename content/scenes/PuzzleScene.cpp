@@ -5,6 +5,7 @@
 #include "content/scenes/LevelTutorial.hpp"
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
+#include "content/templates/ScreenTemplates.hpp"
 
 #include "game/board/Constants.hpp"
 #include "game/board/GameInputManager.hpp"
@@ -128,6 +129,7 @@ void BuildPuzzleScene() {
 
 void BuildGameScene() {
   BuildSceneObjects();
+  templates::BuildLevelLabel();
   engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
   flow->AddComponent<LevelTutorial>();
   flow->AddComponent<LevelLog>();

@@ -136,13 +136,6 @@ void BuildGamePlayWindow(engine::GameObject& root) {
   root.AddComponent<GamePlayWindow>();
   RectTransform& safe = ui::SafePanel(rect);
 
-  RectTransform& level = ui::Rect(safe, "LevelPanel",
-                                  {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
-                                   .position = {0, -CORNER_MARGIN - 6}, .size = {360, 120}});
-  ui::Picture(level, PanelSprite({360, 120}, 60), Color::White().WithAlpha(0.92f));
-  auto* panel = level.gameObject().AddComponent<LevelPanel>();
-  panel->levelText = &ui::Label(ui::Fill(level, "LevelText"), "关卡 1", 64, Palette::Ink);
-
   engine::Button& restart = CornerButton(safe, "RestartButton", {0, 1}, Icon::Restart);
   auto* restartButton = restart.gameObject().AddComponent<RestartButton>();
   restart.onClick.AddListener([restartButton] { restartButton->_RestartLevel(); });
@@ -242,6 +235,17 @@ void BuildLoadingWindow(engine::GameObject& root) {
   RectTransform& stack = Stack(ui::SafePanel(rect), {960, 900});
   Logo(stack, 80);
   Spinner(stack, {0, -260}, 150, Palette::Play);
+}
+
+void BuildLevelLabel() {
+  engine::GameObject& root = *engine::GameObject::Create("LevelLabel");
+  RectTransform& safe = ui::SafePanel(ui::WindowRoot(root, HUD_ORDER - 1));
+  RectTransform& level = ui::Rect(safe, "LevelPanel",
+                                  {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
+                                   .position = {0, -CORNER_MARGIN - 6}, .size = {360, 120}});
+  ui::Picture(level, PanelSprite({360, 120}, 60), Color::White().WithAlpha(0.92f));
+  auto* panel = level.gameObject().AddComponent<LevelPanel>();
+  panel->levelText = &ui::Label(ui::Fill(level, "LevelText"), "", 64, Palette::Ink);
 }
 
 void BuildStaticMainCanvas(engine::GameObject& root) {

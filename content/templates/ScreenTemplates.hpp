@@ -32,5 +32,8 @@ void BuildTextFeedback(engine::GameObject& root);
 void BuildEmojiFeedback(engine::GameObject& root);
 // The start-up loading bar, placed in the first scene (not a window).
 void BuildGameOpenLoading();
+// The level label at the top of the safe area, placed in the game scene (not a window), so
+// that it is there when each level's load is announced.
+void BuildLevelLabel();
 
 }  // namespace content::templates
