@@ -176,6 +176,7 @@ void CurrencyDemo::Start() {
 void CurrencyDemo::Collect() {
   if (currency == nullptr || stacks.empty()) return;
   const engine::Vector3 from = stacks[nextStack++ % stacks.size()];
+  engine::Log::Info("Currency scene: collecting {} coins", COLLECT_AMOUNT);
   currency->AddCurrency(COLLECT_AMOUNT, {from.x, from.y}, {});
 }
 
