@@ -1,8 +1,14 @@
 // Sound reaching a real audio device (SDL's disk driver writes the mixed output to a file)
 // from a real click (xdotool) on a button of the currency scene in a window: the click and
 // the coin chime are heard, and with sound switched off in the saved settings the file
-// holds only silence. Skipped without a display or xdotool.
+// holds only silence. The game runs on an X server of the test's own, so no other window
+// or pointer of a parallel test gets in the way. Skipped without Xvfb or xdotool.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -17,8 +24,46 @@
 
 #include "tests/app/lotfill/GameProcess.hpp"
 
+extern char** environ;
+
 namespace lotfill::testing {
 namespace {
+
+// An Xvfb server on a free display number, made the DISPLAY of this process (and so of the
+// game and the xdotool commands it starts) while it lives.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "640x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&server, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) server = -1;
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (server > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) {
+      setenv("DISPLAY", (":" + number).c_str(), 1);
+      ready = true;
+    }
+  }
+  ~PrivateDisplay() {
+    if (server > 0) {
+      kill(server, SIGTERM);
+      waitpid(server, nullptr, 0);
+    }
+  }
+  bool Ready() const { return ready; }
+
+ private:
+  pid_t server = -1;
+  bool ready = false;
+};
 
 using namespace std::chrono_literals;
 
@@ -28,10 +73,13 @@ const std::regex kCollect{R"(Currency scene: Collect button at (\d+),(\d+))"};
 class AudioWindow : public ::testing::Test {
  protected:
   std::filesystem::path directory;
+  std::unique_ptr<PrivateDisplay> display;
 
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (set DISPLAY or use xvfb-run)";
+    if (!HasProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    display = std::make_unique<PrivateDisplay>();
+    ASSERT_TRUE(display->Ready()) << "Xvfb did not start";
     std::string pattern = (std::filesystem::temp_directory_path() / "lotfill-audio-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory = pattern;
