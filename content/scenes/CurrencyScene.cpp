@@ -83,17 +83,10 @@ std::vector<engine::Vector3> BuildCoinStacks() {
   return tops;
 }
 
-engine::Camera& UICamera() {
-  if (engine::GameObject* tagged = engine::FindWithTag("UICamera")) {
-    if (auto* camera = tagged->GetComponent<engine::Camera>()) return *camera;
-  }
-  engine::GameObject* object = engine::GameObject::Create("UICamera");
-  object->SetTag("UICamera");
-  auto* camera = object->AddComponent<engine::Camera>();
-  camera->clearFlags = engine::CameraClearFlags::Depth;
-  camera->depth = 10.0f;
-  camera->cullingMask = 0;
-  return *camera;
+// The first scene's user-interface camera; without one the canvas is an overlay.
+engine::Camera* UICamera() {
+  engine::GameObject* tagged = engine::FindWithTag("UICamera");
+  return tagged != nullptr ? tagged->GetComponent<engine::Camera>() : nullptr;
 }
 
 engine::Button& BuildButton(engine::RectTransform& parent, const char* name, const char* label,
@@ -137,7 +130,7 @@ void BuildCurrencyScene() {
   engine::RectTransform& root = engine::RectTransform::Create("CurrencyCanvas");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetRenderMode(engine::CanvasRenderMode::ScreenSpaceCamera);
-  canvas->SetWorldCamera(&UICamera());
+  canvas->SetWorldCamera(UICamera());
   canvas->SetPlaneDistance(UI_PLANE_DISTANCE);
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
   canvas->SetReferenceResolution({1080.0f, 1920.0f});
