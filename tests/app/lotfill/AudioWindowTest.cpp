@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@ namespace {
 class PrivateDisplay {
  public:
   PrivateDisplay() {
+    if (const char* display = std::getenv("DISPLAY")) previous = display;
     int fds[2];
     if (pipe(fds) != 0) return;
     std::string fd = std::to_string(fds[1]);
@@ -53,6 +55,11 @@ class PrivateDisplay {
     }
   }
   ~PrivateDisplay() {
+    if (previous) {
+      setenv("DISPLAY", previous->c_str(), 1);
+    } else {
+      unsetenv("DISPLAY");
+    }
     if (server > 0) {
       kill(server, SIGTERM);
       waitpid(server, nullptr, 0);
@@ -61,6 +68,7 @@ class PrivateDisplay {
   bool Ready() const { return ready; }
 
  private:
+  std::optional<std::string> previous;
   pid_t server = -1;
   bool ready = false;
 };
