@@ -1,5 +1,5 @@
-// Main-thread cost of a one-shot user-interface sound (SoundSystem::PlayUI on SDL_mixer with
-// the dummy driver, the shipped click) and of a haptic trigger through the vibration system
+// Main-thread cost of a one-shot user-interface sound (SoundSystem::PlayUI with the shipped
+// click, on SDL_mixer with the dummy driver and on the headless recording device) and of a haptic trigger through the vibration system
 // (a pulse that plays and one the spacing drops), with heap allocations per call once warm.
 // Target: at most 5 us each and no allocation.
 #include "bench/AllocationCounter.hpp"
@@ -13,6 +13,7 @@
 
 #include "content/registry.hpp"
 #include "engine/audio/AudioOutput.hpp"
+#include "engine/audio/NullAudioDevice.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Engine.hpp"
@@ -44,12 +45,19 @@ struct Game {
   engine::HeadlessPlatform platform;
   engine::Engine engine{platform};
   engine::NullHapticsDevice* haptics = nullptr;
+  engine::NullAudioDevice* nullAudio = nullptr;
 
-  Game() {
+  explicit Game(bool sdlAudio = true) {
     engine::Application::SetPersistentDataPath(DataDir());
     engine::Log::SetFilter(engine::LogLevel::Warning);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    engine::AudioOutput::Instance().SetDevice(std::make_unique<engine::SdlAudioDevice>());
+    if (sdlAudio) {
+      engine::AudioOutput::Instance().SetDevice(std::make_unique<engine::SdlAudioDevice>());
+    } else {
+      auto device = std::make_unique<engine::NullAudioDevice>();
+      nullAudio = device.get();
+      engine::AudioOutput::Instance().SetDevice(std::move(device));
+    }
     auto device = std::make_unique<engine::NullHapticsDevice>();
     haptics = device.get();
     engine::HapticsOutput::Instance().SetDevice(std::move(device));
@@ -68,21 +76,30 @@ void Allocations(benchmark::State& state, long long before, const char* name) {
                                             benchmark::Counter::kAvgIterations);
 }
 
-void BM_PlayUIOneShot(benchmark::State& state) {
-  Game game;
+void PlayUIOneShot(benchmark::State& state, bool sdlAudio) {
+  Game game(sdlAudio);
   auto* sound = Orvel::GetSystem<AudioSystems::SoundSystem::SoundSystem>();
   const AudioSystems::Sound* click = sound->GetSoundData("", AudioSystems::SoundType::ButtonClick);
   const auto play = [&](long long i) {
     sound->PlayUI(click);
-    if (i % PLAYS_PER_STOP == PLAYS_PER_STOP - 1) sound->AudioSource()->Stop();
+    if (i % PLAYS_PER_STOP == PLAYS_PER_STOP - 1) {
+      sound->AudioSource()->Stop();
+      // The record of what played keeps its room.
+      if (game.nullAudio != nullptr && i % 1024 == 1023) game.nullAudio->ClearPlayed();
+    }
   };
-  for (int i = 0; i < 4 * PLAYS_PER_STOP; ++i) play(i);
+  for (int i = 0; i < 2048; ++i) play(i);
   const long long before = bench::allocations.load();
   long long i = 0;
   for (auto _ : state) play(i++);
   Allocations(state, before, "allocs_per_play");
 }
+
+void BM_PlayUIOneShot(benchmark::State& state) { PlayUIOneShot(state, true); }
 BENCHMARK(BM_PlayUIOneShot);
+
+void BM_PlayUIOneShotHeadless(benchmark::State& state) { PlayUIOneShot(state, false); }
+BENCHMARK(BM_PlayUIOneShotHeadless);
 
 void BM_TriggerHapticPulse(benchmark::State& state) {
   Game game;
