@@ -2,6 +2,7 @@
 #include "content/registry.hpp"
 
 #include "content/scenes/FirstScene.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
@@ -48,6 +49,7 @@ std::vector<engine::SceneBuild> Scenes() {
       {std::string(scenes::LEVEL_SCENE), &BuildLevelScene},
       {std::string(scenes::GAME_SCENE), [](engine::Scene) { scenes::BuildGameScene(); }},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+      {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
   };
 }
 
@@ -57,6 +59,8 @@ void RegisterAll() {
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   OrvelGames::DataAssets::Register("GameStates", kAssets / "GameStates.json");
   OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
+  OrvelGames::DataAssets::Register("Currencies", kAssets / "Currencies.json");
+  OrvelGames::DataAssets::Register("Coins", kAssets / "currencies" / "Coins.json");
   for (const char* sound : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled",
                             "CurrencyUpdate", "Music1"}) {
     OrvelGames::DataAssets::Register(sound, kAssets / "sounds" / (std::string(sound) + ".json"));

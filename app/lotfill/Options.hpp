@@ -32,6 +32,7 @@ struct Options {
   bool dev = false;       // the development run: simulated ads, safe areas and the F key
   std::string simDevice;  // a phone whose safe area a development run simulates
   std::string preview;    // a screen to bring up at start (for screenshots)
+  std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -118,6 +119,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->type_name("N")
       ->check(CLI::Range(1, 1000000))
       ->needs(headless)
+      ->excludes(level);
+  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
+      ->check(CLI::IsMember({"currency"}))
+      ->excludes(headless)
       ->excludes(level);
 }
 

@@ -2,6 +2,7 @@
 #include "app/lotfill/WindowedGame.hpp"
 
 #include "content/registry.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/FirstScene.hpp"
 
 #include "engine/core/Engine.hpp"
@@ -26,10 +27,15 @@ engine::Routine SelectQuality(std::string name) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
-  // A single level file goes straight to its level; the shipped list starts on the title.
-  content::SetFirstSceneOptions({.titleAtLaunch = !options.singleLevel, .preview = options.preview});
+  // A single level file or a scene of its own goes straight to it; the shipped list starts on
+  // the title.
+  content::SetFirstSceneOptions(
+      {.titleAtLaunch = !options.singleLevel && options.scene.empty(), .preview = options.preview});
   engine::SceneManager::LoadScene(content::kFirstScene);
   if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
+  if (options.scene == "currency") {
+    engine::SceneManager::LoadScene(content::scenes::CURRENCY_SCENE, engine::LoadSceneMode::Additive);
+  }
 }
 
 }  // namespace lotfill

@@ -14,6 +14,8 @@ struct GameOptions {
   std::string quality;
   // A screen to bring up for a screenshot (see ScreenPreview), or empty.
   std::string preview;
+  // "currency" opens the currency scene over the game; empty plays the levels.
+  std::string scene;
 };
 
 // Registers the content and loads the first scene; the levels follow from the next frame.

@@ -109,7 +109,10 @@ int main(int argc, char** argv) {
   if (!options.level.empty() && options.dataDir.empty()) {
     engine::Application::SetPersistentDataPath(ScratchDataDir());
   }
-  const lotfill::GameOptions game{.singleLevel = !options.level.empty(), .quality = options.quality, .preview = options.preview};
+  const lotfill::GameOptions game{.singleLevel = !options.level.empty(),
+                                  .quality = options.quality,
+                                  .preview = options.preview,
+                                  .scene = options.scene};
   if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");

@@ -10,7 +10,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/render/Camera.hpp"
+#include "content/templates/CurrencyPanelTemplate.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/SafeAreaPanel.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/audio/AudioMixerSettings.hpp"
@@ -114,6 +116,31 @@ void BuildScreens() {
   if (!firstSceneOptions.preview.empty()) screens->AddComponent<ScreenPreview>()->screen = firstSceneOptions.preview;
 }
 
+// A counter at the top of the screen for each currency the content shows; none ships.
+void BuildCurrencyHud() {
+  const auto& list = OrvelGames::DataAssets::Get<templates::ShownCurrencies>("Currencies");
+  if (list.shown.empty()) {
+    return;
+  }
+  engine::RectTransform& root = engine::RectTransform::Create("CurrencyHud");
+  auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
+  canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution({1080.0f, 1920.0f});
+  canvas->SetMatchWidthOrHeight(0.5f);
+  canvas->SetSortingOrder(30);
+  engine::RectTransform& safe = engine::RectTransform::Create("SafeArea", &root);
+  safe.gameObject().AddComponent<engine::SafeAreaPanel>();
+  auto* currencies = Orvel::GetSystem<Currency::CurrencySystem>();
+  float top = 24.0f;  // layout units below the safe area's top
+  for (const std::string& name : list.shown) {
+    Currency::CurrencyData& currency = templates::LoadCurrency(name);
+    currencies->currencyScriptables.push_back(&currency);
+    auto& panel = templates::BuildCurrencyPanel(safe, currency);
+    panel.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -top});
+    top += templates::CURRENCY_PANEL_HEIGHT + 12.0f;
+  }
+}
+
 }  // namespace
 
 void SetFirstSceneOptions(FirstSceneOptions options) { firstSceneOptions = std::move(options); }
@@ -130,6 +157,7 @@ void BuildFirstScene(engine::Scene) {
   BuildAudio();
   BuildUICamera();
   BuildInputCanvas();
+  BuildCurrencyHud();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
 
   engine::GameObject::Create("WindowSystem")->AddComponent<Windows::WindowSystem>()->WindowPrefabs() =

@@ -20,6 +20,7 @@
 #include "game/ui/GameFailedWindow.hpp"
 #include "game/ui/GamePlayWindow.hpp"
 #include "game/ui/GameWonWindow.hpp"
+#include "game/ui/LevelPanel.hpp"
 #include "game/ui/LoadingWindow.hpp"
 #include "game/ui/MainMenuWindow.hpp"
 #include "game/ui/PlayButton.hpp"
@@ -133,6 +134,8 @@ engine::Routine ScreenPreview::Show() {
     }
   }
   Report(shown);
+  // The level label is the game scene's, beside the in-game screen.
+  if (screen == "game") Report(engine::FindObjectOfType<OrvelGames::UI::LevelPanel>());
   engine::Log::Info("Preview: {} is shown", screen);
   // Held as it is now (confetti in the air, the toast readable) until the screenshot.
   engine::Time::SetTimeScale(0.0f);

@@ -1,12 +1,11 @@
 // Music: look-up, play, pause and resume, the switch.
 #include "game/audio/MusicSystem.hpp"
 
+#include "game/audio/ListenableLookup.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/AudioEvents.hpp"
-#include "game/util/StringHelpers.hpp"
 
 namespace OrvelGames::Systems::AudioSystems::MusicSystem {
-using Utility::Extentions::IsBlank;
 
 void MusicSystem::Initialize() {
   BaseSystem::Initialize();
@@ -14,13 +13,7 @@ void MusicSystem::Initialize() {
 }
 
 const Music* MusicSystem::GetMusicData(std::string_view name, MusicType musicType) const {
-  const bool byType = IsBlank(name);
-  for (const Music* music : musicList) {
-    if (music != nullptr && (byType ? music->TypeEnum() == musicType : music->Name() == name)) {
-      return music;
-    }
-  }
-  return nullptr;
+  return FindListenable(musicList, name, musicType);
 }
 
 void MusicSystem::Play(std::string_view name, MusicType musicType) {

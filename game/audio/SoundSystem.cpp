@@ -1,12 +1,11 @@
 // Sound effects: look-up, user-interface and per-object playing, the switch.
 #include "game/audio/SoundSystem.hpp"
 
+#include "game/audio/ListenableLookup.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/AudioEvents.hpp"
-#include "game/util/StringHelpers.hpp"
 
 namespace OrvelGames::Systems::AudioSystems::SoundSystem {
-using Utility::Extentions::IsBlank;
 
 void SoundSystem::Initialize() {
   BaseSystem::Initialize();
@@ -14,13 +13,7 @@ void SoundSystem::Initialize() {
 }
 
 const Sound* SoundSystem::GetSoundData(std::string_view name, SoundType soundType) const {
-  const bool byType = IsBlank(name);
-  for (const Sound* sound : uiSounds) {
-    if (sound != nullptr && (byType ? sound->TypeEnum() == soundType : sound->Name() == name)) {
-      return sound;
-    }
-  }
-  return nullptr;
+  return FindListenable(uiSounds, name, soundType);
 }
 
 void SoundSystem::PlayUI(const Sound* soundData, std::string_view name, SoundType soundType) {

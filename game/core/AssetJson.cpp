@@ -35,71 +35,55 @@ void Fail(const char* field, const nlohmann::json& value, std::string_view expec
                            std::string(expected));
 }
 
-float ReadFloat(const nlohmann::json& document, const char* field, float fallback) {
+namespace {
+
+// The field's value as T when `valid` accepts it; the fallback when the field is absent.
+template <class T, class Valid>
+T Read(const nlohmann::json& document, const char* field, T fallback, Valid valid,
+       std::string_view expected) {
   const nlohmann::json* value = Find(document, field);
   if (value == nullptr) {
     return fallback;
   }
-  if (!value->is_number()) {
-    Fail(field, *value, "a number");
+  if (!valid(*value)) {
+    Fail(field, *value, expected);
   }
-  return value->get<float>();
+  return value->get<T>();
+}
+
+bool IsNumber(const nlohmann::json& v) { return v.is_number(); }
+bool IsInteger(const nlohmann::json& v) { return v.is_number_integer(); }
+bool IsBoolean(const nlohmann::json& v) { return v.is_boolean(); }
+bool IsString(const nlohmann::json& v) { return v.is_string(); }
+bool IsUInt32(const nlohmann::json& v) {
+  return v.is_number_integer() && v.get<std::int64_t>() >= 0 &&
+         v.get<std::int64_t>() <= std::numeric_limits<std::uint32_t>::max();
+}
+
+}  // namespace
+
+float ReadFloat(const nlohmann::json& document, const char* field, float fallback) {
+  return Read(document, field, fallback, IsNumber, "a number");
 }
 
 double ReadDouble(const nlohmann::json& document, const char* field, double fallback) {
-  const nlohmann::json* value = Find(document, field);
-  if (value == nullptr) {
-    return fallback;
-  }
-  if (!value->is_number()) {
-    Fail(field, *value, "a number");
-  }
-  return value->get<double>();
+  return Read(document, field, fallback, IsNumber, "a number");
 }
 
 std::uint32_t ReadUInt32(const nlohmann::json& document, const char* field, std::uint32_t fallback) {
-  const nlohmann::json* value = Find(document, field);
-  if (value == nullptr) {
-    return fallback;
-  }
-  if (!value->is_number_integer() || value->get<std::int64_t>() < 0 ||
-      value->get<std::int64_t>() > std::numeric_limits<std::uint32_t>::max()) {
-    Fail(field, *value, "a whole number from 0 to 4294967295");
-  }
-  return value->get<std::uint32_t>();
+  return Read(document, field, fallback, IsUInt32, "a whole number from 0 to 4294967295");
 }
 
 int ReadInt(const nlohmann::json& document, const char* field, int fallback) {
-  const nlohmann::json* value = Find(document, field);
-  if (value == nullptr) {
-    return fallback;
-  }
-  if (!value->is_number_integer()) {
-    Fail(field, *value, "a whole number");
-  }
-  return value->get<int>();
+  return Read(document, field, fallback, IsInteger, "a whole number");
 }
 
 bool ReadBool(const nlohmann::json& document, const char* field, bool fallback) {
-  const nlohmann::json* value = Find(document, field);
-  if (value == nullptr) {
-    return fallback;
-  }
-  if (!value->is_boolean()) {
-    Fail(field, *value, "true or false");
-  }
-  return value->get<bool>();
+  return Read(document, field, fallback, IsBoolean, "true or false");
 }
 
 std::string ReadString(const nlohmann::json& document, const char* field, std::string fallback) {
-  const nlohmann::json* value = Find(document, field);
-  if (value == nullptr) {
-    return fallback;
-  }
-  if (!value->is_string()) {
-    Fail(field, *value, "a string");
-  }
-  return value->get<std::string>();
+  return Read(document, field, std::move(fallback), IsString, "a string");
 }
 
 std::shared_ptr<const engine::AudioClip> ReadClip(const nlohmann::json& document, const char* field) {

@@ -57,6 +57,11 @@ double CurrencyData::SetCurrency(double amount, engine::Vector2 senderPos,
   SetCurrency(amount);
   if (OnCurrencyUpdateFlow) {
     OnCurrencyUpdateFlow(amount - old, senderPos, std::move(onComplete));
+  } else {
+    // No display flies this currency: the displays still count the change, and the caller
+    // still hears that it is done.
+    OnVisibleCurrencyUpdate(amount - old, false);
+    if (onComplete) onComplete();
   }
   return Currency();
 }

@@ -102,7 +102,8 @@ class CurrencyData {
   // Sets the balance and tells OnVisibleCurrencyUpdate the requested change (amount minus
   // the old balance, before the clamp at 0). Returns the stored balance.
   double SetCurrency(double amount, bool isAnimated);
-  // The same, telling OnCurrencyUpdateFlow instead.
+  // The same, telling OnCurrencyUpdateFlow instead; while no display has set it, the
+  // change goes to OnVisibleCurrencyUpdate (counted) and onComplete is called at once.
   double SetCurrency(double amount, engine::Vector2 senderPos, std::function<void()> onComplete);
   double AddCurrency(double amount, bool isAnimated);
   double AddCurrency(double amount, engine::Vector2 senderPos, std::function<void()> onComplete);

@@ -63,6 +63,13 @@ TEST_F(CurrencyTest, BalanceBelowZeroIsStoredAsZeroButTheDeltaIsTheRequestedOne)
   EXPECT_EQ(flowFrom, engine::Vector2(3.0f, 4.0f));
   EXPECT_TRUE(completed);
   EXPECT_EQ(updates.size(), 1u) << "a flow update does not call the plain slot";
+
+  gold.OnCurrencyUpdateFlow = nullptr;
+  completed = false;
+  EXPECT_EQ(gold.AddCurrency(2.0, {0.0f, 0.0f}, [&] { completed = true; }), 9.0);
+  EXPECT_TRUE(completed) << "with no display flying it, the caller still hears the end";
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[1], (std::pair<double, bool>{2.0, false})) << "and displays count the change";
 }
 
 TEST_F(CurrencyTest, ABalanceStoredAsAnotherTypeWarnsAndFallsBack) {
