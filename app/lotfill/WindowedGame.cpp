@@ -30,7 +30,9 @@ void LoadGame(const GameOptions& options) {
   // A single level file or a scene of its own goes straight to it; the shipped list starts on
   // the title.
   content::SetFirstSceneOptions(
-      {.titleAtLaunch = !options.singleLevel && options.scene.empty(), .preview = options.preview});
+      {.titleAtLaunch = !options.singleLevel && options.scene.empty(),
+       .handTutorial = !options.singleLevel,
+       .preview = options.preview});
   engine::SceneManager::LoadScene(content::kFirstScene);
   if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
   if (options.scene == "currency") {

@@ -3,6 +3,7 @@
 
 #include "content/levels/LevelAssets.hpp"
 #include "content/scenes/PuzzleScene.hpp"
+#include "content/scenes/LevelTutorial.hpp"
 #include "content/scenes/ScreenLog.hpp"
 #include "content/scenes/ScreenPreview.hpp"
 #include "content/scenes/TitleAtLaunch.hpp"
@@ -143,7 +144,10 @@ void BuildCurrencyHud() {
 
 }  // namespace
 
-void SetFirstSceneOptions(FirstSceneOptions options) { firstSceneOptions = std::move(options); }
+void SetFirstSceneOptions(FirstSceneOptions options) {
+  firstSceneOptions = std::move(options);
+  LevelTutorial::showHand = firstSceneOptions.handTutorial;
+}
 
 void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("Orvel")->AddComponent<Orvel>();

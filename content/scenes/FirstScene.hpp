@@ -14,6 +14,7 @@ namespace content {
 // What the first scene adds beyond the systems, chosen by the command line.
 struct FirstSceneOptions {
   bool titleAtLaunch = true;  // off to go straight to the level (a designer's single level)
+  bool handTutorial = true;   // the hand on a new player's first level; off for a single level
   std::string preview;        // a screen ScreenPreview brings up, or empty
 };
 void SetFirstSceneOptions(FirstSceneOptions options);

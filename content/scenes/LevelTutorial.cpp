@@ -84,7 +84,7 @@ engine::Routine LevelTutorial::Begin() {
   auto* states = Orvel::GetSystem<GameStates::GameStateSystem>();
   engine::Camera* camera = Orvel::GetSystem<Cameras::CameraSystem>()->MainCamera();
   OrvelGames::Vehicle::VehicleBase* vehicle = camera != nullptr ? FrontVehicle(*camera) : nullptr;
-  if (Orvel::GetSystem<Levels::LevelSystem>()->HighestLevelNumber() == 1 && vehicle != nullptr) {
+  if (showHand && Orvel::GetSystem<Levels::LevelSystem>()->HighestLevelNumber() == 1 && vehicle != nullptr) {
     auto* hand = Orvel::GetSystem<Tutorial::TutorialSystem>()->ForceGet<Tutorial::SwipeHandTutorial>();
     if (hand != nullptr) {
       const engine::Vector3 screen = camera->WorldToScreenPoint(vehicle->transform().position());

@@ -13,6 +13,9 @@ namespace content {
 
 class LevelTutorial : public engine::Component {
  public:
+  // Off: every level starts at once (a designer's run of one level file).
+  static inline bool showHand = true;
+
   void OnEnable() override;
   void OnDisable() override;
   void HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent& e);

@@ -100,6 +100,7 @@ class AudioWindow : public ::testing::Test {
   // Clicks Collect in the currency scene and returns the bytes the audio device wrote.
   std::vector<char> ClickCollect(const std::filesystem::path& dataDir) {
     const std::filesystem::path output = directory / (dataDir.filename().string() + ".raw");
+    const PointerLock pointer;
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     GameProcess game({"--scene", "currency", "--size", "270x480", "--quality", "Low", "--data-dir", dataDir.string()});

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,19 @@ void GameProcess::Stop() {
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   child = -1;
+}
+
+PointerLock::PointerLock() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string name = "lotfill-pointer" + std::string(display != nullptr ? display : "") + ".lock";
+  fd = ::open((std::filesystem::temp_directory_path() / name).c_str(), O_CREAT | O_RDWR, 0666);
+  if (fd >= 0) ::flock(fd, LOCK_EX);
+}
+
+PointerLock::~PointerLock() {
+  if (fd < 0) return;
+  ::flock(fd, LOCK_UN);
+  ::close(fd);
 }
 
 bool HasProgram(const std::string& name) {

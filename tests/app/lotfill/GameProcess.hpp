@@ -45,6 +45,19 @@ class GameProcess {
   std::optional<int> exitCode;
 };
 
+// Holds the display's pointer for a test that clicks or drags in a visible window: tests
+// running at once on one display take turns, so no other window pops up under the pointer.
+class PointerLock {
+ public:
+  PointerLock();
+  PointerLock(const PointerLock&) = delete;
+  PointerLock& operator=(const PointerLock&) = delete;
+  ~PointerLock();
+
+ private:
+  int fd = -1;
+};
+
 // Whether a program of this name is on the PATH.
 bool HasProgram(const std::string& name);
 // Runs a shell command line, returning its standard output; none when it fails.

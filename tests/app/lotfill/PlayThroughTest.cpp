@@ -69,6 +69,7 @@ class PlayThrough : public ::testing::Test {
 };
 
 TEST_F(PlayThrough, TitlePlayHandSolveWonContinueLevelTwoAndSettings) {
+  const PointerLock pointer;
   GameProcess game(kWindow);
   ASSERT_TRUE(game.started());
   // The title comes back up after the start-up load; its play button is where it says.
@@ -86,6 +87,8 @@ TEST_F(PlayThrough, TitlePlayHandSolveWonContinueLevelTwoAndSettings) {
   // The level loads again behind the loading cover, and the hand shows the first move.
   const auto hand = WaitAfter(game, std::regex(R"(Hand tutorial on the vehicle at screen (\d+),(\d+))"), again->end);
   ASSERT_TRUE(hand) << game.Output();
+  // Once the hand is up, the input gate is open.
+  ASSERT_TRUE(WaitAfter(game, std::regex("Screen shown: SwipeHandTutorial"), hand->end)) << game.Output();
   std::vector<std::pair<int, int>> fronts(3);
   const std::string output = game.Output();
   const std::size_t ready = output.rfind("Level 1 ready", hand->end);

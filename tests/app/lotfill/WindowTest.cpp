@@ -101,6 +101,7 @@ TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
 
 TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {
   if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  const PointerLock pointer;
   GameProcess game(Arguments({"--level", ShippedLevel("003.json").string()}));
   ASSERT_TRUE(game.started());
   const auto front = game.WaitForLine(kQueueFront, 60s);
