@@ -41,11 +41,7 @@ class FeedbackSystem : public BaseSystem<FeedbackSystem> {
   // drawn above what is there. Null, with the framework's error, without a template.
   template <class T>
   T* Create(engine::Canvas* onCanvas = nullptr, const engine::Prefab* prefab = nullptr) {
-    if (prefab == nullptr) {
-      const auto found = std::find_if(_feedbackPrefabs.begin(), _feedbackPrefabs.end(),
-                                      [](const Windows::WindowPrefab& entry) { return entry.type == typeid(T); });
-      if (found != _feedbackPrefabs.end()) prefab = found->prefab;
-    }
+    if (prefab == nullptr) prefab = Windows::FindPrefab<T>(_feedbackPrefabs);
     if (prefab == nullptr) {
       engine::Log::Error(
           "Feedback prefab can not be found on feedbackPrefabs List. Please add prefab to list on FeedbackService!");

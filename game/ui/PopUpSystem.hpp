@@ -46,11 +46,7 @@ class PopUpSystem : public BaseSystem<PopUpSystem> {
   // request in the same frame finds it instead of stacking a second pop-up.
   template <class T>
   T* Create(const engine::Prefab* prefab = nullptr) {
-    if (prefab == nullptr) {
-      const auto found = std::find_if(_popupPrefabs.begin(), _popupPrefabs.end(),
-                                      [](const Windows::WindowPrefab& entry) { return entry.type == typeid(T); });
-      if (found != _popupPrefabs.end()) prefab = found->prefab;
-    }
+    if (prefab == nullptr) prefab = Windows::FindPrefab<T>(_popupPrefabs);
     if (prefab == nullptr) {
       engine::Log::Error("Popup prefab can not be found on popupPrefabs List. Please add prefab to list on PopupService!");
       return nullptr;

@@ -45,11 +45,7 @@ class TutorialSystem : public BaseSystem<TutorialSystem> {
     const auto hands = handTutorials();
     for (auto it = hands.rbegin(); it != hands.rend() && found == nullptr; ++it) found = dynamic_cast<T*>(*it);
     if (found != nullptr && found->IsVisible()) return found;
-    if (prefab == nullptr) {
-      const auto entry = std::find_if(handTutorialPrefabs.begin(), handTutorialPrefabs.end(),
-                                      [](const Windows::WindowPrefab& e) { return e.type == typeid(T); });
-      if (entry != handTutorialPrefabs.end()) prefab = entry->prefab;
-    }
+    if (prefab == nullptr) prefab = Windows::FindPrefab<T>(handTutorialPrefabs);
     if (prefab == nullptr) {
       engine::Log::Error(
           "Hand tutorial prefab can not be found on handTutorialPrefabs List. Please add prefab to list on "

@@ -25,6 +25,14 @@ struct WindowPrefab {
   }
 };
 
+// The first template in the list whose window is of class T, or null.
+template <class T>
+const engine::Prefab* FindPrefab(const std::vector<WindowPrefab>& prefabs) {
+  const auto found =
+      std::find_if(prefabs.begin(), prefabs.end(), [](const WindowPrefab& entry) { return entry.type == typeid(T); });
+  return found != prefabs.end() ? found->prefab : nullptr;
+}
+
 class WindowSystem : public BaseSystem<WindowSystem> {
  public:
   static constexpr int PLANE_DISTANCE = 100;
@@ -50,11 +58,7 @@ class WindowSystem : public BaseSystem<WindowSystem> {
   // an error, when there is no template.
   template <class T>
   T* Create(const engine::Prefab* prefab = nullptr) {
-    if (prefab == nullptr) {
-      const auto found = std::find_if(windowPrefabs.begin(), windowPrefabs.end(),
-                                      [](const WindowPrefab& entry) { return entry.type == typeid(T); });
-      if (found != windowPrefabs.end()) prefab = found->prefab;
-    }
+    if (prefab == nullptr) prefab = FindPrefab<T>(windowPrefabs);
     if (prefab == nullptr) {
       engine::Log::Error("Popup prefab can not be found on popupPrefabs List. Please add prefab to list on PopupService!");
       return nullptr;
