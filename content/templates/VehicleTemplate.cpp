@@ -6,6 +6,7 @@
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
+#include "content/templates/VehicleBody.hpp"
 #include "content/templates/VehicleBodyTint.hpp"
 
 #include "game/board/Constants.hpp"
@@ -13,15 +14,11 @@
 #include "game/vehicles/VehicleHead.hpp"
 #include "game/vehicles/VehicleRenderer.hpp"
 
-#include "engine/deform/SplineMeshDeformer.hpp"
-
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/spline/Spline.hpp"
 
 #include <string>
-#include <vector>
 
 namespace content::templates {
 namespace {
@@ -34,48 +31,13 @@ using namespace geometry;
 constexpr float FORWARD_MOVE_SPEED = 1.1f;
 // The material slot of the paint's renderer that shows the body colour.
 constexpr int BODY_SLOT = 0;
-// How far the spline reaches past the centres of the end blocks (world units): to the
-// body's ends, so that the bumpers bend with it.
-constexpr float SPLINE_END_REACH = 0.45f;
 
-engine::MeshRenderer* AddPart(GameObject& body, looks::VehiclePart part, int length, float z) {
-  static constexpr const char* NAMES[] = {"Paint", "Glass", "FrontTrim", "Headlights", "RearTrim", "Taillights", "Axle"};
-  GameObject* look = GameObject::Create(NAMES[static_cast<int>(part)], &body.transform());
-  look->transform().SetLocalPosition({0.0f, 0.0f, z});
-  auto* renderer = look->AddComponent<engine::MeshRenderer>();
-  renderer->SetMesh(looks::VehiclePartMesh(part, length));
-  renderer->SetSharedMaterials({looks::VehiclePartMaterial(part)});
-  renderer->castShadows = part != looks::VehiclePart::Glass && part != looks::VehiclePart::Headlights &&
-                          part != looks::VehiclePart::Taillights;
-  return renderer;
-}
-
-// The renderer's object: the spline through the blocks and the body it bends, its shell
-// bent and its wheels and lights carried along. The paint comes last, as the vehicle paints
-// its last renderer.
+// The renderer's object, with the body spline and the body under it.
 engine::MeshRenderer* BuildRenderer(GameObject& root, int length) {
   GameObject* holder = GameObject::Create("VehicleRenderer", &root.transform());
   holder->AddComponent<OrvelGames::Vehicle::VehicleRenderer>();
   GameObject* splineObject = GameObject::Create("BodySpline", &holder->transform());
-  auto* spline = splineObject->AddComponent<engine::Spline>();
-  std::vector<engine::Vector3> points{{0.0f, 0.0f, -static_cast<float>(length - 1) - SPLINE_END_REACH}};
-  for (int i = length - 1; i >= 0; --i) points.emplace_back(0.0f, 0.0f, -static_cast<float>(i));
-  points.emplace_back(0.0f, 0.0f, SPLINE_END_REACH);
-  spline->SetPoints(points, engine::SplineSpace::Local);
-  spline->Rebuild(true);
-
-  GameObject* body = GameObject::Create("Body", &splineObject->transform());
-  auto* deformer = splineObject->AddComponent<engine::SplineMeshDeformer>();
-  deformer->spline = spline;
-  deformer->body = &body->transform();
-  using looks::VehiclePart;
-  for (const VehiclePart part : {VehiclePart::FrontTrim, VehiclePart::Headlights, VehiclePart::RearTrim,
-                                 VehiclePart::Taillights, VehiclePart::Axle}) {
-    for (const float z : looks::VehiclePartPlaces(part, length))
-      deformer->pieces.emplace_back(&AddPart(*body, part, length, z)->transform());
-  }
-  deformer->renderers.emplace_back(AddPart(*body, VehiclePart::Glass, length, 0.0f));
-  deformer->renderers.emplace_back(AddPart(*body, VehiclePart::Paint, length, 0.0f));
+  engine::SplineMeshDeformer* deformer = BuildBendingBody(*splineObject, length);
   deformer->Bind();
   return deformer->renderers.back().Get();
 }
