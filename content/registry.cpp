@@ -7,6 +7,7 @@
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/stream/AssetStreaming.hpp"
 #include "game/core/DataAssets.hpp"
 
 #include <filesystem>
@@ -41,6 +42,7 @@ std::vector<engine::SceneBuild> Scenes() {
 void RegisterAll() {
   RegisterTemplates();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  engine::AssetStreaming::SetCatalog(engine::AssetCatalog::Read(kAssets / "Catalog.json"));
   engine::SceneManager::SetBuildList(Scenes());
 }
 
