@@ -11,6 +11,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "content/registry.hpp"
+
 #include "engine/core/SafeAreaOption.hpp"
 #include "engine/render/QualitySettings.hpp"
 
@@ -27,6 +29,7 @@ struct Options {
   std::string quality;                   // a quality level name; empty keeps the app settings'
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
+  std::string scene;   // a scene of the build list to show instead of the game
   bool trace = false;
 };
 
@@ -99,6 +102,13 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  std::vector<std::string> scenes;
+  for (const auto& scene : content::Scenes()) scenes.push_back(scene.path);
+  cli.add_option("--scene", options.scene,
+                 "Show this scene instead of the game (Scenes/Rigged.scene: the rigged vehicle driving laps)")
+      ->check(CLI::IsMember(scenes))
+      ->excludes(level)
+      ->excludes(headless);
 }
 
 }  // namespace lotfill

@@ -37,6 +37,10 @@ int LevelNumberOf(const std::string& id) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
+  if (!options.scene.empty()) {
+    engine::SceneManager::LoadScene(options.scene);
+    return;
+  }
   engine::SceneManager::LoadScene(content::kFirstScene);
 
   engine::GameObject* object = engine::GameObject::Create("LevelLoop");

@@ -12,6 +12,8 @@ struct GameOptions {
   std::filesystem::path level;
   // A quality level that replaces the app settings' one once the systems have started.
   std::string quality;
+  // A scene of the build list shown alone instead of the game.
+  std::string scene;
 };
 
 // Entry of the list where play starts and where it goes on after the last level.

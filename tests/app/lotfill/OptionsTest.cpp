@@ -49,5 +49,20 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   EXPECT_EQ(headless.replay, "x.json");
 }
 
+TEST(Options, ASceneIsOneOfTheBuildListShownAloneInAWindow) {
+  for (const char* bad : {"--scene Scenes/Nowhere.scene", "--scene Scenes/Rigged.scene --headless",
+                          "--scene Scenes/Rigged.scene --level l.json"}) {
+    Options options;
+    CLI::App cli;
+    AddOptions(cli, options);
+    EXPECT_THROW(cli.parse(bad), CLI::ParseError) << bad;
+  }
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  EXPECT_NO_THROW(cli.parse("--scene Scenes/Rigged.scene"));
+  EXPECT_EQ(options.scene, "Scenes/Rigged.scene");
+}
+
 }  // namespace
 }  // namespace lotfill
