@@ -11,8 +11,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "content/registry.hpp"
-
 #include "engine/core/SafeAreaOption.hpp"
 #include "engine/render/QualitySettings.hpp"
 
@@ -29,8 +27,8 @@ struct Options {
   std::string quality;                   // a quality level name; empty keeps the app settings'
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
-  std::string scene;   // a scene of the build list to show instead of the game
   bool trace = false;
+  std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -102,13 +100,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
-  std::vector<std::string> scenes;
-  for (const auto& scene : content::Scenes()) scenes.push_back(scene.path);
   cli.add_option("--scene", options.scene,
-                 "Show this scene instead of the game (Scenes/Rigged.scene: the rigged vehicle driving laps)")
-      ->check(CLI::IsMember(scenes))
-      ->excludes(level)
-      ->excludes(headless);
+                 "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
+                 "vehicle driving laps of an open board)")
+      ->check(CLI::IsMember({"currency", "rigged"}))
+      ->excludes(headless)
+      ->excludes(level);
 }
 
 }  // namespace lotfill

@@ -4,7 +4,9 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/LevelLoop.hpp"
+#include "content/scenes/RiggedScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -37,11 +39,16 @@ int LevelNumberOf(const std::string& id) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
-  if (!options.scene.empty()) {
-    engine::SceneManager::LoadScene(options.scene);
+  if (options.scene == "rigged") {
+    engine::SceneManager::LoadScene(content::scenes::RIGGED_SCENE);
     return;
   }
   engine::SceneManager::LoadScene(content::kFirstScene);
+  if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
+  if (options.scene == "currency") {
+    engine::SceneManager::LoadScene(content::scenes::CURRENCY_SCENE, engine::LoadSceneMode::Additive);
+    return;
+  }
 
   engine::GameObject* object = engine::GameObject::Create("LevelLoop");
   engine::SceneManager::MoveGameObjectToScene(*object, engine::SceneManager::persistentScene());
@@ -54,7 +61,6 @@ void LoadGame(const GameOptions& options) {
     loop->levels = {options.level};
     loop->firstLevelNumber = LevelNumberOf(content::LevelFile::Read(options.level).id);
   }
-  if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
 }
 
 }  // namespace lotfill

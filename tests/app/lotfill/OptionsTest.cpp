@@ -49,9 +49,9 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   EXPECT_EQ(headless.replay, "x.json");
 }
 
-TEST(Options, ASceneIsOneOfTheBuildListShownAloneInAWindow) {
-  for (const char* bad : {"--scene Scenes/Nowhere.scene", "--scene Scenes/Rigged.scene --headless",
-                          "--scene Scenes/Rigged.scene --level l.json"}) {
+TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
+  for (const char* bad : {"--scene nowhere", "--scene rigged --headless",
+                          "--scene rigged --level l.json"}) {
     Options options;
     CLI::App cli;
     AddOptions(cli, options);
@@ -60,8 +60,8 @@ TEST(Options, ASceneIsOneOfTheBuildListShownAloneInAWindow) {
   Options options;
   CLI::App cli;
   AddOptions(cli, options);
-  EXPECT_NO_THROW(cli.parse("--scene Scenes/Rigged.scene"));
-  EXPECT_EQ(options.scene, "Scenes/Rigged.scene");
+  EXPECT_NO_THROW(cli.parse("--scene rigged"));
+  EXPECT_EQ(options.scene, "rigged");
 }
 
 }  // namespace
