@@ -20,6 +20,8 @@ engine::Routine VehicleRenderer::StartUpRoutine() {
   DisableRenderers();
   vehicle = GetComponentInParent<BlockVehicle>();
   spline = GetComponentInChildren<engine::Spline>(true);
+  // The vehicle may have been placed since the spline last took its transform's pose.
+  if (engine::Spline* curve = spline.Get()) curve->ResampleTransform();
   hadVehicle = vehicle.Get() != nullptr;
   transform().SetParent(nullptr, true);
   InitializeBendingPoints();

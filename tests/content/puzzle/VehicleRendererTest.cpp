@@ -125,6 +125,23 @@ TEST(VehicleRendererTest, AVehicleAtRestLeavesItsSplineAndBodyUntouched) {
   }
 }
 
+// Every vehicle of a queue, the ones placed behind the front after they were made too, has its
+// body's spline through its own blocks' centres.
+TEST(VehicleRendererTest, EveryQueuedBodyStandsOnItsOwnBlocks) {
+  PuzzleWorld puzzle(R"({"id": "queue", "grid": ["...", "...", "..."], "queues": [[3], [1, 2], [2, 1, 1]]})");
+  puzzle.world.Step(60);
+  int vehicles = 0;
+  for (auto* renderer : engine::FindObjectsOfType<VehicleRenderer>()) {
+    const BlockVehicle& vehicle = *renderer->vehicle.Get();
+    const auto points = renderer->spline->GetPoints(engine::SplineSpace::World);
+    ASSERT_EQ(points.size(), vehicle.Blocks.size() + 2);
+    for (std::size_t i = 0; i < vehicle.Blocks.size(); ++i)
+      EXPECT_LT(glm::distance(points[points.size() - 2 - i], vehicle.Blocks[i]->position()), 1e-4f) << "block " << i;
+    ++vehicles;
+  }
+  EXPECT_EQ(vehicles, 6);
+}
+
 TEST(VehicleRendererTest, TheBodyGoesWithItsVehicle) {
   PuzzleWorld puzzle(R"({"id": "gone", "grid": ["..", ".."], "queues": [[2], []]})");
   BlockVehicle& vehicle = puzzle.Vehicle(0, -1);
