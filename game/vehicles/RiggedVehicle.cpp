@@ -72,7 +72,11 @@ void RiggedVehicle::Start() {
 }
 
 void RiggedVehicle::Update() {
-  if (isGoingBackwards || !isFollowingSpline) return;
+  if (isGoingBackwards || !isFollowingSpline) {
+    // Attached, the bending spline moves with the root: its world points follow its pose.
+    if (engine::Spline* spline = bendingSpline.Get()) spline->ResampleTransform();
+    return;
+  }
   const float dt = engine::Time::deltaTime();
   const float t = std::clamp(dt * delayedFollowSpeed, 0.0f, 1.0f);
   transform().SetPosition(glm::mix(transform().position(), aimPosition, t));

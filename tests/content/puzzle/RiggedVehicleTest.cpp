@@ -109,6 +109,9 @@ TEST(RiggedVehicleTest, ABackwardSlideSquashesAlongZAndKeepsTheHeading) {
   EXPECT_EQ(bus.HeadDirection, Direction::Up);
   EXPECT_NEAR(glm::distance(bus.transform().position(), destination), 0.0f, 1e-3f);
   EXPECT_EQ(bus.aimPosition, destination);
+  // The rear end slid with the bus, and the aims are where the points are.
+  EXPECT_NEAR(glm::distance(bus.EndPoint(), destination - engine::Vector3(0.0f, 0.0f, 2.45f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(bus.bendingAimPositions.front(), bus.EndPoint()), 0.0f, 1e-3f);
 }
 
 TEST(RiggedVehicleTest, ContactsWithOtherVehiclesChangeNothing) {
