@@ -16,16 +16,16 @@ namespace engine {
 class AssetReference {
  public:
   AssetReference() = default;
-  explicit AssetReference(std::string key) : runtimeKey(std::move(key)) {}
+  explicit AssetReference(std::string key) : referenceKey(std::move(key)) {}
   virtual ~AssetReference() = default;
 
-  const std::string& RuntimeKey() const { return runtimeKey; }
+  const std::string& Key() const { return referenceKey; }
   // A reference may name an asset only if one of its type has that key in the catalogue.
-  virtual bool RuntimeKeyIsValid() const = 0;
-  bool operator<(const AssetReference& other) const { return runtimeKey < other.runtimeKey; }
+  virtual bool KeyIsValid() const = 0;
+  bool operator<(const AssetReference& other) const { return referenceKey < other.referenceKey; }
 
  private:
-  std::string runtimeKey;
+  std::string referenceKey;
 };
 
 template <class T>
@@ -33,18 +33,17 @@ class AssetReferenceT : public AssetReference {
  public:
   using AssetReference::AssetReference;
 
-  bool RuntimeKeyIsValid() const override {
-    return !AssetStreaming::catalog().Locate({RuntimeKey()}, MergeMode::UseFirst, StreamedAsset<T>::TYPE).empty();
+  bool KeyIsValid() const override {
+    return !AssetStreaming::catalog().Locate({Key()}, MergeMode::UseFirst, StreamedAsset<T>::TYPE).empty();
   }
   // Loads the asset; a reference loads once until released: a second load logs an error and
   // returns the first load's handle.
   AsyncOperationHandle<std::shared_ptr<T>> LoadAssetAsync() {
     if (state->handle.IsValid()) {
-      Log::Error("Attempting to load AssetReference that has already been loaded. Handle is exposed through "
-                 "getter OperationHandle");
+      Log::Error("The asset reference {} is loaded already; its load is Handle()", Key());
       return state->handle;
     }
-    state->handle = AssetStreaming::LoadAssetAsync<T>(RuntimeKey());
+    state->handle = AssetStreaming::LoadAssetAsync<T>(Key());
     return state->handle;
   }
   // Releases the load, if one is held.
@@ -53,7 +52,7 @@ class AssetReferenceT : public AssetReference {
     AssetStreaming::Release(state->handle);
     state->handle = {};
   }
-  const AsyncOperationHandle<std::shared_ptr<T>>& OperationHandle() const { return state->handle; }
+  const AsyncOperationHandle<std::shared_ptr<T>>& Handle() const { return state->handle; }
   bool IsValid() const { return state->handle.IsValid(); }
   // The loaded asset, null until its load is done.
   std::shared_ptr<T> Asset() const {

@@ -216,7 +216,7 @@ bool AssetStreaming::ReleaseOperation(StreamOperationBase* op) {
   return true;
 }
 
-AsyncOperationHandle<int> AssetStreaming::UnloadUnusedAssets() {
+AsyncOperationHandle<int> AssetStreaming::FreeUnreferencedAssets() {
   auto op = std::make_shared<StreamOperation<int>>();
   struct Sweep {
     static Routine Run(std::shared_ptr<StreamOperation<int>> keep) {

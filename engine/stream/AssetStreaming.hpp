@@ -2,7 +2,7 @@
 // and by location in the AssetCatalog; loads complete over frames, reading at most
 // BYTES_PER_FRAME of each file per frame, and report their completion fraction. Loaded assets
 // are cached by location and reference-counted: every successful load holds a reference to
-// what it loaded until its handle is released; UnloadUnusedAssets frees what no handle and
+// what it loaded until its handle is released; FreeUnreferencedAssets frees what no handle and
 // no one else references any more. All on the main thread.
 #pragma once
 
@@ -60,7 +60,7 @@ class AssetStreaming {
   }
   // Frees, at the next frame, every cached asset that no handle and no one else holds.
   // The operation's result is how many were freed.
-  static AsyncOperationHandle<int> UnloadUnusedAssets();
+  static AsyncOperationHandle<int> FreeUnreferencedAssets();
 
   static std::size_t cachedAssetCount();
   // Handles holding the asset cached for this location.

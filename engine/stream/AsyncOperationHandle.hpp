@@ -48,9 +48,9 @@ class AsyncOperationHandle {
   bool IsValid() const { return operation != nullptr && !operation->released; }
   bool IsDone() const { return operation == nullptr || operation->done; }
   // 0 to 1; 1 once done.
-  float PercentComplete() const { return operation == nullptr ? 0.0f : operation->done ? 1.0f : operation->percent; }
+  float CompletionFraction() const { return operation == nullptr ? 0.0f : operation->done ? 1.0f : operation->percent; }
   AsyncOperationStatus Status() const { return operation == nullptr ? AsyncOperationStatus::None : operation->status; }
-  const std::string& OperationException() const {
+  const std::string& FailureReason() const {
     static const std::string none;
     return operation == nullptr ? none : operation->error;
   }

@@ -8,7 +8,7 @@ engine::Task<bool> AssetLoadManager::ReleaseAllLoadedAssets() {
   for (IReleaseableHolder* holder : OperationHolderDictionaryListIEnumarable) holder->ReleaseAll();
   return engine::Task<bool>::Run([](engine::TaskState<bool>& state) -> engine::Routine {
     co_await engine::NextFrame{};
-    engine::AssetStreaming::UnloadUnusedAssets();
+    engine::AssetStreaming::FreeUnreferencedAssets();
     state.Complete(true);
   });
 }

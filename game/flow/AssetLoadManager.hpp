@@ -72,12 +72,12 @@ class AssetLoadManager {
     CurrentOperations.push_back(handle.op());
     return engine::Task<Result>::Run([handle, percentageAction, ownHandle, hold](engine::TaskState<Result>& state) mutable -> engine::Routine {
       while (!handle.IsDone()) {
-        if (percentageAction) percentageAction(handle.PercentComplete());
+        if (percentageAction) percentageAction(handle.CompletionFraction());
         co_await engine::NextFrame{};
       }
       std::erase(CurrentOperations, handle.op());
       if (handle.Status() != engine::AsyncOperationStatus::Succeeded) {
-        state.Fail(std::make_exception_ptr(std::runtime_error(handle.OperationException())));
+        state.Fail(std::make_exception_ptr(std::runtime_error(handle.FailureReason())));
         if (ownHandle && handle.IsValid()) engine::AssetStreaming::Release(handle);
         co_return;
       }

@@ -49,7 +49,7 @@ class AssetLoadSystem : public BaseSystem<AssetLoadSystem> {
   }
   engine::Task<std::vector<engine::ResourceLocation>> LoadResourceLocationsAsync(
       const engine::AssetReference& assetReference, const std::string& type, PercentageAction percentageAction = {}) {
-    return AssetLoadManager::LoadResourceLocationsAsync({assetReference.RuntimeKey()}, engine::MergeMode::UseFirst,
+    return AssetLoadManager::LoadResourceLocationsAsync({assetReference.Key()}, engine::MergeMode::UseFirst,
                                                         type, std::move(percentageAction));
   }
 

@@ -33,8 +33,7 @@ class ComponentReference : public engine::AssetReferenceT<const engine::Prefab> 
 
   engine::AsyncOperationHandle<TComponent*> LoadAssetAsync() {
     if (chain->handle.IsValid()) {
-      engine::Log::Error("Attempting to load AssetReference that has already been loaded. Handle is exposed through "
-                         "getter OperationHandle");
+      engine::Log::Error("The asset reference {} is loaded already; its load is Handle()", Key());
       return chain->handle;
     }
     auto op = std::make_shared<engine::StreamOperation<TComponent*>>();
@@ -43,7 +42,7 @@ class ComponentReference : public engine::AssetReferenceT<const engine::Prefab> 
     return chain->handle;
   }
   bool IsValid() const { return chain->handle.IsValid(); }
-  const engine::AsyncOperationHandle<TComponent*>& OperationHandle() const { return chain->handle; }
+  const engine::AsyncOperationHandle<TComponent*>& Handle() const { return chain->handle; }
 
   bool ValidateAsset(const engine::GameObject* object) const {
     return object != nullptr && object->GetComponent<TComponent>() != nullptr;
@@ -59,7 +58,7 @@ class ComponentReference : public engine::AssetReferenceT<const engine::Prefab> 
     chain->copy = nullptr;
   }
   // A new active instance of the loaded template, or null before the load is done.
-  engine::GameObject* InstantiateAsync(engine::Transform* parent = nullptr) {
+  engine::GameObject* Instantiate(engine::Transform* parent = nullptr) {
     const engine::Prefab* prefab = AssetReferenceT::Asset().get();
     return prefab == nullptr ? nullptr : engine::Instantiate(*prefab, parent);
   }
@@ -80,7 +79,7 @@ class ComponentReference : public engine::AssetReferenceT<const engine::Prefab> 
                                std::shared_ptr<Chain> chain) {
     engine::StreamOperation<TComponent*>* op = keep.get();
     while (!templateLoad.IsDone()) {
-      op->percent = templateLoad.PercentComplete() * 0.9f;
+      op->percent = templateLoad.CompletionFraction() * 0.9f;
       co_await engine::NextFrame{};
     }
     const auto fail = [op](std::string why) {
@@ -89,7 +88,7 @@ class ComponentReference : public engine::AssetReferenceT<const engine::Prefab> 
       op->done = true;
     };
     if (templateLoad.Status() != engine::AsyncOperationStatus::Succeeded) {
-      fail(templateLoad.OperationException());
+      fail(templateLoad.FailureReason());
       co_return;
     }
     engine::GameObject* holder = engine::GameObject::Create("ComponentReference");

@@ -43,9 +43,9 @@ class AssetReferanceAsyncOperationHandleDictionaryHolder final : public IRelease
 
   // Throws std::invalid_argument for a reference already held: it is loaded once until released.
   void AddNewOperationHandle(const TReference& assetReferance, const Handle& operationHandle) {
-    const auto [at, added] = _allAsyncOperationDictionary.try_emplace(assetReferance.RuntimeKey(), Entry{assetReferance, operationHandle});
+    const auto [at, added] = _allAsyncOperationDictionary.try_emplace(assetReferance.Key(), Entry{assetReferance, operationHandle});
     if (!added)
-      throw std::invalid_argument("An item with the same key has already been added. Key: " + assetReferance.RuntimeKey());
+      throw std::invalid_argument("Duplicate key: the holder holds " + assetReferance.Key() + " already");
   }
   void ReleaseAll() override {
     for (auto& [key, entry] : _allAsyncOperationDictionary) {
@@ -57,12 +57,12 @@ class AssetReferanceAsyncOperationHandleDictionaryHolder final : public IRelease
     _allAsyncOperationDictionary.clear();
   }
   void ReleaseTargetAsset(const TReference& assetReference) override {
-    const auto at = _allAsyncOperationDictionary.find(assetReference.RuntimeKey());
+    const auto at = _allAsyncOperationDictionary.find(assetReference.Key());
     if (at == _allAsyncOperationDictionary.end()) return;
     at->second.reference.ReleaseAsset();
     _allAsyncOperationDictionary.erase(at);
   }
-  bool Holds(const TReference& assetReference) const { return _allAsyncOperationDictionary.contains(assetReference.RuntimeKey()); }
+  bool Holds(const TReference& assetReference) const { return _allAsyncOperationDictionary.contains(assetReference.Key()); }
   std::size_t Count() const { return _allAsyncOperationDictionary.size(); }
 
  private:
@@ -93,7 +93,7 @@ class ListAssetReferanceAsyncOperationHandleDictionaryHolder final
   // Throws std::invalid_argument for a collection already held.
   void AddNewOperationHandle(const std::vector<std::string>& keys, const Handle& operationHandle) {
     if (!_allAsyncOperationDictionary.try_emplace(keys, operationHandle).second)
-      throw std::invalid_argument("An item with the same key has already been added. Key: " + Join(keys));
+      throw std::invalid_argument("Duplicate key: the holder holds " + Join(keys) + " already");
   }
   void ReleaseAll() override {
     for (auto& [keys, handle] : _allAsyncOperationDictionary)

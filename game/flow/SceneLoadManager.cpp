@@ -20,7 +20,7 @@ using engine::TaskState;
 template <class T>
 Routine Report(AsyncOperationHandle<T> handle, PercentageAction percentageAction) {
   while (!handle.IsDone()) {
-    if (percentageAction) percentageAction(handle.PercentComplete());
+    if (percentageAction) percentageAction(handle.CompletionFraction());
     co_await NextFrame{};
   }
 }

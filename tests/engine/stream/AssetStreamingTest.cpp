@@ -78,7 +78,7 @@ TEST_F(Library, ALargeFileLoadsOverFramesWithARisingFractionAndIsReferenceCounte
   std::vector<float> fractions;
   int frames = 0;
   while (!first.IsDone() && frames < 100) {
-    fractions.push_back(first.PercentComplete());
+    fractions.push_back(first.CompletionFraction());
     world.Step();
     ++frames;
   }
@@ -86,7 +86,7 @@ TEST_F(Library, ALargeFileLoadsOverFramesWithARisingFractionAndIsReferenceCounte
   EXPECT_GE(frames, 4) << "a slice of the file per frame";
   EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
   EXPECT_LT(fractions.back(), 1.0f);
-  EXPECT_EQ(first.PercentComplete(), 1.0f);
+  EXPECT_EQ(first.CompletionFraction(), 1.0f);
   EXPECT_EQ(first.Result()->text.size(), 3 * AssetStreaming::BYTES_PER_FRAME + 10);
 
   auto second = AssetStreaming::LoadAssetAsync<engine::TextAsset>("Big");
@@ -98,14 +98,14 @@ TEST_F(Library, ALargeFileLoadsOverFramesWithARisingFractionAndIsReferenceCounte
   EXPECT_FALSE(AssetStreaming::Release(first)) << "a second release is refused";
   EXPECT_FALSE(first.IsValid());
   EXPECT_EQ(AssetStreaming::referenceCount("big.txt"), 1);
-  auto sweep = AssetStreaming::UnloadUnusedAssets();
+  auto sweep = AssetStreaming::FreeUnreferencedAssets();
   world.StepUntil([&] { return sweep.IsDone(); });
   EXPECT_EQ(sweep.Result(), 0) << "a handle still holds it";
 
   std::weak_ptr<engine::TextAsset> text = second.Result();
   AssetStreaming::Release(second);
   second = {};
-  sweep = AssetStreaming::UnloadUnusedAssets();
+  sweep = AssetStreaming::FreeUnreferencedAssets();
   world.StepUntil([&] { return sweep.IsDone(); });
   EXPECT_EQ(sweep.Result(), 1);
   EXPECT_TRUE(text.expired());
