@@ -143,6 +143,10 @@ int SolveLevel(const std::filesystem::path& file, const std::filesystem::path& r
   }
   out << fmt::format("{}: {} swipes{} ({} states)\n", file.string(), result.swipes.size(),
                      result.minimal ? " (minimal)" : " (best found, not proven minimal)", result.states);
+  const auto deadEnds = OrvelGames::Solver::CountDeadEnds(model, result.swipes, {.maxStates = 20'000});
+  out << fmt::format("dead ends: {} of {} choices along the solution ({:.0f}%){}\n", deadEnds.traps, deadEnds.choices,
+                     100.0 * deadEnds.Ratio(),
+                     deadEnds.unknown == 0 ? "" : fmt::format(", {} not decided", deadEnds.unknown));
   for (std::size_t i = 0; i < result.swipes.size(); ++i) out << fmt::format("{:3}. {}\n", i + 1, SwipeText(result.swipes[i]));
   if (!replayOut.empty()) {
     std::ofstream replay(replayOut);

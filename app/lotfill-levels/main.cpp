@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   generate->add_option("--size", size, "board size WxH (3 to 40 a side)");
   generate->add_option("--seed", settings.seed, "random seed");
   generate->add_option("--min-swipes", settings.minSwipes, "fewest swipes a solution must need")->check(CLI::Range(1, 400));
+  generate->add_option("--min-extra", settings.minExtra, "fewest swipes beyond one per vehicle")->check(CLI::Range(0, 400));
   generate->add_option("--count", count, "how many levels")->check(CLI::Range(1, 1000));
   generate->add_option("--obstacles", settings.obstacles, "share of cells with an obstacle")->check(CLI::Range(0.0, 0.3));
   generate->add_option("--barricades", settings.barricades, "share of cells with a barricade")->check(CLI::Range(0.0, 0.3));

@@ -28,6 +28,8 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  bool solve = false;  // print the solver's answer for the level
+  bool hint = false;   // print the next swipe from where the replay left the board
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -99,6 +101,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_flag("--solve", options.solve, "Print the solver's solution of the level (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
+  cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
 }
 
 }  // namespace lotfill

@@ -61,6 +61,7 @@ bool PlayOut(const GeneratorSettings& s, const std::vector<BlockType>& cells, st
   // Each playout favours its own mix of vehicle lengths, so queues differ from level to level.
   std::uniform_real_distribution<double> taste(-4.0, 6.0);
   const double lengthBonus[] = {0.0, taste(random), taste(random), taste(random), taste(random)};
+  const double turnTaste = std::uniform_real_distribution<double>(0.0, 12.0)(random);
   std::vector<std::pair<Swipe, BoardState>> moves;
   const int maxSteps = s.width * s.height * 3;
   for (int step = 0; step < maxSteps; ++step) {
@@ -76,7 +77,8 @@ bool PlayOut(const GeneratorSettings& s, const std::vector<BlockType>& cells, st
       const double gain = Score(model, next) - base;
       // Moves on the board that gain nothing would mostly wander; a few let a playout out of a corner.
       if (gain < 0.0 || (gain == 0.0 && noise(random) < 5.0)) continue;
-      const double value = gain + noise(random);
+      // Turns and back-ups make the puzzle: the playout likes them.
+      const double value = gain + noise(random) + (swipe.y >= 0 ? turnTaste : 0.0);
       if (value > best) {
         best = value;
         chosen = next;
@@ -135,7 +137,10 @@ std::optional<GeneratedLevel> GenerateLevel(const GeneratorSettings& s, const st
       generated.solution = OrvelGames::Solver::Solve(model, model.Initial(), Search::Fast);
     }
     if (generated.solution.verdict != Verdict::Solved) continue;
-    if (static_cast<int>(generated.solution.swipes.size()) < s.minSwipes) continue;
+    const int swipes = static_cast<int>(generated.solution.swipes.size());
+    int vehicles = 0;
+    for (const auto& queue : queues) vehicles += static_cast<int>(queue.size());
+    if (swipes < s.minSwipes || swipes - vehicles < s.minExtra) continue;
     generated.replay = ReplayOf(generated.solution.swipes);
     return generated;
   }

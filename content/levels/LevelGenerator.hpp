@@ -3,7 +3,8 @@
 // sends in a new vehicle (its length chosen to fit the column) or moves one on the board,
 // preferring moves that fill the far rows first, until every cell is covered. The queues
 // are the vehicles it sent, in order. The solver then finds the level's shortest (or best
-// found) solution, which becomes its replay; levels with fewer swipes than asked are dropped.
+// found) solution, which becomes its replay; levels with fewer swipes (or fewer swipes beyond
+// one per vehicle) than asked are dropped.
 #pragma once
 
 #include "content/levels/LevelFile.hpp"
@@ -22,6 +23,8 @@ struct GeneratorSettings {
   int height = 5;
   std::uint32_t seed = 1;
   int minSwipes = 1;
+  // Fewest swipes a solution needs beyond sending each vehicle in once (turns, back-ups).
+  int minExtra = 0;
   // Share of cells that get a big obstacle, and of cells that get a barricade.
   double obstacles = 0.06;
   double barricades = 0.06;

@@ -211,4 +211,21 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
   return result;
 }
 
+DeadEnds CountDeadEnds(const BoardModel& model, const std::vector<Swipe>& solution, const SolveLimits& limits) {
+  DeadEnds counts;
+  BoardState state = model.Initial();
+  std::vector<std::pair<Swipe, BoardState>> choices;
+  for (const Swipe& step : solution) {
+    model.Successors(state, choices);
+    for (const auto& [swipe, next] : choices) {
+      ++counts.choices;
+      const Verdict verdict = Solve(model, next, Search::Fast, limits).verdict;
+      counts.traps += verdict == Verdict::Unsolvable ? 1 : 0;
+      counts.unknown += verdict == Verdict::Unknown ? 1 : 0;
+    }
+    model.Apply(state, step);
+  }
+  return counts;
+}
+
 }  // namespace OrvelGames::Solver

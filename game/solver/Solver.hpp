@@ -35,6 +35,17 @@ struct SolveResult {
 SolveResult Solve(const BoardModel& model, const BoardState& from, Search search = Search::Minimal,
                   const SolveLimits& limits = {});
 
+// Along a solution: how many of the swipes a player could make lead to a board from which
+// no fill is reachable (proven by exhausting the search within `limits`). The share of
+// such traps among all choices is the level's dead-end ratio.
+struct DeadEnds {
+  std::size_t choices = 0;
+  std::size_t traps = 0;
+  std::size_t unknown = 0;  // choices whose search hit the limits
+  double Ratio() const { return choices == 0 ? 0.0 : static_cast<double>(traps) / static_cast<double>(choices); }
+};
+DeadEnds CountDeadEnds(const BoardModel& model, const std::vector<Swipe>& solution, const SolveLimits& limits);
+
 // A canonical encoding of a state: equal for states that differ only in vehicle order.
 void EncodeState(const BoardState& state, std::vector<std::uint32_t>& out);
 
