@@ -3,10 +3,25 @@
 #include "app/lotfill/WindowedGame.hpp"
 #include "app/lotfill/WindowedRun.hpp"
 
+#include "game/assist/PuzzleAssistant.hpp"
+
+#include "engine/core/Objects.hpp"
+#include "engine/routine/Timing.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
+
+namespace {
+
+// Once the level stands in its scene and its queues are built.
+engine::Routine ShowHintSoon() {
+  for (int frame = 0; frame < 20; ++frame) co_await engine::NextFrame{};
+  if (auto* assistant = engine::FindObjectOfType<OrvelGames::Assist::PuzzleAssistant>()) assistant->ShowHint();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"lotfill-levels: check, solve, preview and generate Lotfill levels."};
@@ -32,6 +47,8 @@ int main(int argc, char** argv) {
   render->add_option("FILE", file, "level file")->required()->check(CLI::ExistingFile);
   render->add_option("--png", png, "PNG file to write")->required();
   render->add_option("--frames", view.frames, "frame to capture")->check(CLI::Range(1, 100000));
+  bool showHint = false;
+  render->add_flag("--hint", showHint, "show the first swipe's hint hand");
 
   content::GeneratorSettings settings;
   std::string size = "5x5";
@@ -62,7 +79,10 @@ int main(int argc, char** argv) {
   if (render->parsed()) {
     view.screenshot = png;
     view.windowSize = {540, 960};
-    const auto code = lotfill::RunWindowed(view, [&] { lotfill::LoadGame({.level = file, .quality = {}}); });
+    const auto code = lotfill::RunWindowed(view, [&] {
+      lotfill::LoadGame({.level = file, .quality = {}});
+      if (showHint) engine::Timing::RunRoutine(ShowHintSoon());
+    });
     return code.value_or(1);
   }
   const auto x = size.find('x');

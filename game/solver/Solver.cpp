@@ -201,7 +201,8 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
       store.nodes[child].depth = depth + 1;
       push(child, Priority(depth + 1, bound, model.RoadCells() - model.FilledCells(successor)));
     }
-    if (store.nodes.size() >= limits.maxStates) {
+    if (store.nodes.size() >= limits.maxStates ||
+        (limits.cancel != nullptr && (result.expanded & 255) == 0 && limits.cancel->load(std::memory_order_relaxed))) {
       hitLimit = true;
       break;
     }

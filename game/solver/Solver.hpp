@@ -8,6 +8,7 @@
 
 #include "game/solver/BoardModel.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,6 +21,8 @@ enum class Verdict { Solved, Unsolvable, Unknown };
 struct SolveLimits {
   std::size_t maxStates = 2'000'000;
   std::int32_t maxSwipes = 400;
+  // Set from another thread to end the search early (with Unknown).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct SolveResult {

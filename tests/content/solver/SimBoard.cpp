@@ -18,7 +18,9 @@
 #include "engine/render/Camera.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace solver_test {
 
@@ -63,6 +65,17 @@ bool SimBoard::Settle() {
     if (calm >= calmFrames) return true;
   }
   return false;
+}
+
+bool SimBoard::WaitFor(const std::function<bool()>& done) {
+  // Work on other threads runs in real time: a frame every millisecond, for up to ten seconds.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 CellLists SimBoard::Cells() const {

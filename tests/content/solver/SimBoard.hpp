@@ -9,6 +9,7 @@
 
 #include "tests/support/World.hpp"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,8 @@ class SimBoard {
   // has come to rest.
   bool Swipe(const OrvelGames::Solver::Swipe& swipe);
   CellLists Cells() const;
+  // Steps until the predicate holds (false after ten seconds of real time).
+  bool WaitFor(const std::function<bool()>& done);
   float Progress() const;
 
  private:
