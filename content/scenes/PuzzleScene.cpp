@@ -5,6 +5,7 @@
 #include "content/templates/Looks.hpp"
 #include "content/templates/TemplateNames.hpp"
 
+#include "game/assist/BoardUndo.hpp"
 #include "game/assist/PuzzleAssistant.hpp"
 #include "game/board/Constants.hpp"
 #include "game/board/GameInputManager.hpp"
@@ -142,6 +143,7 @@ void BuildPuzzleScene() {
   auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
   assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
   assistant->toast = toast;
+  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
 }
 
 engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level, int levelNumber) {

@@ -119,7 +119,11 @@ void PuzzleAssistant::StartStuckSearch() {
 
 void PuzzleAssistant::FinishStuckSearch() {
   verdict = search.get();
-  if (verdict == Solver::Verdict::Unsolvable) Say(STUCK_TEXT, true);
+  if (verdict == Solver::Verdict::Unsolvable) {
+    Say(STUCK_TEXT, true);
+  } else if (toastStays) {
+    Say("", false);  // a swipe taken back left the board fillable again
+  }
 }
 
 void PuzzleAssistant::CancelSearch() {

@@ -133,6 +133,30 @@ void VehicleSpawner::OnSpawnedVehicleGone() {
   if (VehicleBase* front = Front()) front->IsFirstInQueue = true;
 }
 
+VehicleSpawner::QueueRecord VehicleSpawner::Record() const {
+  return {spawnedVehicles, totalShiftAmount, frontShiftAmount, lastHandledMoveStart};
+}
+
+void VehicleSpawner::Restore(const QueueRecord& record, float seconds) {
+  spawnedVehicles = record.vehicles;
+  totalShiftAmount = record.totalShift;
+  frontShiftAmount = record.frontShift;
+  lastHandledMoveStart = record.lastHandledMoveStart;
+  if (engine::Transform* queue = queuedVehiclesParent.Get()) {
+    engine::Tweens::Kill(*queue, false);
+    engine::Tweens::LocalMove(*queue, {0.0f, 0.0f, static_cast<float>(totalShiftAmount)},
+                              engine::TweenDef{.duration = seconds, .ease = engine::Ease::InOutSine});
+  }
+  if (EntranceBarrier* gate = barrier.Get()) {
+    const VehicleBase* front = Front();
+    if (front != nullptr && front->ReceivedFirstInput()) {
+      gate->Open();
+    } else {
+      gate->Close();
+    }
+  }
+}
+
 void VehicleSpawner::HandleVehicleEnteredPlayground(const Events::VehicleEnteredPlaygroundEvent&) {}
 
 void VehicleSpawner::HandleVehicleEnteredBlock(const Events::VehicleEnteredBlockEvent&) {}

@@ -1,19 +1,24 @@
 // Hints and the stuck verdict on boards in the real engine: hints followed from a mid-level
 // board fill the lot; a board with no fill left is called stuck, with the notice shown; no
-// board on the way of a shipped solution is ever called stuck.
+// board on the way of a shipped solution is ever called stuck; undo gives back every board
+// of a replay, one swipe at a time.
 #include "tests/content/solver/SimBoard.hpp"
 
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/levels/LevelModel.hpp"
 
+#include "game/assist/BoardCalm.hpp"
+#include "game/assist/BoardUndo.hpp"
 #include "game/assist/PuzzleAssistant.hpp"
+#include "game/vehicles/VehicleSpawner.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -103,5 +108,49 @@ TEST(NeverStuck, InTheGameAlongASolution) {
     EXPECT_FALSE(Assistant().toast->gameObject().activeInHierarchy());
   }
 }
+
+std::vector<std::size_t> QueueLengths() {
+  std::vector<std::pair<int, std::size_t>> columns;
+  for (auto* spawner : engine::FindObjectsOfType<OrvelGames::Vehicle::VehicleSpawner>()) {
+    columns.emplace_back(spawner->Column, spawner->SpawnedVehicles().size());
+  }
+  std::sort(columns.begin(), columns.end());
+  std::vector<std::size_t> lengths;
+  for (const auto& [column, length] : columns) lengths.push_back(length);
+  return lengths;
+}
+
+OrvelGames::Assist::BoardUndo& Undoer() { return *engine::FindObjectOfType<OrvelGames::Assist::BoardUndo>(); }
+
+class UndoAlongAReplay : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UndoAlongAReplay, GivesBackEachBoardBeforeAndTheLevelStillPlays) {
+  const auto file = kLevels / GetParam();
+  const auto replay = content::SwipesOf(content::Replay::Read(content::LevelList::ReplayPathOf(file)));
+  solver_test::SimBoard sim(content::LevelFile::Read(file), 30.0);
+  const auto rested = [] { return !Undoer().undoing() && !OrvelGames::Assist::BoardBusy(); };
+  std::vector<solver_test::CellLists> cells{sim.Cells()};
+  std::vector<std::vector<std::size_t>> queues{QueueLengths()};
+  // The last swipe wins the level; every one before it is taken back.
+  for (std::size_t i = 0; i + 1 < replay.size(); ++i) {
+    ASSERT_TRUE(sim.Swipe(replay[i]));
+    cells.push_back(sim.Cells());
+    queues.push_back(QueueLengths());
+  }
+  ASSERT_TRUE(sim.WaitFor([] { return Undoer().StepsKept() > 0; }));
+  EXPECT_EQ(Undoer().StepsKept(), replay.size() - 1);
+  for (std::size_t k = replay.size() - 1; k-- > 0;) {
+    ASSERT_TRUE(Undoer().Undo()) << "undo " << k;
+    ASSERT_TRUE(sim.WaitFor(rested));
+    ASSERT_TRUE(sim.Settle());
+    EXPECT_EQ(sim.Cells(), cells[k]) << "after taking back swipe " << k + 1;
+    EXPECT_EQ(QueueLengths(), queues[k]) << "after taking back swipe " << k + 1;
+  }
+  EXPECT_FALSE(Undoer().Undo());
+  for (const auto& swipe : replay) ASSERT_TRUE(sim.Swipe(swipe));
+  EXPECT_FLOAT_EQ(sim.Progress(), 1.0f) << "the replay no longer wins after the undos";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, UndoAlongAReplay, ::testing::Values("013.json", "024.json", "040.json"));
 
 }  // namespace

@@ -28,12 +28,13 @@ class SimBoard {
   // has come to rest.
   bool Swipe(const OrvelGames::Solver::Swipe& swipe);
   CellLists Cells() const;
+  // Waits until the board has been at rest for a moment.
+  bool Settle();
   // Steps until the predicate holds (false after ten seconds of real time).
   bool WaitFor(const std::function<bool()>& done);
   float Progress() const;
 
  private:
-  bool Settle();
   engine::testing::World world;
 };
 
