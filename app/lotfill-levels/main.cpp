@@ -4,14 +4,20 @@
 #include "app/lotfill/WindowedRun.hpp"
 
 #include "game/assist/PuzzleAssistant.hpp"
+#include "game/core/AccessibilitySystem.hpp"
+#include "game/core/Orvel.hpp"
 
 #include "engine/core/Objects.hpp"
 #include "engine/routine/Timing.hpp"
+
+#include "engine/core/Application.hpp"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +25,14 @@ namespace {
 engine::Routine ShowHintSoon() {
   for (int frame = 0; frame < 20; ++frame) co_await engine::NextFrame{};
   if (auto* assistant = engine::FindObjectOfType<OrvelGames::Assist::PuzzleAssistant>()) assistant->ShowHint();
+}
+
+// Once the first scene's systems have started.
+engine::Routine ColourBlindModeOn() {
+  co_await engine::NextFrame{};
+  if (auto* settings = OrvelGames::Systems::Orvel::GetSystem<OrvelGames::Systems::Accessibility::AccessibilitySystem>()) {
+    settings->SetColorBlindMode(true);
+  }
 }
 
 }  // namespace
@@ -49,6 +63,8 @@ int main(int argc, char** argv) {
   render->add_option("--frames", view.frames, "frame to capture")->check(CLI::Range(1, 100000));
   bool showHint = false;
   render->add_flag("--hint", showHint, "show the first swipe's hint hand");
+  bool colourBlind = false;
+  render->add_flag("--colour-blind", colourBlind, "draw with the colour-blind mode's roof symbols");
 
   content::GeneratorSettings settings;
   std::string size = "5x5";
@@ -79,10 +95,17 @@ int main(int argc, char** argv) {
   if (render->parsed()) {
     view.screenshot = png;
     view.windowSize = {540, 960};
+    // A preview is no play: it saves into a directory of its own, never the player's.
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("lotfill-levels-render-" + std::to_string(::getpid()));
+    engine::Application::SetPersistentDataPath(data.string());
     const auto code = lotfill::RunWindowed(view, [&] {
       lotfill::LoadGame({.level = file, .quality = {}});
       if (showHint) engine::Timing::RunRoutine(ShowHintSoon());
+      if (colourBlind) engine::Timing::RunRoutine(ColourBlindModeOn());
     });
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     return code.value_or(1);
   }
   const auto x = size.find('x');

@@ -137,6 +137,14 @@ std::pair<float, float> CabinSpan(BlockRole role) {
 bool HasFront(BlockRole role) { return role == BlockRole::Single || role == BlockRole::Front; }
 bool HasRear(BlockRole role) { return role == BlockRole::Single || role == BlockRole::Rear; }
 
+// Roof span along z (front end, back end) of a block: the roof stops short of the windows'
+// ends, so windscreen and rear window show from above.
+std::pair<float, float> RoofSpan(BlockRole role) {
+  const auto [cabinFront, cabinBack] = CabinSpan(role);
+  return {HasFront(role) || role == BlockRole::Rear ? cabinFront - WINDSCREEN : cabinFront,
+          HasRear(role) || role == BlockRole::Front ? cabinBack + WINDSCREEN : cabinBack};
+}
+
 }  // namespace
 
 Color GroundColor() { return Color::Hex(GROUND); }
@@ -312,10 +320,7 @@ MeshPtr VehicleBodyMesh(BlockRole role) {
     Shapes shapes;
     shapes.Rounded(BODY, {0.0f, (BODY_BOTTOM + BODY_TOP) * 0.5f, (front + back) * 0.5f},
                    {BODY_WIDTH, BODY_TOP - BODY_BOTTOM, front - back}, 0.09f);
-    const auto [cabinFront, cabinBack] = CabinSpan(role);
-    // The roof stops short of the windows' ends, so windscreen and rear window show from above.
-    const float roofFront = HasFront(role) || role == BlockRole::Rear ? cabinFront - WINDSCREEN : cabinFront;
-    const float roofBack = HasRear(role) || role == BlockRole::Front ? cabinBack + WINDSCREEN : cabinBack;
+    const auto [roofFront, roofBack] = RoofSpan(role);
     shapes.Rounded(BODY, {0.0f, CABIN_TOP - ROOF_THICKNESS * 0.5f, (roofFront + roofBack) * 0.5f},
                    {CABIN_WIDTH + 0.02f, ROOF_THICKNESS, roofFront - roofBack}, 0.03f);
     if (HasFront(role)) {
@@ -367,6 +372,60 @@ Materials VehicleDetailMaterials(BlockRole role) {
   Materials materials{glass};
   if (HasFront(role)) materials.push_back(headlight);
   if (HasRear(role)) materials.push_back(taillight);
+  return materials;
+}
+
+MeshPtr RoofSymbolMesh(std::size_t colorIndex, BlockRole role) {
+  static std::array<std::array<MeshPtr, 4>, 8> meshes;
+  const std::size_t symbol = colorIndex % meshes.size();
+  return Keep(meshes[symbol][static_cast<std::size_t>(role)], [symbol, role] {
+    const auto [roofFront, roofBack] = RoofSpan(role);
+    const vec3 at{0.0f, CABIN_TOP, (roofFront + roofBack) * 0.5f};
+    constexpr float DEPTH = 0.012f;
+    const auto disc = [](float radius, int segments) {
+      return Mesh::Cylinder({.bottomRadius = radius, .topRadius = radius, .height = DEPTH, .segments = segments});
+    };
+    Shapes shapes;
+    shapes.Add(disc(0.19f, 24), 0, at + vec3(0.0f, DEPTH * 0.5f, 0.0f));
+    const vec3 top = at + vec3(0.0f, DEPTH * 1.5f, 0.0f);
+    const auto bar = [&](float length, float yaw, const vec3& offset = vec3(0.0f)) {
+      shapes.Add(Mesh::Box({length, DEPTH, 0.055f}), 1, top + offset, {0.0f, yaw, 0.0f});
+    };
+    switch (symbol) {
+      case 0:  // circle
+        shapes.Add(disc(0.1f, 20), 1, top);
+        break;
+      case 1:  // square
+        shapes.Add(Mesh::Box({0.17f, DEPTH, 0.17f}), 1, top);
+        break;
+      case 2:  // triangle, pointing ahead
+        shapes.Add(disc(0.13f, 3), 1, top, {0.0f, 90.0f, 0.0f});
+        break;
+      case 3:  // plus
+        bar(0.24f, 0.0f);
+        bar(0.24f, 90.0f);
+        break;
+      case 4:  // diamond
+        shapes.Add(Mesh::Box({0.15f, DEPTH, 0.15f}), 1, top, {0.0f, 45.0f, 0.0f});
+        break;
+      case 5:  // two bars
+        bar(0.22f, 0.0f, {0.0f, 0.0f, 0.055f});
+        bar(0.22f, 0.0f, {0.0f, 0.0f, -0.055f});
+        break;
+      case 6:  // cross
+        bar(0.24f, 45.0f);
+        bar(0.24f, -45.0f);
+        break;
+      default:  // three dots
+        for (const float x : {-0.09f, 0.0f, 0.09f}) shapes.Add(disc(0.038f, 12), 1, top + vec3(x, 0.0f, 0.0f));
+        break;
+    }
+    return shapes.Build(fmt::format("RoofSymbol{}", symbol));
+  });
+}
+
+const Materials& RoofSymbolMaterials() {
+  static const Materials materials{MakeMaterial("SymbolBadge", MARKING), MakeMaterial("Symbol", TRIM)};
   return materials;
 }
 

@@ -67,5 +67,10 @@ MeshPtr VehicleDetailMesh(BlockRole role);
 Materials VehicleDetailMaterials(BlockRole role);
 // Body colours of the vehicles.
 const Materials& VehiclePalette();
+// The colour-blind mode's roof symbol of body colour `colorIndex` (of VehiclePalette), on the
+// roof of a block of that role: a light badge (slot 0) with a dark symbol (slot 1) - circle,
+// square, triangle, plus, diamond, two bars, cross, three dots - one per colour.
+MeshPtr RoofSymbolMesh(std::size_t colorIndex, BlockRole role);
+const Materials& RoofSymbolMaterials();
 
 }  // namespace content::looks

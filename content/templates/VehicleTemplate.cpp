@@ -5,6 +5,7 @@
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
+#include "content/templates/RoofSymbols.hpp"
 #include "content/templates/VehicleBodyTint.hpp"
 
 #include "game/board/Constants.hpp"
@@ -49,6 +50,7 @@ void BuildVehicle(GameObject& root, int length) {
   vehicle->vehicleBodyMaterialIndex = BODY_SLOT;
 
   auto* tint = root.AddComponent<VehicleBodyTint>();
+  root.AddComponent<RoofSymbols>();
   tint->bodyMaterialIndex = BODY_SLOT;
   for (int i = 0; i < length; ++i) {
     GameObject* block = GameObject::Create("Block" + std::to_string(i), &root.transform());

@@ -4,6 +4,8 @@
 #include "game/assist/BoardCalm.hpp"
 #include "game/assist/LiveBoard.hpp"
 #include "game/board/GridManager.hpp"
+#include "game/core/AccessibilitySystem.hpp"
+#include "game/core/Orvel.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
 
@@ -18,6 +20,7 @@ namespace OrvelGames::Assist {
 namespace {
 
 using Systems::EventSystem::EventManager;
+using Accessibility = Systems::Accessibility::AccessibilitySystem;
 
 constexpr float HAND_HEIGHT = 0.95f;  // world units from the head block's base to the fingertip
 constexpr float HAND_SLIDE = 0.8f;    // world units the hand slides the swipe's way
@@ -60,6 +63,8 @@ void PuzzleAssistant::HandleVehicleReceivedInput(const Input::Events::VehicleRec
 
 void PuzzleAssistant::Update() {
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::H)) ShowHint();
+  if (engine::Keyboard::GetKeyDown(engine::KeyCode::B)) ToggleColorBlindMode();
+  if (engine::Keyboard::GetKeyDown(engine::KeyCode::M)) ToggleReducedMotion();
   if (search.valid() && search.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishStuckSearch();
   if (checkPending && !search.valid() && !BoardBusy()) {
     checkPending = false;
@@ -96,6 +101,20 @@ std::optional<Solver::Swipe> PuzzleAssistant::ShowHint() {
     hand = object;
   }
   return hint;
+}
+
+void PuzzleAssistant::ToggleColorBlindMode() {
+  auto* settings = Systems::Orvel::GetSystem<Accessibility>();
+  if (settings == nullptr) return;
+  settings->SetColorBlindMode(!settings->ColorBlindMode());
+  Say(settings->ColorBlindMode() ? "Colour symbols on" : "Colour symbols off", false);
+}
+
+void PuzzleAssistant::ToggleReducedMotion() {
+  auto* settings = Systems::Orvel::GetSystem<Accessibility>();
+  if (settings == nullptr) return;
+  settings->SetReducedMotion(!settings->ReducedMotion());
+  Say(settings->ReducedMotion() ? "Reduced motion on" : "Reduced motion off", false);
 }
 
 void PuzzleAssistant::HideHint() {

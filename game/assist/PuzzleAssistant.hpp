@@ -6,6 +6,7 @@
 //     the board as it stands. Only when it has seen every board that can still be reached and
 //     none is full does the toast say so (and name the restart key); a search that hits its
 //     limits says nothing, so there is never a false alarm.
+//   - B and M switch the colour-blind symbols and reduced motion (also in the settings).
 #pragma once
 
 #include "game/core/events/InputEvents.hpp"
@@ -49,6 +50,8 @@ class PuzzleAssistant : public engine::Component {
   // Chooses the hint from the board as it stands and shows it; the swipe, or none when the
   // board moves, is full or has no solution the search could find.
   std::optional<Solver::Swipe> ShowHint();
+  void ToggleColorBlindMode();
+  void ToggleReducedMotion();
   const std::optional<Solver::Swipe>& currentHint() const { return hint; }
   // The stuck verdict of the last finished search since the last stop: Solved (a fill is
   // reachable), Unsolvable (stuck), or Unknown (none yet, or the search gave up).

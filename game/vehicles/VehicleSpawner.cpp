@@ -65,6 +65,10 @@ void VehicleSpawner::BuildQueue() {
     if (vehicle == nullptr) continue;
     vehicle->HeadCoordinates = std::make_shared<Grid::Coordinates>(Column, -1);
     vehicle->HeadDirection = Input::Direction::Up;
+    // Neighbours in a queue, and the fronts of neighbouring queues, never share a colour.
+    if (auto* block = dynamic_cast<BlockVehicle*>(vehicle)) {
+      block->SetBodyColor(static_cast<std::size_t>(3 * Column + 5 * static_cast<int>(spawnedVehicles.size())));
+    }
     object->transform().SetLocalPosition({0.0f, 0.0f, -static_cast<float>(offset)});
     object->transform().SetLocalRotation(engine::kIdentityRotation);
     spawnedVehicles.emplace_back(vehicle);

@@ -41,7 +41,7 @@ SimBoard::SimBoard(const content::LevelFile& level, double fps)
   content::StartLevel(level, [this] { world.Step(); });
 }
 
-bool SimBoard::Swipe(const OrvelGames::Solver::Swipe& swipe) {
+bool SimBoard::Swipe(const OrvelGames::Solver::Swipe& swipe, const std::function<void()>& everyFrame) {
   auto* vehicle = dynamic_cast<OrvelGames::Vehicle::BlockVehicle*>(content::ReplayDriver::FindVehicle(swipe.x, swipe.y));
   if (vehicle == nullptr) return false;
   const float top = content::geometry::BLOCK_BOTTOM + content::geometry::BLOCK_HEIGHT - 0.01f;
@@ -50,17 +50,18 @@ bool SimBoard::Swipe(const OrvelGames::Solver::Swipe& swipe) {
   const engine::Vector3 screen = camera->WorldToScreenPoint(aim);
   auto* fingers = engine::GameObject::Create("AgreementFinger")->AddComponent<engine::ScriptedInput>();
   fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, OrvelGames::Input::DirectionVector(swipe.direction) * 40.0f, 0.05f));
-  const bool settled = Settle();
+  const bool settled = Settle(everyFrame);
   engine::Destroy(&fingers->gameObject());
   return settled;
 }
 
-bool SimBoard::Settle() {
+bool SimBoard::Settle(const std::function<void()>& everyFrame) {
   // Long enough for the finger to lift and for a queue to finish sliding after a stop.
   const int calmFrames = static_cast<int>(std::ceil(0.55 / world.platform().frameDelta()));
   int calm = 0;
   for (int i = 0; i < 20000; ++i) {
     world.Step();
+    if (everyFrame) everyFrame();
     calm = content::ReplayDriver::BoardBusy() ? 0 : calm + 1;
     if (calm >= calmFrames) return true;
   }

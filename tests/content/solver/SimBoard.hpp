@@ -26,10 +26,11 @@ class SimBoard {
 
   // Swipes the vehicle the swipe names (false when there is none) and waits until the board
   // has come to rest.
-  bool Swipe(const OrvelGames::Solver::Swipe& swipe);
+  // `everyFrame` runs after each frame until then.
+  bool Swipe(const OrvelGames::Solver::Swipe& swipe, const std::function<void()>& everyFrame = {});
   CellLists Cells() const;
   // Waits until the board has been at rest for a moment.
-  bool Settle();
+  bool Settle(const std::function<void()>& everyFrame = {});
   // Steps until the predicate holds (false after ten seconds of real time).
   bool WaitFor(const std::function<bool()>& done);
   float Progress() const;
