@@ -208,6 +208,22 @@ std::int32_t BoardModel::FilledCells(const BoardState& state) const {
   return filled;
 }
 
+bool BoardModel::Frozen(const ModelVehicle& v) const {
+  if (v.WhollyOnBoard() || v.heading != Direction::Up || v.y < 0) return false;
+  const bool aheadShut = !CanCross(v.x, v.y, Direction::Up) || Cell(v.x, v.y + 1) == BlockType::BigObstacle;
+  if (!aheadShut) return false;
+  for (const Direction side : {Direction::Left, Direction::Right}) {
+    std::int32_t x = v.x;
+    std::int32_t room = 0;
+    while (CanCross(x, v.y, side) && Cell(x + StepX(side), v.y) != BlockType::BigObstacle) {
+      x += StepX(side);
+      ++room;
+    }
+    if (room >= std::max(1, v.length - 1)) return false;
+  }
+  return true;
+}
+
 bool BoardModel::HasSealedHole(const BoardState& state) const {
   std::vector<std::uint8_t> occupied;
   Occupancy(state, occupied);

@@ -81,6 +81,10 @@ class BoardModel {
   // True when some empty cells form a pocket that no vehicle can ever drive into: no open
   // queue below it and no vehicle next to it. Such a board can never be filled.
   bool HasSealedHole(const BoardState& state) const;
+  // True for a vehicle half in that can never move again, whatever the others do: a wall or
+  // an obstacle right ahead, and too little room between walls and obstacles to turn either
+  // way. Its queue stays shut for good.
+  bool Frozen(const ModelVehicle& v) const;
   // Vehicles still in queues (not yet on the board) plus those with parts still outside.
   std::int32_t VehiclesNotWhollyIn(const BoardState& state) const;
   // Board cells covered by parked vehicles, one byte per cell (index x + y * width),

@@ -10,9 +10,12 @@ namespace {
 
 constexpr std::uint32_t NONE = std::numeric_limits<std::uint32_t>::max();
 
+// A one-cell vehicle's heading changes no outcome (it turns like it drives straight), so
+// states that differ only in it are stored as one.
 std::uint32_t PackVehicle(const ModelVehicle& v) {
-  return static_cast<std::uint32_t>(v.x) | (static_cast<std::uint32_t>(v.y + 16) << 8) |
-         (static_cast<std::uint32_t>(v.heading) << 16) | (static_cast<std::uint32_t>(v.length) << 18);
+  const auto heading = v.length == 1 ? 0u : static_cast<std::uint32_t>(v.heading);
+  return static_cast<std::uint32_t>(v.x) | (static_cast<std::uint32_t>(v.y + 16) << 8) | (heading << 16) |
+         (static_cast<std::uint32_t>(v.length) << 18);
 }
 
 ModelVehicle UnpackVehicle(std::uint32_t word) {
@@ -100,12 +103,25 @@ std::int32_t LowerBound(const BoardModel& model, const BoardState& state, std::v
   std::int32_t empty = model.RoadCells() - model.FilledCells(state);
   if (empty <= 0) return 0;
   scratch.clear();
+  std::vector<char> shut(model.Queues().size(), 0);
+  for (const ModelVehicle& v : state.vehicles) {
+    if (v.WhollyOnBoard()) continue;
+    // A vehicle that can never move again brings nothing more in, nor does its queue.
+    if (model.Frozen(v)) {
+      shut[static_cast<std::size_t>(v.x)] = 1;
+    } else {
+      scratch.push_back(v.length - (v.y + 1));
+    }
+  }
   for (std::size_t x = 0; x < model.Queues().size(); ++x) {
+    // A wall under the entrance or an obstacle on it shuts a queue for good.
+    const auto column = static_cast<std::int32_t>(x);
+    if (shut[x] || !model.CanCross(column, -1, Direction::Up) ||
+        model.Cell(column, 0) == OrvelGames::Grid::BlockType::BigObstacle) {
+      continue;
+    }
     const auto& queue = model.Queues()[x];
     for (std::size_t i = state.released[x]; i < queue.size(); ++i) scratch.push_back(queue[i]);
-  }
-  for (const ModelVehicle& v : state.vehicles) {
-    if (!v.WhollyOnBoard()) scratch.push_back(v.length - (v.y + 1));
   }
   std::sort(scratch.begin(), scratch.end(), std::greater<>());
   std::int32_t count = 0;
