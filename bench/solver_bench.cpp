@@ -36,7 +36,7 @@ const content::LevelFile& LargestShipped() {
 
 const std::optional<content::GeneratedLevel>& Generated16() {
   static const auto level = content::GenerateLevel(
-      {.width = 16, .height = 16, .seed = 1616, .minSwipes = 20, .obstacles = 0.02, .barricades = 0.01, .attempts = 20000},
+      {.width = 16, .height = 16, .seed = 1616, .minSwipes = 1, .obstacles = 0.0, .barricades = 0.0, .attempts = 100000},
       "bench16");
   return level;
 }

@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace lotfill_levels {
@@ -81,20 +82,28 @@ std::vector<std::pair<int, int>> UnreachableCells(const OrvelGames::Solver::Boar
   return cells;
 }
 
+// The level, or none with the file's problem written to `out`.
+std::optional<content::LevelFile> ReadLevel(const std::filesystem::path& file, std::ostream& out) {
+  try {
+    return content::LevelFile::Read(file);
+  } catch (const content::LevelFileError& e) {
+    out << "error: " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int Validate(const std::vector<std::filesystem::path>& files, std::ostream& out) {
   int code = 0;
   for (const auto& file : files) {
     const std::string name = file.string();
-    content::LevelFile level;
-    try {
-      level = content::LevelFile::Read(file);
-    } catch (const content::LevelFileError& e) {
-      out << "error: " << e.what() << "\n";
+    const auto read = ReadLevel(file, out);
+    if (!read) {
       code = std::max(code, 2);
       continue;
     }
+    const content::LevelFile& level = *read;
     int warnings = 0;
     const auto document = nlohmann::json::parse(content::ReadTextFile(file), nullptr, false);
     if (document.is_object()) {
@@ -124,14 +133,9 @@ int Validate(const std::vector<std::filesystem::path>& files, std::ostream& out)
 }
 
 int SolveLevel(const std::filesystem::path& file, const std::filesystem::path& replayOut, std::ostream& out) {
-  content::LevelFile level;
-  try {
-    level = content::LevelFile::Read(file);
-  } catch (const content::LevelFileError& e) {
-    out << "error: " << e.what() << "\n";
-    return 2;
-  }
-  const auto model = content::ModelOf(level);
+  const auto level = ReadLevel(file, out);
+  if (!level) return 2;
+  const auto model = content::ModelOf(*level);
   const SolveResult result = SolveBest(model);
   if (result.verdict == Verdict::Unsolvable) {
     out << file.string() << ": unsolvable (" << result.states << " states searched)\n";
@@ -162,14 +166,12 @@ int SolveLevel(const std::filesystem::path& file, const std::filesystem::path& r
 int Verify(const std::vector<std::filesystem::path>& files, std::ostream& out) {
   int code = 0;
   for (const auto& file : files) {
-    content::LevelFile level;
-    try {
-      level = content::LevelFile::Read(file);
-    } catch (const content::LevelFileError& e) {
-      out << "error: " << e.what() << "\n";
+    const auto read = ReadLevel(file, out);
+    if (!read) {
       code = std::max(code, 2);
       continue;
     }
+    const content::LevelFile& level = *read;
     const SolveResult result = SolveBest(content::ModelOf(level));
     if (result.verdict != Verdict::Solved) {
       out << file.string() << ": FAILED: no solution\n";
