@@ -3,6 +3,7 @@
 
 #include "game/assist/BoardCalm.hpp"
 #include "game/board/GameInputManager.hpp"
+#include "game/board/GridManager.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/EventManager.hpp"
 
@@ -46,6 +47,9 @@ void BoardUndo::Update() {
 
 bool BoardUndo::Undo() {
   if (history.empty() || isUndoing || BoardBusy()) return false;
+  // A full lot is won: the level is over, there is nothing to take back.
+  const auto* manager = engine::FindObjectOfType<Grid::GridManager>();
+  if (manager != nullptr && manager->Grid != nullptr && manager->Grid->FillProgress >= 1.0f) return false;
   Board board = std::move(history.back());
   history.pop_back();
   StartRoutine(Return(std::move(board)));

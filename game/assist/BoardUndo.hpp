@@ -32,7 +32,7 @@ class BoardUndo : public engine::Component {
   void HandleVehicleStoppedMoving(const Vehicle::Events::VehicleStoppedMovingEvent& e);
 
   // Starts the return to the board before the last swipe; false when there is none to take
-  // back or the board is not at rest.
+  // back, the board is not at rest or the lot is full (the level is won).
   bool Undo();
   std::size_t StepsKept() const { return history.size(); }
   bool undoing() const { return isUndoing; }

@@ -81,7 +81,7 @@ std::optional<Solver::Swipe> PuzzleAssistant::ShowHint() {
   if (BoardBusy()) return std::nullopt;
   const auto board = LiveBoard::Read();
   if (!board || board->model.IsWon(board->state)) return std::nullopt;
-  const auto result = Solver::Solve(board->model, board->state, Solver::Search::Fast);
+  const auto result = Solver::Solve(board->model, board->state, Solver::Search::Fast, {.maxStates = hintSearchStates});
   if (result.verdict != Solver::Verdict::Solved || result.swipes.empty()) {
     if (result.verdict == Solver::Verdict::Unsolvable) Say(NO_HINT_TEXT, false);
     return std::nullopt;

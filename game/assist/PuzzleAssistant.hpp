@@ -36,6 +36,8 @@ class PuzzleAssistant : public engine::Component {
   engine::Ref<engine::Text> toast;
   // Boards the stuck search may store before it gives up without a verdict.
   std::size_t stuckSearchStates = 300'000;
+  // Boards the hint's search may store: it runs within the frame of the key press.
+  std::size_t hintSearchStates = 100'000;
   // Seconds a notice stays (the stuck notice stays until the next swipe).
   float toastTime = 3.0f;
 
