@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("lotfill-levels-render-" + std::to_string(::getpid()));
     engine::Application::SetPersistentDataPath(data.string());
     const auto code = lotfill::RunWindowed(view, [&] {
-      lotfill::LoadGame({.level = file, .quality = {}});
+      lotfill::LoadGame({.level = file, .quality = {}, .scene = {}});
       if (showHint) engine::Timing::RunRoutine(ShowHintSoon());
       if (colourBlind) engine::Timing::RunRoutine(ColourBlindModeOn());
     });

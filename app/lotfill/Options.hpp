@@ -30,6 +30,7 @@ struct Options {
   bool trace = false;
   bool solve = false;  // print the solver's answer for the level
   bool hint = false;   // print the next swipe from where the replay left the board
+  std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -107,6 +108,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
   cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
       ->needs(level)
       ->needs(headless);
+  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
+      ->check(CLI::IsMember({"currency"}))
+      ->excludes(headless)
+      ->excludes(level);
 }
 
 }  // namespace lotfill
