@@ -73,19 +73,25 @@ void BuildGround() {
   renderer->castShadows = false;
 }
 
-// The line where the assistant's notices appear, low on the screen, over a soft band.
+// A centred line of text that takes no pointer.
+engine::Text* AddLine(engine::RectTransform& rect, float size, unsigned color) {
+  auto* text = rect.gameObject().AddComponent<engine::Text>();
+  text->SetFontSize(size);
+  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
+  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
+  text->SetColor(engine::Color::Hex(color));
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+// The line where the assistant's notices appear, low on the screen.
 engine::Text* BuildToast(engine::RectTransform& safe) {
   engine::RectTransform& toast = engine::RectTransform::Create("Toast", &safe);
   toast.SetAnchors({0.06f, 0.0f}, {0.94f, 0.0f});
   toast.SetPivot({0.5f, 0.0f});
   toast.SetSizeDelta({0.0f, TOAST_SIZE * 2.6f});
   toast.SetAnchoredPosition({0.0f, TOAST_BOTTOM});
-  auto* text = toast.gameObject().AddComponent<engine::Text>();
-  text->SetFontSize(TOAST_SIZE);
-  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
-  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
-  text->SetColor(engine::Color::Hex(0xB3261E));
-  text->SetRaycastTarget(false);
+  engine::Text* text = AddLine(toast, TOAST_SIZE, 0xB3261E);
   toast.gameObject().SetActive(false);
   return text;
 }
@@ -105,12 +111,7 @@ engine::Text* BuildHud() {
   label.SetPivot({0.5f, 1.0f});
   label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
   label.SetAnchoredPosition({0.0f, -LABEL_TOP});
-  auto* text = label.gameObject().AddComponent<engine::Text>();
-  text->SetFontSize(LABEL_SIZE);
-  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
-  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
-  text->SetColor(engine::Color::Hex(0x2F3345));
-  text->SetRaycastTarget(false);
+  AddLine(label, LABEL_SIZE, 0x2F3345);
   return BuildToast(safe);
 }
 

@@ -75,28 +75,6 @@ TEST(Stuck, ABoardWithNoFillLeftIsCalledStuck) {
   EXPECT_FALSE(Assistant().ShowHint().has_value());
 }
 
-class NeverStuck : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(NeverStuck, OnTheBoardsOfAShippedSolution) {
-  const content::LevelFile level = content::LevelFile::Read(GetParam());
-  const auto replay = content::SwipesOf(content::Replay::Read(content::LevelList::ReplayPathOf(GetParam())));
-  const auto model = content::ModelOf(level);
-  auto state = model.Initial();
-  for (std::size_t i = 0; i < replay.size(); ++i) {
-    model.Apply(state, replay[i]);
-    EXPECT_NE(OrvelGames::Solver::Solve(model, state, OrvelGames::Solver::Search::Fast, {.maxStates = 300'000}).verdict,
-              Verdict::Unsolvable)
-        << "stuck after swipe " << i + 1;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Levels, NeverStuck, ::testing::ValuesIn([] {
-                           std::vector<std::string> names;
-                           for (const auto& f : content::LevelList::Read(content::LevelList::ShippedPath())) names.push_back(f.string());
-                           return names;
-                         }()),
-                         [](const auto& info) { return "Level" + std::filesystem::path(info.param).stem().string(); });
-
 TEST(NeverStuck, InTheGameAlongASolution) {
   const auto file = kLevels / "024.json";
   const auto replay = content::SwipesOf(content::Replay::Read(content::LevelList::ReplayPathOf(file)));

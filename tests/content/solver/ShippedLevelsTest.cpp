@@ -1,5 +1,6 @@
-// Every shipped level's replay wins on the board model, and the solver finds a solution of
-// its own (tests/content/levels plays the replays in the simulation at four frame rates).
+// Every shipped level's replay wins on the board model, no board on its way is called stuck,
+// and the solver finds a solution of its own (tests/content/levels plays the replays in the
+// simulation at four frame rates).
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/levels/LevelModel.hpp"
@@ -25,12 +26,16 @@ std::vector<std::string> Shipped() {
 
 class ShippedModel : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(ShippedModel, ReplayWinsOnTheModelAndTheSolverSolvesIt) {
+TEST_P(ShippedModel, ReplayWinsOnTheModelNeverStuckOnTheWayAndTheSolverSolvesIt) {
   const content::LevelFile level = content::LevelFile::Read(GetParam());
   const auto replay = content::SwipesOf(content::Replay::Read(content::LevelList::ReplayPathOf(GetParam())));
   const auto model = content::ModelOf(level);
   auto state = model.Initial();
-  for (const auto& swipe : replay) model.Apply(state, swipe);
+  for (std::size_t i = 0; i < replay.size(); ++i) {
+    model.Apply(state, replay[i]);
+    EXPECT_NE(OrvelGames::Solver::Solve(model, state, Search::Fast, {.maxStates = 300'000}).verdict, Verdict::Unsolvable)
+        << "called stuck after swipe " << i + 1;
+  }
   EXPECT_TRUE(model.IsWon(state));
   EXPECT_EQ(OrvelGames::Solver::Solve(model, model.Initial(), Search::Fast).verdict, Verdict::Solved);
 }
