@@ -32,6 +32,8 @@ struct Options {
   bool dev = false;       // the development run: simulated ads, safe areas and the F key
   std::string simDevice;  // a phone whose safe area a development run simulates
   std::string preview;    // a screen to bring up at start (for screenshots)
+  bool solve = false;  // print the solver's answer for the level
+  bool hint = false;   // print the next swipe from where the replay left the board
   std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
@@ -120,8 +122,16 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->check(CLI::Range(1, 1000000))
       ->needs(headless)
       ->excludes(level);
-  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
-      ->check(CLI::IsMember({"currency"}))
+  cli.add_flag("--solve", options.solve, "Print the solver's solution of the level (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
+  cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
+  cli.add_option("--scene", options.scene,
+                 "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
+                 "vehicle driving laps of an open board)")
+      ->check(CLI::IsMember({"currency", "rigged"}))
       ->excludes(headless)
       ->excludes(level);
 }

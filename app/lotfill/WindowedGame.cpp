@@ -4,6 +4,7 @@
 #include "content/registry.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/FirstScene.hpp"
+#include "content/scenes/RiggedScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -27,6 +28,10 @@ engine::Routine SelectQuality(std::string name) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
+  if (options.scene == "rigged") {
+    engine::SceneManager::LoadScene(content::scenes::RIGGED_SCENE);
+    return;
+  }
   // A single level file or a scene of its own goes straight to it; the shipped list starts on
   // the title.
   content::SetFirstSceneOptions(

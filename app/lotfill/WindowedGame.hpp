@@ -14,7 +14,8 @@ struct GameOptions {
   std::string quality;
   // A screen to bring up for a screenshot (see ScreenPreview), or empty.
   std::string preview;
-  // "currency" opens the currency scene over the game; empty plays the levels.
+  // "currency" opens the currency scene over the game and "rigged" the rigged vehicle's
+  // instead of the levels; empty plays the levels.
   std::string scene;
 };
 
