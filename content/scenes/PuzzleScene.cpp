@@ -99,7 +99,8 @@ engine::Text* BuildToast(engine::RectTransform& safe) {
   return text;
 }
 
-engine::Text* BuildHud() {
+// The scene's canvas with the toast, and the level label when asked; returns the toast.
+engine::Text* BuildHud(bool withLabel) {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -109,17 +110,19 @@ engine::Text* BuildHud() {
   engine::RectTransform& safe = engine::RectTransform::Create("SafeArea", &root);
   safe.gameObject().AddComponent<engine::SafeAreaPanel>();
 
-  engine::RectTransform& label = engine::RectTransform::Create(LEVEL_LABEL_NAME, &safe);
-  label.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-  label.SetPivot({0.5f, 1.0f});
-  label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
-  label.SetAnchoredPosition({0.0f, -LABEL_TOP});
-  AddLine(label, LABEL_SIZE, 0x2F3345);
+  if (withLabel) {
+    engine::RectTransform& label = engine::RectTransform::Create(LEVEL_LABEL_NAME, &safe);
+    label.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    label.SetPivot({0.5f, 1.0f});
+    label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
+    label.SetAnchoredPosition({0.0f, -LABEL_TOP});
+    AddLine(label, LABEL_SIZE, 0x2F3345);
+  }
   return BuildToast(safe);
 }
 
-// The scene's objects but the level label.
-void BuildSceneObjects() {
+// The scene's objects, with the plain level label or without it.
+void BuildSceneObjects(bool withLabel) {
   engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
   cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
@@ -128,7 +131,7 @@ void BuildSceneObjects() {
   BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  engine::Text* toast = BuildHud();
+  engine::Text* toast = BuildHud(withLabel);
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
@@ -151,13 +154,10 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
   renderer->castShadows = false;
 }
 
-void BuildPuzzleScene() {
-  BuildSceneObjects();
-  BuildHud();
-}
+void BuildPuzzleScene() { BuildSceneObjects(true); }
 
 void BuildGameScene() {
-  BuildSceneObjects();
+  BuildSceneObjects(false);
   templates::BuildLevelLabel();
   engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
   flow->AddComponent<LevelTutorial>();

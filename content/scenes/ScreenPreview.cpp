@@ -114,6 +114,7 @@ engine::Routine ScreenPreview::Show() {
     if (screen != "hand") {
       OrvelGames::EventExtensions::Send(Input::FirstInputEvent::Create());
       co_await engine::WaitUntil{[] { return Visible<GamePlayWindow>(); }};
+      co_await engine::WaitForSeconds{0.4f};  // the hand has faded away
       shown = WindowsOf().Get<GamePlayWindow>();
     }
     if (screen == "won" || screen == "rating") {
