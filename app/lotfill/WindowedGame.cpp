@@ -11,23 +11,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "engine/routine/Timing.hpp"
 
 #include <charconv>
 
 namespace lotfill {
-namespace {
-
-// After the first scene's systems have applied the app settings.
-engine::Routine SelectQuality(std::string name) {
-  co_await engine::NextFrame{};
-  co_await engine::NextFrame{};
-  if (!engine::Engine::Instance().Get<engine::RenderSystem>().quality().SetQualityLevel(name)) {
-    engine::Log::Warning("No quality level is named {}", name);
-  }
-}
-
-}  // namespace
 
 int LevelNumberOf(const std::string& id) {
   int number = 0;
@@ -50,7 +37,12 @@ void LoadGame(const GameOptions& options) {
     loop->levels = {options.level};
     loop->firstLevelNumber = LevelNumberOf(content::LevelFile::Read(options.level).id);
   }
-  if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
+  // Before the first frame, so its programs and targets are the chosen level's; the app
+  // settings the first scene applies then keep it.
+  if (!options.quality.empty() &&
+      !engine::Engine::Instance().Get<engine::RenderSystem>().quality().Choose(options.quality)) {
+    engine::Log::Warning("No quality level is named {}", options.quality);
+  }
 }
 
 }  // namespace lotfill

@@ -10,7 +10,7 @@ namespace lotfill {
 struct GameOptions {
   // Play this one level again and again; empty plays the shipped list from its second entry.
   std::filesystem::path level;
-  // A quality level that replaces the app settings' one once the systems have started.
+  // A quality level that the app settings and a software renderer's ceiling keep.
   std::string quality;
 };
 

@@ -66,6 +66,7 @@ void BuildGround() {
   renderer->SetMesh(looks::GroundMesh());
   renderer->SetSharedMaterials(looks::GroundMaterials());
   renderer->castShadows = false;
+  renderer->background = true;
 }
 
 void BuildHud() {
