@@ -50,6 +50,11 @@ constexpr float WHEEL_WIDTH = 0.1f;
 constexpr float WHEEL_X = 0.36f;      // the tyres stand out of the body's sides
 constexpr float WINDSCREEN = 0.12f;  // glass left uncovered by the roof at the cabin's ends
 
+// Detail, within the triangle budget of a full board (about 100,000 for 10 × 12 with a
+// queue under every column).
+constexpr float SMALL_BEVEL = 0.045f;  // world units: smaller rounded edges get one bevel step
+constexpr int WHEEL_SEGMENTS = 12;     // around a wheel, about 8 pixels across at the default size
+
 MaterialPtr MakeMaterial(const char* name, unsigned rgb, unsigned emission = 0x000000) {
   auto material = std::make_shared<Material>(name, Color::Hex(rgb));
   material->emissionColor = Color::Hex(emission);
@@ -65,13 +70,15 @@ class Shapes {
     parts.push_back({std::move(mesh), transform, slot});
   }
   void Box(int slot, const vec3& at, const vec3& size) { Add(Mesh::Box(size), slot, at); }
+  // Edges rounded by less than SMALL_BEVEL span a pixel or two on screen: one bevel step
+  // (108 triangles) looks the same as two (300).
   void Rounded(int slot, const vec3& at, const vec3& size, float radius) {
-    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = 2}), slot, at);
+    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = radius < SMALL_BEVEL ? 1 : 2}), slot, at);
   }
   // A wheel at `at`, its axle along x.
   void Wheel(int slot, const vec3& at) {
     Add(Mesh::Cylinder({.bottomRadius = WHEEL_RADIUS, .topRadius = WHEEL_RADIUS, .height = WHEEL_WIDTH,
-                        .segments = 14}),
+                        .segments = WHEEL_SEGMENTS}),
         slot, at, {0.0f, 0.0f, 90.0f});
   }
 
