@@ -28,6 +28,8 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  bool stats = false;   // the frame statistics overlay
+  std::string perfLog;  // a file for a line of statistics per frame
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -99,6 +101,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_flag("--stats", options.stats, "Show frame time, draw calls, triangles and allocations in a corner")
+      ->excludes(headless);
+  cli.add_option("--perf-log", options.perfLog,
+                 "Write a line of frame statistics per frame to FILE (frame and phase times, draw calls, "
+                 "triangles, allocations)")
+      ->type_name("FILE");
 }
 
 }  // namespace lotfill

@@ -2,6 +2,7 @@
 // level list, or one level file), plays a level headless (--headless --level), or runs the
 // first scene headless. A run that stops after --frames N quits the way the application
 // does (pause, then quit callbacks), so the game saves.
+#include "app/lotfill/FrameStats.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedGame.hpp"
@@ -9,6 +10,7 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "engine/core/AllocationHooks.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -19,12 +21,29 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
-// Exit code of a malformed level or level list.
+// Exit code of a malformed level or level list, or a file that cannot be written.
 constexpr int BAD_LEVEL = 2;
+constexpr int BAD_FILE = 2;
+
+const auto LAUNCH = std::chrono::steady_clock::now();
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+std::unique_ptr<std::FILE, CloseFile> perfLog;
+
+void AddFrameStats(const lotfill::Options& options) {
+  if (perfLog || options.stats)
+    lotfill::FrameStats::Create({.log = perfLog.get(), .overlay = options.stats, .launch = LAUNCH});
+}
 
 int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Application::SetHeadless(true);
@@ -33,6 +52,7 @@ int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Engine engine(platform);
   content::RegisterAll();
   engine::SceneManager::LoadScene(content::kFirstScene);
+  AddFrameStats(options);
   if (options.frames > 0) {
     engine.Run(options.frames - 1);
     if (engine.isRunning()) {
@@ -59,6 +79,13 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  if (!options.perfLog.empty()) {
+    perfLog.reset(std::fopen(options.perfLog.c_str(), "w"));
+    if (!perfLog) {
+      std::fprintf(stderr, "error: --perf-log %s: cannot be written: %s\n", options.perfLog.c_str(), std::strerror(errno));
+      return BAD_FILE;
+    }
+  }
   if (options.headless) {
     if (!options.level.empty()) {
       return lotfill::RunPuzzle({.level = options.level,
@@ -82,7 +109,11 @@ int main(int argc, char** argv) {
     return BAD_LEVEL;
   }
   const lotfill::GameOptions game{.level = options.level, .quality = options.quality};
-  if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
+  if (const auto code = lotfill::RunWindowed(options, [&] {
+        lotfill::LoadGame(game);
+        AddFrameStats(options);
+      }))
+    return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");
     return 1;
