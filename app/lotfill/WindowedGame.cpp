@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -15,6 +16,11 @@
 #include <charconv>
 
 namespace lotfill {
+namespace {
+
+constexpr int FIRST_FRAME_HOLD_LIMIT = 120;  // frames; a level that never gets ready still shows
+
+}  // namespace
 
 int LevelNumberOf(const std::string& id) {
   int number = 0;
@@ -23,12 +29,16 @@ int LevelNumberOf(const std::string& id) {
 }
 
 void LoadGame(const GameOptions& options) {
+  engine::RenderSystem& render = engine::Engine::Instance().Get<engine::RenderSystem>();
   content::RegisterAll();
   engine::SceneManager::LoadScene(content::kFirstScene);
 
   engine::GameObject* object = engine::GameObject::Create("LevelLoop");
   engine::SceneManager::MoveGameObjectToScene(*object, engine::SceneManager::persistentScene());
   auto* loop = object->AddComponent<content::LevelLoop>();
+  // The first frame shown is the level, framed, not the empty frames while it loads.
+  render.HoldFramesUntil([level = engine::Ref<content::LevelLoop>(loop)] { return !level || level->levelReady(); },
+                         FIRST_FRAME_HOLD_LIMIT);
   if (options.level.empty()) {
     loop->levels = content::LevelList::Read(content::LevelList::ShippedPath());
     loop->startIndex = LOOP_LEVEL_INDEX;
@@ -39,8 +49,7 @@ void LoadGame(const GameOptions& options) {
   }
   // Before the first frame, so its programs and targets are the chosen level's; the app
   // settings the first scene applies then keep it.
-  if (!options.quality.empty() &&
-      !engine::Engine::Instance().Get<engine::RenderSystem>().quality().Choose(options.quality)) {
+  if (!options.quality.empty() && !render.quality().Choose(options.quality)) {
     engine::Log::Warning("No quality level is named {}", options.quality);
   }
 }

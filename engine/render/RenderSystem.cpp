@@ -53,6 +53,11 @@ void RenderSystem::SetDevice(RenderDevice* device) {
   }
 }
 
+void RenderSystem::HoldFramesUntil(std::function<bool()> ready, int limitFrames) {
+  holdUntil = std::move(ready);
+  holdFramesLeft = limitFrames;
+}
+
 void RenderSystem::AddUiSource(UiQuadSource& source) {
   if (std::find(uiSources.begin(), uiSources.end(), &source) == uiSources.end()) uiSources.push_back(&source);
 }
@@ -156,6 +161,10 @@ void RenderSystem::Render() {
   frameStats = {};
   frameLists = 0;
   if (hasNullDevice() && !drawOnNullDevice) return;
+  if (holdUntil) {
+    if (!holdUntil() && holdFramesLeft-- > 0) return;
+    holdUntil = nullptr;
+  }
   ReleaseUnused();
   if (appliedQuality != qualitySettings.GetQualityLevel()) {
     current->ApplyQuality(qualitySettings.Current());

@@ -11,6 +11,7 @@
 // runs cost almost nothing) unless drawOnNullDevice is set.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -70,6 +71,11 @@ class RenderSystem final : public Subsystem {
 
   void Render() override;
 
+  // Frames are not drawn (nor presented) while `ready` returns false, for at most
+  // `limitFrames` frames: the first frame a player sees is a finished one, not an empty
+  // clear. Held frames report no statistics.
+  void HoldFramesUntil(std::function<bool()> ready, int limitFrames);
+
   // Registration, used by MeshRenderer and Light.
   void Add(MeshRenderer& renderer);
   void Remove(MeshRenderer& renderer);
@@ -100,6 +106,8 @@ class RenderSystem final : public Subsystem {
 
   std::vector<Camera*> cameraOrder;
   DrawList scratch;
+  std::function<bool()> holdUntil;
+  int holdFramesLeft = 0;
   RenderStats frameStats;
   int frameLists = 0;
 };

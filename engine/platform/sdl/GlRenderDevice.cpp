@@ -184,8 +184,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   auto state = std::make_unique<State>();
   state->def = def;
   std::string why;
+  // The shadow program waits for the first frame with shadows: a level without them (Low,
+  // a software renderer's) never compiles it, and start-up does not wait for it.
   if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why) ||
-      !state->shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, why) ||
       !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -379,6 +380,8 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   if (!any) return glm::mat4(1.0f);
   const int mapSize = std::clamp(quality.shadowMapSize, 256, 8192);
   if (!targets.EnsureShadowMap(mapSize, lastError)) return glm::mat4(1.0f);
+  if (!shadow.Built() && !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError))
+    return glm::mat4(1.0f);
 
   const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
   // Receivers sample the map a little off their surface, about one texel, against acne.

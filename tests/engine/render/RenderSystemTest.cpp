@@ -239,6 +239,27 @@ TEST_F(RenderSystems, ASoftwareRendererKeepsTheQualityLowUnlessThePlayerChose) {
   render.SetDevice(nullptr);
 }
 
+TEST_F(RenderSystems, HeldFramesAreNeitherDrawnNorPresentedUntilReadyOrTheLimit) {
+  NullRenderDevice device;
+  render.SetDevice(&device);
+  MakeCamera("camera");
+  bool ready = false;
+  render.HoldFramesUntil([&ready] { return ready; }, 100);
+  world.Step(3);
+  EXPECT_EQ(device.FramesPresented(), 0);
+  ready = true;
+  world.Step();
+  EXPECT_EQ(device.FramesPresented(), 1) << "the frame that is ready is the first shown";
+  ready = false;
+  world.Step();
+  EXPECT_EQ(device.FramesPresented(), 2) << "a hold ends for good";
+
+  render.HoldFramesUntil([] { return false; }, 2);
+  world.Step(4);
+  EXPECT_EQ(device.FramesPresented(), 4) << "two frames held, then drawn anyway";
+  render.SetDevice(nullptr);
+}
+
 TEST_F(RenderSystems, TheFirstEnabledLightLightsTheList) {
   Camera* camera = MakeCamera("camera");
   DrawList list;
