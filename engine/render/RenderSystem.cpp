@@ -160,9 +160,13 @@ void RenderSystem::Submit(const DrawList& list) {
 void RenderSystem::Render() {
   frameStats = {};
   frameLists = 0;
+  held = false;
   if (hasNullDevice() && !drawOnNullDevice) return;
   if (holdUntil) {
-    if (!holdUntil() && holdFramesLeft-- > 0) return;
+    if (!holdUntil() && holdFramesLeft-- > 0) {
+      held = true;
+      return;
+    }
     holdUntil = nullptr;
   }
   ReleaseUnused();

@@ -75,6 +75,8 @@ class RenderSystem final : public Subsystem {
   // `limitFrames` frames: the first frame a player sees is a finished one, not an empty
   // clear. Held frames report no statistics.
   void HoldFramesUntil(std::function<bool()> ready, int limitFrames);
+  // True while the last frame was held.
+  bool holding() const { return held; }
 
   // Registration, used by MeshRenderer and Light.
   void Add(MeshRenderer& renderer);
@@ -108,6 +110,7 @@ class RenderSystem final : public Subsystem {
   DrawList scratch;
   std::function<bool()> holdUntil;
   int holdFramesLeft = 0;
+  bool held = false;
   RenderStats frameStats;
   int frameLists = 0;
 };

@@ -322,6 +322,9 @@ void SdlPlatform::EndFrame() {
     Application::Quit();
   }
   ApplyVSync();
+  // A frame the render system held (while the level loads) is neither shown nor paced:
+  // the window keeps what it had, and loading runs at full speed.
+  if (Engine::Exists() && Engine::Instance().Get<RenderSystem>().holding()) return;
   sdlWindow->SwapBuffers();
   Pace();
 }

@@ -247,9 +247,11 @@ TEST_F(RenderSystems, HeldFramesAreNeitherDrawnNorPresentedUntilReadyOrTheLimit)
   render.HoldFramesUntil([&ready] { return ready; }, 100);
   world.Step(3);
   EXPECT_EQ(device.FramesPresented(), 0);
+  EXPECT_TRUE(render.holding());
   ready = true;
   world.Step();
   EXPECT_EQ(device.FramesPresented(), 1) << "the frame that is ready is the first shown";
+  EXPECT_FALSE(render.holding());
   ready = false;
   world.Step();
   EXPECT_EQ(device.FramesPresented(), 2) << "a hold ends for good";
