@@ -311,7 +311,11 @@ void SdlPlatform::ApplyScreenSaver() {
 // ---- frame end --------------------------------------------------------------------------
 
 void SdlPlatform::EndFrame() {
-  if (shot.state == ScreenshotState::Pending && Time::frameCount() >= shot.frame) {
+  // A frame the render system held (while the level loads) is neither shown nor paced:
+  // the window keeps what it had, and loading runs at full speed. A screenshot due then
+  // waits for the first frame drawn.
+  const bool held = Engine::Exists() && Engine::Instance().Get<RenderSystem>().holding();
+  if (shot.state == ScreenshotState::Pending && Time::frameCount() >= shot.frame && !held) {
     shot.state =
         SaveScreenshot(*glDevice, shot.path, &shot.error) ? ScreenshotState::Saved : ScreenshotState::Failed;
     if (shot.state == ScreenshotState::Saved) {
@@ -322,9 +326,7 @@ void SdlPlatform::EndFrame() {
     Application::Quit();
   }
   ApplyVSync();
-  // A frame the render system held (while the level loads) is neither shown nor paced:
-  // the window keeps what it had, and loading runs at full speed.
-  if (Engine::Exists() && Engine::Instance().Get<RenderSystem>().holding()) return;
+  if (held) return;
   sdlWindow->SwapBuffers();
   Pace();
 }

@@ -1,6 +1,6 @@
 // The game in a real window on the display (skipped without one): --screenshot of shipped
-// levels writes a PNG of the window's size that shows the board and the vehicles where the
-// game says they are, and a real mouse drag (xdotool) on the front vehicle of a queue moves
+// levels writes a PNG of the window's size whose very first frame shows the board and the
+// vehicles where the game says they are, and a real mouse drag (xdotool) on the front vehicle of a queue moves
 // it onto the board.
 #include "tests/app/lotfill/GameProcess.hpp"
 
@@ -61,7 +61,8 @@ TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
   for (const std::string level : {"003.json", "008.json", "012.json"}) {
     SCOPED_TRACE(level);
     const std::filesystem::path shot = std::filesystem::temp_directory_path() / ("lotfill-shot-" + level + ".png");
-    GameProcess game(Arguments({"--level", ShippedLevel(level).string(), "--screenshot", shot.string(), "--frames", "8"}));
+    // Frame 1: the first frame the window shows is the level, not the frames while it loads.
+    GameProcess game(Arguments({"--level", ShippedLevel(level).string(), "--screenshot", shot.string(), "--frames", "1"}));
     ASSERT_TRUE(game.started());
     ASSERT_EQ(game.Wait(120s), 0) << game.Output();
 
