@@ -30,6 +30,7 @@ struct Options {
   bool trace = false;
   bool stats = false;   // the frame statistics overlay
   std::string perfLog;  // a file for a line of statistics per frame
+  std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -107,6 +108,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
                  "Write a line of frame statistics per frame to FILE (frame and phase times, draw calls, "
                  "triangles, allocations)")
       ->type_name("FILE");
+  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
+      ->check(CLI::IsMember({"currency"}))
+      ->excludes(headless)
+      ->excludes(level);
 }
 
 }  // namespace lotfill

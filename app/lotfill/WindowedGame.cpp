@@ -4,12 +4,13 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/LevelLoop.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Ref.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/RenderSystem.hpp"
 
@@ -32,6 +33,15 @@ void LoadGame(const GameOptions& options) {
   engine::RenderSystem& render = engine::Engine::Instance().Get<engine::RenderSystem>();
   content::RegisterAll();
   engine::SceneManager::LoadScene(content::kFirstScene);
+  // Before the first frame, so its programs and targets are the chosen level's; the app
+  // settings the first scene applies then keep it.
+  if (!options.quality.empty() && !render.quality().Choose(options.quality)) {
+    engine::Log::Warning("No quality level is named {}", options.quality);
+  }
+  if (options.scene == "currency") {
+    engine::SceneManager::LoadScene(content::scenes::CURRENCY_SCENE, engine::LoadSceneMode::Additive);
+    return;
+  }
 
   engine::GameObject* object = engine::GameObject::Create("LevelLoop");
   engine::SceneManager::MoveGameObjectToScene(*object, engine::SceneManager::persistentScene());
@@ -46,11 +56,6 @@ void LoadGame(const GameOptions& options) {
   } else {
     loop->levels = {options.level};
     loop->firstLevelNumber = LevelNumberOf(content::LevelFile::Read(options.level).id);
-  }
-  // Before the first frame, so its programs and targets are the chosen level's; the app
-  // settings the first scene applies then keep it.
-  if (!options.quality.empty() && !render.quality().Choose(options.quality)) {
-    engine::Log::Warning("No quality level is named {}", options.quality);
   }
 }
 
