@@ -18,6 +18,8 @@ constexpr float kTouchTolerance = 1e-4f;
 // Collision margin of boxes (world units): ray casts see their edges rounded by it. Reduced
 // for thin boxes so it stays inside them.
 constexpr float kBoxMargin = 0.001f;
+// Contacts a body is given room for when it is added: a cell touched by a vehicle or two.
+constexpr std::size_t TYPICAL_CONTACTS = 8;
 // Longest ray cast (world units); longer rays are cut to it.
 constexpr float kMaxRayDistance = 1e6f;
 
@@ -108,6 +110,8 @@ void PhysicsWorld::Add(Collider& collider) {
     body.shape = std::make_unique<btSphereShape>(0.5f);
   }
   collider.body = &body;
+  // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
+  body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
   Insert(body);
   MarkDirty(body);
