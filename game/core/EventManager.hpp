@@ -30,31 +30,23 @@ concept EventRecord = std::derived_from<T, CustomEvent>;
 // - an exception from a handler leaves Send; earlier-registered handlers are skipped.
 class EventManager {
 public:
-    // Appends (object, Method) to the list of T unless it is already there; a null object
-    // is ignored. With the method as a template argument a send calls it through a
-    // trampoline made for it: one direct call per handler.
+    // Appends (object, Method) to the list of its event type unless it is already there; a
+    // null object is ignored. With the method as a template argument a send calls it
+    // through a trampoline made for it: one direct call per handler.
     template <auto Method, class Object>
     static void RegisterHandler(Object* object) {
-        using Traits = MethodTraits<decltype(Method)>;
-        static_assert(std::derived_from<Object, typename Traits::Receiver>);
-        if (object == nullptr) {
-            return;
+        if (object != nullptr) {
+            HandlersOf<Method>().Add(CallbackFor<Method>(object));
         }
-        EventHandlers<typename Traits::Event>::instance().Add(
-            MakeCallback<Method>(static_cast<typename Traits::Receiver*>(object)));
     }
 
     // Removes (object, Method) from the list of its event type, if there; the same handler
     // as one registered with the method as a run-time argument.
     template <auto Method, class Object>
     static void UnregisterHandler(Object* object) {
-        using Traits = MethodTraits<decltype(Method)>;
-        static_assert(std::derived_from<Object, typename Traits::Receiver>);
-        if (object == nullptr) {
-            return;
+        if (object != nullptr) {
+            HandlersOf<Method>().Remove(CallbackFor<Method>(object));
         }
-        EventHandlers<typename Traits::Event>::instance().Remove(
-            MakeCallback<Method>(static_cast<typename Traits::Receiver*>(object)));
     }
 
     // Appends (object, method) to the list of T unless it is already there. A null object
@@ -141,10 +133,19 @@ private:
         return {receiver, BytesOf(method), &Invoke<T, Receiver>};
     }
 
+    template <auto Method, class Object>
+    static Callback<typename MethodTraits<decltype(Method)>::Event> CallbackFor(Object* object) {
+        using Receiver = typename MethodTraits<decltype(Method)>::Receiver;
+        static_assert(std::derived_from<Object, Receiver>);
+        return {static_cast<Receiver*>(object), BytesOf(Method), &Trampoline<Method>};
+    }
+
+    template <class EventType>
+    class EventHandlers;
+
     template <auto Method>
-    static Callback<typename MethodTraits<decltype(Method)>::Event> MakeCallback(
-        typename MethodTraits<decltype(Method)>::Receiver* receiver) {
-        return {receiver, BytesOf(Method), &Trampoline<Method>};
+    static EventHandlers<typename MethodTraits<decltype(Method)>::Event>& HandlersOf() {
+        return EventHandlers<typename MethodTraits<decltype(Method)>::Event>::instance();
     }
 
     template <class EventType>
