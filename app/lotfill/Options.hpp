@@ -108,8 +108,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
                  "Write a line of frame statistics per frame to FILE (frame and phase times, draw calls, "
                  "triangles, allocations)")
       ->type_name("FILE");
-  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
-      ->check(CLI::IsMember({"currency"}))
+  cli.add_option("--scene", options.scene,
+                 "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
+                 "vehicle driving laps of an open board)")
+      ->check(CLI::IsMember({"currency", "rigged"}))
       ->excludes(headless)
       ->excludes(level);
 }

@@ -6,6 +6,7 @@
 #include "content/registry.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/LevelLoop.hpp"
+#include "content/scenes/RiggedScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -32,12 +33,16 @@ int LevelNumberOf(const std::string& id) {
 void LoadGame(const GameOptions& options) {
   engine::RenderSystem& render = engine::Engine::Instance().Get<engine::RenderSystem>();
   content::RegisterAll();
-  engine::SceneManager::LoadScene(content::kFirstScene);
   // Before the first frame, so its programs and targets are the chosen level's; the app
   // settings the first scene applies then keep it.
   if (!options.quality.empty() && !render.quality().Choose(options.quality)) {
     engine::Log::Warning("No quality level is named {}", options.quality);
   }
+  if (options.scene == "rigged") {
+    engine::SceneManager::LoadScene(content::scenes::RIGGED_SCENE);
+    return;
+  }
+  engine::SceneManager::LoadScene(content::kFirstScene);
   if (options.scene == "currency") {
     engine::SceneManager::LoadScene(content::scenes::CURRENCY_SCENE, engine::LoadSceneMode::Additive);
     return;
