@@ -30,6 +30,8 @@ struct Options {
   bool trace = false;
   bool stats = false;   // the frame statistics overlay
   std::string perfLog;  // a file for a line of statistics per frame
+  bool solve = false;  // print the solver's answer for the level
+  bool hint = false;   // print the next swipe from where the replay left the board
   std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
@@ -108,6 +110,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
                  "Write a line of frame statistics per frame to FILE (frame and phase times, draw calls, "
                  "triangles, allocations)")
       ->type_name("FILE");
+  cli.add_flag("--solve", options.solve, "Print the solver's solution of the level (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
+  cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
   cli.add_option("--scene", options.scene,
                  "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
                  "vehicle driving laps of an open board)")

@@ -1,0 +1,23 @@
+// The board's rest test.
+#include "game/assist/BoardCalm.hpp"
+
+#include "game/board/VehicleInputResolver.hpp"
+#include "game/vehicles/VehicleBase.hpp"
+
+#include "engine/core/Objects.hpp"
+
+namespace OrvelGames::Assist {
+
+bool BoardBusy() {
+  if (auto* resolver = engine::FindObjectOfType<Input::VehicleInputResolver>()) {
+    if (resolver->IsAnyVehicleMoving() || resolver->UnprocessedInputCount() > 0) return true;
+  }
+  // Visited in place: the replay asks every frame, and collecting them would allocate.
+  bool busy = false;
+  engine::ForEachObjectOfType<Vehicle::VehicleBase>([&busy](Vehicle::VehicleBase& vehicle) {
+    busy = busy || vehicle.isExecuting() || vehicle.JustCollidedWithObstacle;
+  });
+  return busy;
+}
+
+}  // namespace OrvelGames::Assist
