@@ -463,7 +463,13 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
   std::vector<Collider*> result;
-  if (!(radius >= 0.0f) || !std::isfinite(radius)) return result;
+  OverlapSphere(center, radius, layerMask, result);
+  return result;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result) {
+  result.clear();
+  if (!(radius >= 0.0f) || !std::isfinite(radius)) return;
 
   struct Candidates final : btBroadphaseAabbCallback {
     int layers = 0;
@@ -474,7 +480,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
       return true;
     }
   } candidates;
-  std::vector<PhysicsBody*> nearby;
+  std::vector<PhysicsBody*>& nearby = overlapScratch;
+  nearby.clear();
   candidates.layers = layerMask;
   candidates.out = &nearby;
   const btVector3 lo = ToBullet(center - Vector3(radius + kTouchTolerance));
@@ -499,7 +506,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     if (distance <= reach) result.push_back(body->collider);
   }
   std::sort(result.begin(), result.end(), [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
-  return result;
 }
 
 }  // namespace engine
