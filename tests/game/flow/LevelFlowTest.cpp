@@ -166,6 +166,21 @@ TEST(LevelFlow, AGameSceneMissingFromTheBuildLeavesTheLevelUnloaded) {
   EXPECT_TRUE(engine::Log::Contains("Scenes/Game.scene is not a valid scene!"));
 }
 
+TEST(LevelFlow, AGameQuitAndStartedAgainInOneProcessHearsOnlyItsOwnSystems) {
+  {
+    FlowWorld first;
+    ASSERT_TRUE(first.StepUntilLevelLoaded(1));
+    first.world.engine().RequestQuit();  // systems skip DeInitialize while the game shuts down
+    first.world.Step();
+  }
+  FlowWorld second;
+  ASSERT_TRUE(second.StepUntilLevelLoaded(1));
+  SendProgress(1.0f);
+  EXPECT_TRUE(second.states_().IsGameWon());
+  EXPECT_EQ(second.levelSystem().CurrentLevelNumber(), 2);
+  EXPECT_EQ(second.log.Count("Won"), 1u);
+}
+
 TEST(InGamePools, ControllersKeepWhatTheyHandedOut) {
   FlowWorld game(FlowOptions{.withGameScene = false});
   auto& system = *Orvel::GetSystem<GamePlayPoolSystem>();
