@@ -6,9 +6,8 @@
 //   designed fades and one-frame waits do not count. Target: 5 ms or less.
 // - BM_ThousandLevelLoads: resident memory and live objects after 1,000 loads against
 //   after the first. Target: growth below 1 MiB, and the object count back to its value.
+#include "bench/LargestLevel.hpp"
 #include "content/levels/LevelAssets.hpp"
-#include "content/levels/LevelFile.hpp"
-#include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
 
 #include "engine/core/Application.hpp"
@@ -38,22 +37,6 @@ namespace {
 using OrvelGames::Systems::Orvel;
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path LargestLevel() {
-  std::filesystem::path largest;
-  std::size_t size = 0;
-  for (const auto& file : content::LevelList::Read(content::LevelList::ShippedPath())) {
-    const content::LevelFile level = content::LevelFile::Read(file);
-    std::size_t vehicles = 0;
-    for (const auto& queue : level.queues) vehicles += queue.size();
-    const std::size_t weight = static_cast<std::size_t>(level.width * level.height) + vehicles;
-    if (weight > size) {
-      size = weight;
-      largest = file;
-    }
-  }
-  return largest;
-}
-
 double ResidentMiB() {
   long pages = 0;
   long resident = 0;
@@ -76,7 +59,7 @@ class Game {
     engine::Application::SetHeadless(true);
     engine::Screen::SetSize(1080, 1920);
     content::RegisterAll();
-    content::LevelAssets::UseLevel(LargestLevel());
+    content::LevelAssets::UseLevel(bench::LargestShippedLevel());
     OrvelGames::Systems::EventSystem::EventManager::RegisterHandler(this, &Game::OnLoaded);
     engine::SceneManager::LoadScene(content::kFirstScene);
     WaitForLoad();
@@ -138,7 +121,7 @@ void BM_LevelSwitchWork(benchmark::State& state) {
     state.SetIterationTime(work);
   }
   state.counters["worst_ms"] = worst * 1000.0;
-  state.SetLabel(LargestLevel().stem().string() + ", target <= 5 ms");
+  state.SetLabel(bench::LargestShippedLevel().stem().string() + ", target <= 5 ms");
 }
 BENCHMARK(BM_LevelSwitchWork)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 

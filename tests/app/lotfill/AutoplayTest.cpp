@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -23,13 +20,10 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
+#include "tests/app/lotfill/GameProcess.hpp"
 
 namespace lotfill {
 namespace {
-
-std::filesystem::path Lotfill() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lotfill";
-}
 
 std::filesystem::path NewDirectory(const std::string& name) {
   const auto directory = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
@@ -79,23 +73,6 @@ TEST_P(WholeListTwice, EveryLevelIsWonInPlayOrderAndPlayWrapsToTheSecondEntry) {
 INSTANTIATE_TEST_SUITE_P(Fps, WholeListTwice, ::testing::Values(30.0, 144.0),
                          [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "fps"; });
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
-
-Outcome RunLotfill(const std::string& arguments) {
-  const std::string command = Lotfill().string() + " " + arguments + " 2>/dev/null";
-  Outcome run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
 int SavedInt(const std::filesystem::path& save, const std::string& key) {
   std::ifstream file(save);
   const nlohmann::json document = nlohmann::json::parse(file);
@@ -103,13 +80,12 @@ int SavedInt(const std::filesystem::path& save, const std::string& key) {
 }
 
 TEST(AutoplayCommand, ASecondRunGoesOnWhereTheFirstStoppedWithTheSavedCounters) {
-  if (!std::filesystem::exists(Lotfill())) GTEST_SKIP() << "lotfill is not built";
   const std::vector<std::string> ids = ShippedIds();
   ASSERT_GE(ids.size(), 5u);
   const auto directory = NewDirectory("lotfill-autoplay-runs");
   const std::string common = "--headless --data-dir " + directory.string() + " --autoplay ";
 
-  const Outcome first = RunLotfill(common + "3");
+  const testing::Outcome first = testing::RunLotfill(common + "3", false);
   EXPECT_EQ(first.code, 0) << first.output;
   EXPECT_TRUE(first.output.starts_with("level 1 id=" + ids[1] + ": won frames=")) << first.output;
   EXPECT_NE(first.output.find("level 3 id=" + ids[3] + ": won"), std::string::npos) << first.output;
@@ -120,7 +96,7 @@ TEST(AutoplayCommand, ASecondRunGoesOnWhereTheFirstStoppedWithTheSavedCounters) 
   EXPECT_EQ(SavedInt(save, "Orvel.Level.HighestLevelNumber"), 4);
   EXPECT_EQ(SavedInt(save, "Orvel.Game.GamesWon"), 3);
 
-  const Outcome second = RunLotfill(common + "1");
+  const testing::Outcome second = testing::RunLotfill(common + "1", false);
   EXPECT_EQ(second.code, 0) << second.output;
   EXPECT_TRUE(second.output.starts_with("level 4 id=" + ids[4] + ": won frames=")) << second.output;
   EXPECT_EQ(SavedInt(save, "Orvel.Game.GamesWon"), 4);
