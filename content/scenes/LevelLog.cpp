@@ -57,6 +57,12 @@ void LevelLog::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::Leve
 engine::Routine LevelLog::LogWhenFramed() {
   co_await engine::NextFrame{};
   co_await engine::WaitForEndOfFrame{};
+  // Touches reach the board once the loading window has faded out.
+  co_await engine::WaitWhile{[] {
+    auto* windows = OrvelGames::Systems::Orvel::GetSystem<OrvelGames::Systems::Windows::WindowSystem>();
+    auto* loading = windows->Get<OrvelGames::Systems::Windows::Loading::LoadingWindow>();
+    return loading != nullptr && (loading->IsVisible() || loading->IsDisappearing());
+  }};
   const auto* board = engine::FindObjectOfType<OrvelGames::Grid::GridManager>();
   auto* levels = OrvelGames::Systems::Orvel::FindRegisteredSystem<OrvelGames::Systems::Levels::LevelSystem>();
   engine::Log::Info("Level {} ready: {} ({}x{}), screen {}x{}", shownNumber,

@@ -1,5 +1,5 @@
 // LevelLog: logs what a driver outside the game needs to aim at vehicles and follow play:
-// when a level is ready, its number and size and the screen position (pixels from the
+// when a level is ready for touches (framed, the loading window gone), its number and size and the screen position (pixels from the
 // bottom left) of every queue's front vehicle; each swipe, each stop, the first input and
 // each win with the screen position of the won window's next button once that window is
 // up; and whether the loading window covers the screen when a level is unloaded. It sits in
