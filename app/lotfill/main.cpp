@@ -101,11 +101,18 @@ int main(int argc, char** argv) {
     return RunFirstSceneHeadless(options);
   }
   // One level file is played beside the player's progress, which it leaves untouched.
+  std::filesystem::path scratch;
   if (!options.level.empty() && options.dataDir.empty()) {
-    engine::Application::SetPersistentDataPath(ScratchDataDir());
+    scratch = ScratchDataDir();
+    engine::Application::SetPersistentDataPath(scratch);
   }
   const lotfill::GameOptions game{.quality = options.quality};
-  if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
+  const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); });
+  if (!scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  if (code) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");
     return 1;
