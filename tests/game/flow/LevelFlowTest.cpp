@@ -14,6 +14,7 @@
 #include "game/flow/BaseInGamePoolController.hpp"
 #include "game/flow/CustomLevelController.hpp"
 #include "game/flow/GamePlayPoolSystem.hpp"
+#include "game/ui/GameWonWindow.hpp"
 #include "tests/game/flow/FlowWorld.hpp"
 
 namespace OrvelGames::Systems::testing {
@@ -79,6 +80,29 @@ TEST(LevelFlow, TheFirstLevelLoadsWithoutTheLoadingWindowAndLaterOnesBehindIt) {
   EXPECT_EQ(watch.content, (std::vector<std::string>{"", ""}));  // removed before the unload event
   EXPECT_EQ(game.log.Count("Ready"), 2u);
   EventSystem::EventManager::UnregisterHandler(&watch, &UnloadWatch::On);
+}
+
+TEST(LevelFlow, ASecondPressOfTheWonWindowsNextButtonStartsNoSecondLoad) {
+  FlowWorld game;
+  ASSERT_TRUE(game.StepUntilLevelLoaded(1));
+  SendProgress(1.0f);
+  auto* won = game.windows().Get<UI::GameWonWindow>();
+  ASSERT_NE(won, nullptr);
+  ASSERT_TRUE(game.world.StepUntil([&] { return won->IsVisible(); }, 60));
+  won->_NextButton();
+  won->_NextButton();
+  ASSERT_TRUE(game.StepUntilLevelLoaded(2));
+  game.world.Step(60);
+  EXPECT_EQ(game.log.Count("LevelLoaded"), 2u);
+  EXPECT_EQ(game.log.Count("GameSceneLoaded Game"), 2u);
+  EXPECT_EQ(engine::FindObjectsOfType<OrvelGames::Levels::CustomLevelController>().size(), 1u);
+  EXPECT_EQ(FlowWorld::LiveLevelContent(), "L2");
+
+  SendProgress(1.0f);  // the next showing takes a press again
+  ASSERT_TRUE(game.world.StepUntil([&] { return won->IsVisible(); }, 60));
+  won->_NextButton();
+  ASSERT_TRUE(game.StepUntilLevelLoaded(3));
+  EXPECT_EQ(FlowWorld::LiveLevelContent(), "L3");
 }
 
 TEST(LevelFlow, ARetryRemovesTheContentAndEmptiesThePoolsBeforeSpawningAgain) {
