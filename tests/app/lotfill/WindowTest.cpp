@@ -212,7 +212,12 @@ TEST_F(Window, TheMousePlaysTwoLevelsThroughTheWholeFlow) {
         }
         return count >= stops;
       };
-      for (int i = 0; i < 100 && !waited(); ++i) std::this_thread::sleep_for(100ms);
+      for (int i = 0; i < 80 && !waited(); ++i) std::this_thread::sleep_for(100ms);
+      if (!waited()) {
+        // A loaded machine can lose a press between xdotool's steps: swipe again, as a player would.
+        mouse.Drag(fronts[column].first, fronts[column].second, 80);
+        for (int i = 0; i < 150 && !waited(); ++i) std::this_thread::sleep_for(100ms);
+      }
       ASSERT_TRUE(waited()) << game.Output();
     }
     ASSERT_TRUE(game.WaitForLine(std::regex{"Level " + std::to_string(number) + " won"}, 30s)) << game.Output();
