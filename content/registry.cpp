@@ -7,6 +7,7 @@
 #include "content/templates/Templates.hpp"
 #include "content/templates/WindowTemplates.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "game/core/DataAssets.hpp"
 
 #include <filesystem>
@@ -27,6 +28,8 @@ void RegisterTemplates() {
     });
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
+  engine::PrefabRegistry::Register(std::string(templates::WIN_FX),
+                                   [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
   templates::RegisterWindowTemplates();
 }
 

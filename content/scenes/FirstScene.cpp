@@ -3,6 +3,7 @@
 
 #include "content/levels/LevelAssets.hpp"
 #include "content/scenes/PuzzleScene.hpp"
+#include "content/templates/TemplateNames.hpp"
 #include "content/templates/WindowTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
@@ -24,6 +25,7 @@
 #include "game/flow/LevelSpawnManager.hpp"
 #include "game/flow/LevelSystem.hpp"
 #include "game/flow/SceneSystem.hpp"
+#include "game/flow/WinFXPoolController.hpp"
 #include "game/ui/WindowSystem.hpp"
 #include "game/persistence/CurrencySystem.hpp"
 #include "game/persistence/SaveSystem.hpp"
@@ -93,6 +95,9 @@ void BuildFirstScene(engine::Scene) {
 
 void BuildLevelScene(engine::Scene) {
   engine::GameObject::Create("LevelSpawnManager")->AddComponent<OrvelGames::Levels::LevelSpawnManager>();
+  engine::GameObject::Create("WinFXPoolController")
+      ->AddComponent<InGamePoolSystem::WinFXPoolController>()
+      ->winFXPrefab = engine::PrefabRegistry::Find(templates::WIN_FX);
 }
 
 }  // namespace content

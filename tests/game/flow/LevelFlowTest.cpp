@@ -7,6 +7,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/EventManager.hpp"
@@ -14,6 +16,7 @@
 #include "game/flow/BaseInGamePoolController.hpp"
 #include "game/flow/CustomLevelController.hpp"
 #include "game/flow/GamePlayPoolSystem.hpp"
+#include "game/flow/WinFXPoolController.hpp"
 #include "game/ui/GameWonWindow.hpp"
 #include "tests/game/flow/FlowWorld.hpp"
 
@@ -237,6 +240,26 @@ TEST(InGamePools, ControllersKeepWhatTheyHandedOut) {
   EXPECT_EQ(system.GetPoolManager<SparkPool>(), nullptr);
   auto* other = engine::GameObject::Create("OtherPool")->AddComponent<OtherPool>();
   EXPECT_EQ(system.GetPoolManager<OtherPool>(), other);
+}
+
+TEST(InGamePools, WinBurstsComeFromThePoolAndGoBackWithTheLevel) {
+  FlowWorld game(FlowOptions{.withGameScene = false});
+  const engine::Prefab burst{"WinFX", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>()->count = 5; }};
+  auto* controller = engine::GameObject::Create("WinFX")->AddComponent<InGamePoolSystem::WinFXPoolController>();
+  EXPECT_EQ(controller->SetWinFx(engine::Vector3(0.0f), engine::kIdentityRotation), nullptr);  // no template
+  controller->winFXPrefab = &burst;
+  engine::ParticleSystem* first = controller->SetWinFx(engine::Vector3(1.0f), engine::kIdentityRotation);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->particleCount(), 5u);
+  EXPECT_EQ(Orvel::GetSystem<GamePlayPoolSystem>()->GetPoolManager<InGamePoolSystem::WinFXPoolController>(), controller);
+
+  Orvel::GetSystem<GamePlayPoolSystem>()->DespawnAll();
+  game.world.Step();
+  EXPECT_TRUE(controller->SpawnedObjects().empty());
+  EXPECT_EQ(first->transform().childCount(), 0) << "a returned burst keeps no cubes";
+  engine::ParticleSystem* again = controller->SetWinFx(engine::Vector3(2.0f), engine::kIdentityRotation);
+  EXPECT_EQ(again, first) << "the clone is reused";
+  EXPECT_EQ(again->particleCount(), 5u) << "and bursts again";
 }
 
 }  // namespace
