@@ -2,10 +2,13 @@
 #include "content/registry.hpp"
 
 #include "content/scenes/FirstScene.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
 #include "content/templates/WindowTemplates.hpp"
+#include "engine/audio/AudioClipLibrary.hpp"
+#include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/core/DataAssets.hpp"
@@ -17,6 +20,16 @@ namespace content {
 namespace {
 
 const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets";
+
+// The game's clips are synthesised once per process.
+void RegisterClips() {
+  if (engine::AudioClipLibrary::Find("Click")) {
+    return;
+  }
+  for (auto& clip : engine::ClipSynthesizer().GenerateAll()) {
+    engine::AudioClipLibrary::Register(std::move(clip));
+  }
+}
 
 }  // namespace
 
@@ -36,16 +49,26 @@ void RegisterTemplates() {
 std::vector<engine::SceneBuild> Scenes() {
   return {
       {std::string(kFirstScene), &BuildFirstScene},
+      {std::string(kShowcaseScene), &BuildShowcaseScene},
       {std::string(scenes::LEVEL_SCENE), &BuildLevelScene},
       {std::string(scenes::GAME_SCENE), [](engine::Scene) { scenes::BuildGameScene(); }},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+      {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
   };
 }
 
 void RegisterAll() {
   RegisterTemplates();
+  RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   OrvelGames::DataAssets::Register("GameStates", kAssets / "GameStates.json");
+  OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
+  OrvelGames::DataAssets::Register("Currencies", kAssets / "Currencies.json");
+  OrvelGames::DataAssets::Register("Coins", kAssets / "currencies" / "Coins.json");
+  for (const char* sound : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled",
+                            "CurrencyUpdate", "Music1"}) {
+    OrvelGames::DataAssets::Register(sound, kAssets / "sounds" / (std::string(sound) + ".json"));
+  }
   engine::SceneManager::SetBuildList(Scenes());
 }
 

@@ -29,6 +29,7 @@ struct Options {
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
   int autoplay = 0;    // levels to play headless, 0: none
+  std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -105,6 +106,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->type_name("N")
       ->check(CLI::Range(1, 1000000))
       ->needs(headless)
+      ->excludes(level);
+  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
+      ->check(CLI::IsMember({"currency"}))
+      ->excludes(headless)
       ->excludes(level);
 }
 

@@ -1,7 +1,8 @@
-// The game's content in a window: first scene, quality override.
+// The game's content in a window: first scene (or a scene shown on its own), quality override.
 #include "app/lotfill/WindowedGame.hpp"
 
 #include "content/registry.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -25,8 +26,13 @@ engine::Routine SelectQuality(std::string name) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
-  engine::SceneManager::LoadScene(content::kFirstScene);
   if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
+  if (options.scene == "currency") {
+    engine::SceneManager::LoadScene(content::kShowcaseScene);
+    engine::SceneManager::LoadScene(content::scenes::CURRENCY_SCENE, engine::LoadSceneMode::Additive);
+    return;
+  }
+  engine::SceneManager::LoadScene(content::kFirstScene);
 }
 
 }  // namespace lotfill

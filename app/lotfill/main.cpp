@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     scratch = ScratchDataDir();
     engine::Application::SetPersistentDataPath(scratch);
   }
-  const lotfill::GameOptions game{.quality = options.quality};
+  const lotfill::GameOptions game{.quality = options.quality, .scene = options.scene};
   const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); });
   if (!scratch.empty()) {
     std::error_code ignored;

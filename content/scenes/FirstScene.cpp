@@ -8,9 +8,16 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/render/Camera.hpp"
+#include "content/templates/CurrencyPanelTemplate.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/SafeAreaPanel.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/audio/AudioMixerSettings.hpp"
+#include "game/audio/HapticManager.hpp"
+#include "game/audio/MusicSystem.hpp"
+#include "game/audio/SoundSystem.hpp"
+#include "game/audio/VibrationSystem.hpp"
 #include "game/board/InputCanvas.hpp"
 #include "game/board/InputSystem.hpp"
 #include "game/core/AppSystem.hpp"
@@ -57,9 +64,51 @@ void BuildInputCanvas() {
   root.gameObject().AddComponent<Input::InputCanvas>();
 }
 
-}  // namespace
+// The sound and music systems with their mixer groups, the user-interface sounds and the
+// music list; vibration and its listener.
+void BuildAudio() {
+  using OrvelGames::DataAssets;
+  using namespace AudioSystems;
+  const AudioMixerGroups groups = DataAssets::Get<AudioMixerSettings>("AudioMixer").Groups();
+  auto* sound = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem::SoundSystem>();
+  sound->soundMixerGroup = groups.sound;
+  for (const char* name : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled", "CurrencyUpdate"}) {
+    sound->uiSounds.push_back(&DataAssets::Get<Sound>(name));
+  }
+  auto* music = engine::GameObject::Create("MusicSystem")->AddComponent<MusicSystem::MusicSystem>();
+  music->musicMixerGroup = groups.music;
+  music->musicList.push_back(&DataAssets::Get<Music>("Music1"));
+  engine::GameObject::Create("VibrationSystem")->AddComponent<Vibration::VibrationSystem>();
+  engine::GameObject::Create("HapticManager")->AddComponent<Vibration::HapticManager>();
+}
 
-void BuildFirstScene(engine::Scene) {
+// A counter at the top of the screen for each currency the content shows; none ships.
+void BuildCurrencyHud() {
+  const auto& list = OrvelGames::DataAssets::Get<templates::ShownCurrencies>("Currencies");
+  if (list.shown.empty()) {
+    return;
+  }
+  engine::RectTransform& root = engine::RectTransform::Create("CurrencyHud");
+  auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
+  canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution({1080.0f, 1920.0f});
+  canvas->SetMatchWidthOrHeight(0.5f);
+  canvas->SetSortingOrder(30);
+  engine::RectTransform& safe = engine::RectTransform::Create("SafeArea", &root);
+  safe.gameObject().AddComponent<engine::SafeAreaPanel>();
+  auto* currencies = Orvel::GetSystem<Currency::CurrencySystem>();
+  float top = 24.0f;  // layout units below the safe area's top
+  for (const std::string& name : list.shown) {
+    Currency::CurrencyData& currency = templates::LoadCurrency(name);
+    currencies->currencyScriptables.push_back(&currency);
+    auto& panel = templates::BuildCurrencyPanel(safe, currency);
+    panel.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -top});
+    top += templates::CURRENCY_PANEL_HEIGHT + 12.0f;
+  }
+}
+
+// Orvel and the systems every scene of the game leans on.
+void BuildSystems() {
   engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
   auto* app = engine::GameObject::Create("AppSystem")->AddComponent<App::AppSystem>();
   app->appSettings = &OrvelGames::DataAssets::Get<App::AppSettings>("AppSettings");
@@ -68,12 +117,19 @@ void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("ScoreSystem")->AddComponent<Scores::ScoreSystem>();
   engine::GameObject::Create("CameraSystem")->AddComponent<Cameras::CameraSystem>();
   engine::GameObject::Create("TimeScaleSystem")->AddComponent<TimeScale::TimeScaleSystem>();
+  BuildAudio();
   BuildUICamera();
   BuildInputCanvas();
+  BuildCurrencyHud();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
-
   engine::GameObject::Create("WindowSystem")->AddComponent<Windows::WindowSystem>()->WindowPrefabs() =
       templates::RegisterWindowTemplates();
+}
+
+}  // namespace
+
+void BuildFirstScene(engine::Scene) {
+  BuildSystems();
   // Covers the screen from the first frame until the first level has loaded.
   engine::Instantiate(*engine::PrefabRegistry::Find(templates::LOADING_WINDOW));
   const auto& stateAssets = OrvelGames::DataAssets::Get<GameStates::GameStateAssets>("GameStates");
@@ -92,6 +148,8 @@ void BuildFirstScene(engine::Scene) {
   scenes->permanentScenes = {Scenes::SceneReference{std::string(scenes::LEVEL_SCENE)}};
   scenes->gameScenes = {Scenes::SceneReference{std::string(scenes::GAME_SCENE)}};
 }
+
+void BuildShowcaseScene(engine::Scene) { BuildSystems(); }
 
 void BuildLevelScene(engine::Scene) {
   engine::GameObject::Create("LevelSpawnManager")->AddComponent<OrvelGames::Levels::LevelSpawnManager>();

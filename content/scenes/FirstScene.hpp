@@ -10,6 +10,8 @@
 namespace content {
 
 void BuildFirstScene(engine::Scene scene);
+// The first scene's systems without the game flow, under a scene shown on its own.
+void BuildShowcaseScene(engine::Scene scene);
 void BuildLevelScene(engine::Scene scene);
 
 }  // namespace content
