@@ -11,7 +11,9 @@
 #include "content/scenes/PuzzleScene.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/AppSystem.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
@@ -89,6 +91,11 @@ TEST(FirstScene, TheGameStartsInTheMainMenuAndLoadsTheListsSecondEntryUnderTheCo
   EXPECT_EQ(Orvel::FindRegisteredSystem<Levels::LevelSystem>()->CurrentLevel()->ID(), "002");
   EXPECT_EQ(engine::SceneManager::GetActiveScene().path(), scenes::GAME_SCENE);
   EXPECT_TRUE(engine::Log::Contains("Queue front: column 0"));
+  std::string label;
+  for (auto* text : engine::FindObjectsOfType<engine::Text>()) {
+    if (text->name() == "LevelText") label = text->text();
+  }
+  EXPECT_EQ(label, "关卡 1") << "the label shows the highest level reached";
 }
 
 }  // namespace
