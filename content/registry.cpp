@@ -4,6 +4,7 @@
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
+#include "content/scenes/RiggedScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
 #include "content/templates/WindowTemplates.hpp"
@@ -11,6 +12,7 @@
 #include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/stream/AssetStreaming.hpp"
 #include "game/core/DataAssets.hpp"
 
 #include <filesystem>
@@ -41,6 +43,7 @@ void RegisterTemplates() {
     });
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
+  engine::PrefabRegistry::Register(std::string(templates::RIGGED_VEHICLE), templates::BuildRiggedVehicle);
   engine::PrefabRegistry::Register(std::string(templates::WIN_FX),
                                    [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
   templates::RegisterWindowTemplates();
@@ -53,6 +56,7 @@ std::vector<engine::SceneBuild> Scenes() {
       {std::string(scenes::LEVEL_SCENE), &BuildLevelScene},
       {std::string(scenes::GAME_SCENE), [](engine::Scene) { scenes::BuildGameScene(); }},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+      {std::string(scenes::RIGGED_SCENE), [](engine::Scene) { scenes::BuildRiggedScene(); }},
       {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
   };
 }
@@ -62,6 +66,7 @@ void RegisterAll() {
   RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   OrvelGames::DataAssets::Register("GameStates", kAssets / "GameStates.json");
+  engine::AssetStreaming::SetCatalog(engine::AssetCatalog::Read(kAssets / "Catalog.json"));
   OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
   OrvelGames::DataAssets::Register("Currencies", kAssets / "Currencies.json");
   OrvelGames::DataAssets::Register("Coins", kAssets / "currencies" / "Coins.json");

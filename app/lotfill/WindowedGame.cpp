@@ -3,6 +3,7 @@
 
 #include "content/registry.hpp"
 #include "content/scenes/CurrencyScene.hpp"
+#include "content/scenes/RiggedScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -26,6 +27,10 @@ engine::Routine SelectQuality(std::string name) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
+  if (options.scene == "rigged") {
+    engine::SceneManager::LoadScene(content::scenes::RIGGED_SCENE);
+    return;
+  }
   if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
   if (options.scene == "currency") {
     engine::SceneManager::LoadScene(content::kShowcaseScene);

@@ -10,7 +10,8 @@ namespace lotfill {
 struct GameOptions {
   // A quality level that replaces the app settings' one once the systems have started.
   std::string quality;
-  // "currency" opens the currency scene instead of the levels; empty plays the levels.
+  // "currency" opens the currency scene and "rigged" the rigged vehicle's instead of the
+  // levels; empty plays the levels.
   std::string scene;
 };
 

@@ -53,5 +53,20 @@ TEST(Options, AutoplayTakesACountAndARunWithoutAWindow) {
   EXPECT_EQ(options.autoplay, 12);
 }
 
+TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
+  for (const char* bad : {"--scene nowhere", "--scene rigged --headless",
+                          "--scene rigged --level l.json"}) {
+    Options options;
+    CLI::App cli;
+    AddOptions(cli, options);
+    EXPECT_THROW(cli.parse(bad), CLI::ParseError) << bad;
+  }
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  EXPECT_NO_THROW(cli.parse("--scene rigged"));
+  EXPECT_EQ(options.scene, "rigged");
+}
+
 }  // namespace
 }  // namespace lotfill
