@@ -108,6 +108,22 @@ TEST(LevelFlow, ASecondPressOfTheWonWindowsNextButtonStartsNoSecondLoad) {
   EXPECT_EQ(FlowWorld::LiveLevelContent(), "L3");
 }
 
+TEST(LevelFlow, ALoadAskedForWhileOneIsRunningIsDropped) {
+  FlowWorld game;
+  ASSERT_TRUE(game.StepUntilLevelLoaded(1));
+  game.levelSystem().ConfigureAndLoadLevel();
+  game.world.Step(3);
+  game.levelSystem().ConfigureAndLoadLevel();  // behind the loading window, mid-load
+  ASSERT_TRUE(game.StepUntilLevelLoaded(2));
+  game.world.Step(60);
+  EXPECT_EQ(game.log.Count("LevelLoaded"), 2u);
+  EXPECT_EQ(game.log.Count("GameSceneLoaded Game"), 2u);
+  EXPECT_EQ(engine::FindObjectsOfType<OrvelGames::Levels::CustomLevelController>().size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("A level is loading already"));
+  game.levelSystem().ConfigureAndLoadLevel();  // once loaded, loads go through again
+  ASSERT_TRUE(game.StepUntilLevelLoaded(3));
+}
+
 TEST(LevelFlow, ARetryRemovesTheContentAndEmptiesThePoolsBeforeSpawningAgain) {
   FlowWorld game;
   ASSERT_TRUE(game.StepUntilLevelLoaded(1));
