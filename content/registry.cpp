@@ -44,6 +44,7 @@ void RegisterTemplates() {
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
   engine::PrefabRegistry::Register(std::string(templates::RIGGED_VEHICLE), templates::BuildRiggedVehicle);
+  engine::PrefabRegistry::Register(std::string(templates::HINT_HAND), templates::BuildHintHand);
   engine::PrefabRegistry::Register(std::string(templates::WIN_FX),
                                    [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
   templates::RegisterWindowTemplates();

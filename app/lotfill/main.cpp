@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
                                .replay = options.replay,
                                .fps = options.fps,
                                .frames = options.frames,
-                               .trace = options.trace});
+                               .trace = options.trace,
+                               .solve = options.solve,
+                               .hint = options.hint});
   }
 
   // The levels are read before the game starts, so a bad file ends the run at once.

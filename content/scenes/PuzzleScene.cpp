@@ -5,7 +5,10 @@
 #include "content/scenes/LevelLog.hpp"
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
+#include "content/templates/TemplateNames.hpp"
 
+#include "game/assist/BoardUndo.hpp"
+#include "game/assist/PuzzleAssistant.hpp"
 #include "game/board/Constants.hpp"
 #include "game/board/GameInputManager.hpp"
 #include "game/board/LevelCam.hpp"
@@ -38,6 +41,8 @@ constexpr float LABEL_SIZE = 72.0f;     // layout units of a 1080 x 1920 referen
 constexpr float LABEL_TOP = 60.0f;      // layout units below the safe area's top
 
 constexpr const char* LEVEL_LABEL_NAME = "LevelText";
+constexpr float TOAST_SIZE = 46.0f;     // layout units
+constexpr float TOAST_BOTTOM = 140.0f;  // layout units above the safe area's bottom
 
 engine::Vector3 Margin(const std::array<float, 3>& m) { return {m[0], m[1], m[2]}; }
 
@@ -72,7 +77,36 @@ void BuildGround() {
   renderer->castShadows = false;
 }
 
-engine::Text& BuildHud() {
+// A centred line of text that takes no pointer.
+engine::Text* AddLine(engine::RectTransform& rect, float size, unsigned color) {
+  auto* text = rect.gameObject().AddComponent<engine::Text>();
+  text->SetFontSize(size);
+  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
+  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
+  text->SetColor(engine::Color::Hex(color));
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+// The line where the assistant's notices appear, low on the screen.
+engine::Text* BuildToast(engine::RectTransform& safe) {
+  engine::RectTransform& toast = engine::RectTransform::Create("Toast", &safe);
+  toast.SetAnchors({0.06f, 0.0f}, {0.94f, 0.0f});
+  toast.SetPivot({0.5f, 0.0f});
+  toast.SetSizeDelta({0.0f, TOAST_SIZE * 2.6f});
+  toast.SetAnchoredPosition({0.0f, TOAST_BOTTOM});
+  engine::Text* text = AddLine(toast, TOAST_SIZE, 0xB3261E);
+  toast.gameObject().SetActive(false);
+  return text;
+}
+
+// The level label and the assistant's notice line.
+struct Hud {
+  engine::Text* label = nullptr;
+  engine::Text* toast = nullptr;
+};
+
+Hud BuildHud() {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -87,13 +121,8 @@ engine::Text& BuildHud() {
   label.SetPivot({0.5f, 1.0f});
   label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
   label.SetAnchoredPosition({0.0f, -LABEL_TOP});
-  auto* text = label.gameObject().AddComponent<engine::Text>();
-  text->SetFontSize(LABEL_SIZE);
-  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
-  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
-  text->SetColor(engine::Color::Hex(0x2F3345));
-  text->SetRaycastTarget(false);
-  return *text;
+  engine::Text* text = AddLine(label, LABEL_SIZE, 0x2F3345);
+  return {text, BuildToast(safe)};
 }
 
 // The scene's objects; returns the level label.
@@ -106,14 +135,18 @@ engine::Text& BuildSceneObjects() {
   BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  engine::Text& label = BuildHud();
+  const Hud hud = BuildHud();
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
       geometry::VEHICLE_LAYER_MASK;
   engine::GameObject::Create("VehicleInputResolver")
       ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
-  return label;
+  auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
+  assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
+  assistant->toast = hud.toast;
+  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
+  return *hud.label;
 }
 
 }  // namespace
