@@ -1,12 +1,15 @@
 // lotfill: the game's entry point. Parses the command line, then plays in a window (the
-// level list, or one level file), plays a level headless (--headless --level), or runs the
-// first scene headless. A run that stops after --frames N quits the way the application
-// does (pause, then quit callbacks), so the game saves.
+// level list, or one level file), plays a level headless (--headless --level), plays the
+// game headless (--headless --autoplay N), or runs the game headless. A run that stops
+// after --frames N quits the way the application does (pause, then quit callbacks), so the
+// game saves.
+#include "app/lotfill/AutoplayRun.hpp"
 #include "app/lotfill/FrameStats.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedGame.hpp"
 #include "app/lotfill/WindowedRun.hpp"
+#include "content/levels/LevelAssets.hpp"
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
@@ -24,14 +27,18 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
-// Exit code of a malformed level or level list, or a file that cannot be written.
+// Exit code of a malformed level or level list.
 constexpr int BAD_LEVEL = 2;
-constexpr int BAD_FILE = 2;
+
+constexpr int BAD_FILE = 2;  // exit code of a file that cannot be written
 
 const auto LAUNCH = std::chrono::steady_clock::now();
 
@@ -66,6 +73,13 @@ int RunFirstSceneHeadless(const lotfill::Options& options) {
   return 0;
 }
 
+// A data directory of this run's own, for playing a single level file.
+std::filesystem::path ScratchDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lotfill-level-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path() / "lotfill-level";
+  return pattern;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,40 +96,57 @@ int main(int argc, char** argv) {
   if (!options.perfLog.empty()) {
     perfLog.reset(std::fopen(options.perfLog.c_str(), "w"));
     if (!perfLog) {
-      std::fprintf(stderr, "error: --perf-log %s: cannot be written: %s\n", options.perfLog.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "error: --perf-log %s: cannot be written: %s\n", options.perfLog.c_str(),
+                   std::strerror(errno));
       return BAD_FILE;
     }
   }
-  if (options.headless) {
-    if (!options.level.empty()) {
-      return lotfill::RunPuzzle({.level = options.level,
-                                 .replay = options.replay,
-                                 .fps = options.fps,
-                                 .frames = options.frames,
-                                 .trace = options.trace,
-                                 .solve = options.solve,
-                                 .hint = options.hint});
-    }
-    return RunFirstSceneHeadless(options);
+  if (options.headless && !options.level.empty()) {
+    return lotfill::RunPuzzle({.level = options.level,
+                               .replay = options.replay,
+                               .fps = options.fps,
+                               .frames = options.frames,
+                               .trace = options.trace,
+                               .solve = options.solve,
+                               .hint = options.hint});
   }
 
-  // What a window will play is read before it opens, so a bad file ends the run at once.
+  // The levels are read before the game starts, so a bad file ends the run at once.
   try {
     if (options.level.empty()) {
-      content::LevelList::Read(content::LevelList::ShippedPath());
+      content::LevelAssets::UseList(content::LevelList::ShippedPath());
     } else {
-      content::LevelFile::Read(options.level);
+      content::LevelAssets::UseLevel(options.level);
     }
   } catch (const content::LevelFileError& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return BAD_LEVEL;
   }
-  const lotfill::GameOptions game{.level = options.level, .quality = options.quality, .scene = options.scene};
-  if (const auto code = lotfill::RunWindowed(options, [&] {
-        lotfill::LoadGame(game);
-        AddFrameStats(options);
-      }))
-    return *code;
+  if (options.headless) {
+    if (options.autoplay > 0) {
+      return lotfill::RunAutoplay({.levels = options.autoplay, .fps = options.fps}, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      });
+    }
+    return RunFirstSceneHeadless(options);
+  }
+  // One level file is played beside the player's progress, which it leaves untouched.
+  std::filesystem::path scratch;
+  if (!options.level.empty() && options.dataDir.empty()) {
+    scratch = ScratchDataDir();
+    engine::Application::SetPersistentDataPath(scratch);
+  }
+  const lotfill::GameOptions game{.quality = options.quality, .scene = options.scene};
+  const auto code = lotfill::RunWindowed(options, [&] {
+    lotfill::LoadGame(game);
+    AddFrameStats(options);
+  });
+  if (!scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  if (code) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");
     return 1;
