@@ -1,5 +1,5 @@
-// Command-line values of the windowed game: the window size and the level number a level
-// file's id shows.
+// Command-line values of the windowed game: the window size, the quality name and the level
+// number a level file's id shows.
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/WindowedGame.hpp"
 
@@ -47,6 +47,20 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   AddOptions(ok, headless);
   EXPECT_NO_THROW(ok.parse("--headless --level l.json --replay x.json"));
   EXPECT_EQ(headless.replay, "x.json");
+}
+
+TEST(Options, AQualityNameIsTakenInAnyCase) {
+  for (const char* given : {"Low", "low", "LOW"}) {
+    Options options;
+    CLI::App cli;
+    AddOptions(cli, options);
+    EXPECT_NO_THROW(cli.parse(std::string("--quality ") + given)) << given;
+    EXPECT_EQ(options.quality, "Low") << given;
+  }
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  EXPECT_THROW(cli.parse("--quality lowest"), CLI::ParseError);
 }
 
 }  // namespace
