@@ -340,9 +340,10 @@ void Engine::DestroyNow(GameObject& root) {
   for (GameObject* go : all) {
     go->transform().ReleaseSlot();
     go->ReleaseSlot();
-    objects.erase(std::find(objects.begin(), objects.end(), go));
     graveyard.emplace_back(go);
   }
+  // One pass for the whole subtree: a level's content is tens of thousands of objects.
+  std::erase_if(objects, [](const GameObject* go) { return go->destroyed; });
   listsDirty = true;
 }
 

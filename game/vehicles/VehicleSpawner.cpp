@@ -6,6 +6,7 @@
 #include "game/util/ExtentionHelpers.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -60,6 +61,9 @@ void VehicleSpawner::BuildQueue() {
 
   int offset = 0;
   for (const engine::Prefab* prefab : spawnData->vehiclePrefabs) {
+    // The vehicle wakes, and its colliders enter the physics, once it stands at its place in
+    // the line: built at the queue's front, every vehicle would overlap all the others there.
+    engine::Engine::BuildScope placed;
     engine::GameObject* object = engine::Instantiate(*prefab, &parent->transform(), false);
     auto* vehicle = object->GetComponent<VehicleBase>();
     if (vehicle == nullptr) continue;
