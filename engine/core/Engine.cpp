@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 Engine* current = nullptr;
+std::uint64_t runs = 0;
 
 bool RunsBefore(const Component* a, const Component* b) {
   if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
@@ -29,9 +30,12 @@ std::size_t Engine::nextSubsystemId = 0;
 Engine::Engine(Platform& platform) : platformBackend(&platform) {
   if (current != nullptr) throw std::logic_error("only one Engine may exist at a time");
   current = this;
+  ++runs;
   Time::state = {};
   sceneState = std::make_unique<SceneManagerState>();
 }
+
+std::uint64_t Engine::RunNumber() { return runs; }
 
 Engine::~Engine() {
   DestroyAll();
