@@ -440,6 +440,11 @@ TEST_F(SaveSystemTest, JpegDirectWritableIsRebuiltFromItsFileAfterARestart) {
   EXPECT_NEAR(read.r, color.r, 8);
   EXPECT_NEAR(read.g, color.g, 8);
   EXPECT_NEAR(read.b, color.b, 8);
+  const engine::UiSprite sprite = photo->GetSprite();
+  EXPECT_NE(sprite.texture, engine::TextureId::None);
+  EXPECT_EQ(sprite.size, engine::Vector2(16.0f, 8.0f));
+  EXPECT_EQ(sprite.uv, (engine::Rect{0.0f, 0.0f, 1.0f, 1.0f})) << "the whole texture";
+  EXPECT_EQ(Texture2DSaveable().GetSprite(), engine::UiSprite{});
   EXPECT_FALSE(run.save->TryGetDirectWritable("Absent", photo));
 }
 
