@@ -32,6 +32,18 @@ inline constexpr float BARRICADE_HALF_THICKNESS = 0.02f;
 inline constexpr float BARRICADE_HALF_LENGTH = 0.45f;   // along the edge it stands on
 inline constexpr float BARRICADE_HEIGHT = 0.6f;
 
+// The pick boxes of a vehicle follow its body as drawn: the lower body between the ends of
+// the first and the last block, and the cabin above it. A taller box would stand over the
+// rear of the vehicle in front, which the camera sees past the lower hood.
+inline constexpr float PICK_BODY_END = 0.43f;      // from the centre of an end block to the bumper
+inline constexpr float PICK_BODY_TOP = 0.40f;      // top of the lower body
+inline constexpr float PICK_CABIN_FRONT = 0.2f;    // cabin start ahead of the head block's centre
+inline constexpr float PICK_CABIN_BACK = 0.3f;     // cabin end behind the last block's centre
+inline constexpr float PICK_CABIN_TOP = 0.66f;     // top of the roof
+// Where a finger aims to pick a vehicle: the roof over the head block, which no other
+// vehicle's pick box can hide.
+inline constexpr float PICK_AIM_HEIGHT = PICK_CABIN_TOP - 0.01f;
+
 // Layer of the vehicles' click colliders, the only layer the pick ray sees.
 inline constexpr int VEHICLE_LAYER = 8;
 inline constexpr int VEHICLE_LAYER_MASK = 1 << VEHICLE_LAYER;

@@ -74,16 +74,20 @@ void BuildVehicle(GameObject& root, int length) {
     vehicle->Blocks.emplace_back(&block->transform());
   }
 
-  // Spans the body from the head's front to the tail's back when the vehicle is straight;
-  // the vehicle keeps it on the head block, so it turns with the head.
+  // The body from the head's front to the tail's back when the vehicle is straight, and its
+  // cabin; the vehicle keeps them on the head block, so they turn with the head.
   GameObject* click = GameObject::Create("ClickCollider", &root.transform());
   click->SetLayer(VEHICLE_LAYER);
-  auto* box = click->AddComponent<engine::BoxCollider>();
-  // Only the pick ray looks for it: it overlaps the vehicle's own blocks all the time.
-  box->SetReportsContacts(false);
-  const float span = static_cast<float>(length - 1) + 2 * BLOCK_HALF;
-  box->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, -static_cast<float>(length - 1) * 0.5f});
-  box->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, span});
+  const float last = static_cast<float>(length - 1);
+  const auto addBox = [&](float bottom, float top, float front, float back) {
+    auto* box = click->AddComponent<engine::BoxCollider>();
+    // Only the pick ray looks for it: it overlaps the vehicle's own blocks all the time.
+    box->SetReportsContacts(false);
+    box->SetCenter({0.0f, (bottom + top) * 0.5f, (front + back) * 0.5f});
+    box->SetSize({2 * BLOCK_HALF, top - bottom, front - back});
+  };
+  addBox(BLOCK_BOTTOM, PICK_BODY_TOP, PICK_BODY_END, -last - PICK_BODY_END);
+  addBox(PICK_BODY_TOP, PICK_CABIN_TOP, PICK_CABIN_FRONT, -last - PICK_CABIN_BACK);
   vehicle->clickCollider = &click->transform();
 
 }
