@@ -12,6 +12,7 @@
 #include "game/vehicles/VehicleHead.hpp"
 
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
@@ -56,10 +57,13 @@ void BuildVehicle(GameObject& root, int length) {
     const bool head = i == 0;
     block->SetTag(std::string(head ? OrvelGames::Constants::VEHICLE_HEAD_TAG
                                    : OrvelGames::Constants::VEHICLE_BONE_TAG));
-    auto* collider = block->AddComponent<engine::BoxCollider>();
+    // A ball, not a box: it reaches as far along a lane as a box of side 2 * BLOCK_HALF, but
+    // no further however the block turns, so a block rounding a corner inside its cell never
+    // touches a barricade on that cell's edges or a vehicle in the next lane.
+    auto* collider = block->AddComponent<engine::SphereCollider>();
     collider->SetIsTrigger(true);
     collider->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, 0.0f});
-    collider->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, 2 * BLOCK_HALF});
+    collider->SetRadius(BLOCK_HALF);
     block->AddComponent<engine::Rigidbody>();
     if (head) {
       block->AddComponent<OrvelGames::Vehicle::VehicleHead>();
