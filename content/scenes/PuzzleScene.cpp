@@ -1,6 +1,8 @@
 // The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
+#include "content/scenes/HudInset.hpp"
+
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 
@@ -37,7 +39,7 @@ constexpr const char* LEVEL_LABEL_NAME = "LevelText";
 
 engine::Vector3 Margin(const std::array<float, 3>& m) { return {m[0], m[1], m[2]}; }
 
-void BuildCameraRig(engine::Camera& camera) {
+engine::VirtualCamera& BuildCameraRig(engine::Camera& camera) {
   engine::GameObject* rig = engine::GameObject::Create("LevelCamera");
   engine::GameObject* group = engine::GameObject::Create("CameraTargets", &rig->transform());
   group->AddComponent<engine::TargetGroup>();
@@ -48,6 +50,7 @@ void BuildCameraRig(engine::Camera& camera) {
   vcam->viewAngles = {CAMERA_PITCH, 0.0f, 0.0f};
   vcam->screenMargin = SCREEN_MARGIN;
   vcamObject->AddComponent<OrvelGames::Cameras::LevelCam>();
+  return *vcam;
 }
 
 void BuildLight() {
@@ -68,7 +71,8 @@ void BuildGround() {
   renderer->castShadows = false;
 }
 
-void BuildHud() {
+// The heading with the level's name; the camera frames the board below it.
+void BuildHud(engine::VirtualCamera& vcam) {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -89,6 +93,11 @@ void BuildHud() {
   text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
   text->SetColor(engine::Color::Hex(0x2F3345));
   text->SetRaycastTarget(false);
+
+  auto* inset = root.gameObject().AddComponent<HudInset>();
+  inset->camera = &vcam;
+  inset->canvas = canvas;
+  inset->heading = &label;
 }
 
 void BuildLot(engine::GameObject& content, const LevelFile& level) {
@@ -107,10 +116,10 @@ void BuildPuzzleScene() {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->fieldOfView = FIELD_OF_VIEW;
   camera->backgroundColor = looks::GroundColor();
-  BuildCameraRig(*camera);
+  engine::VirtualCamera& vcam = BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  BuildHud();
+  BuildHud(vcam);
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
