@@ -45,23 +45,19 @@ struct Verdict {
   std::string message;
 };
 
-Verdict ReadLevel(const std::string& text) {
+// A level or a replay (any type with Parse(text, name)) read from text.
+template <class File>
+Verdict ReadContentFile(const std::string& text, const std::string& name) {
   try {
-    LevelFile::Parse(text, "case.json");
+    File::Parse(text, name);
     return {};
   } catch (const LevelFileError& error) {
     return {true, error.what()};
   }
 }
 
-Verdict ReadReplay(const std::string& text) {
-  try {
-    Replay::Parse(text, "case.replay.json");
-    return {};
-  } catch (const LevelFileError& error) {
-    return {true, error.what()};
-  }
-}
+Verdict ReadLevel(const std::string& text) { return ReadContentFile<LevelFile>(text, "case.json"); }
+Verdict ReadReplay(const std::string& text) { return ReadContentFile<Replay>(text, "case.replay.json"); }
 
 Verdict ReadSave(const std::string& text) {
   const engine::serial::DecodeResult decoded = engine::serial::DecodeJson(text);
