@@ -129,13 +129,14 @@ int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& directory) {
 }
 
 std::filesystem::path AtomicFile::FreeAsidePath(const std::filesystem::path& base) {
-  std::error_code ec;
   std::filesystem::path candidate = base;
-  for (int number = 2; std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found;
-       ++number) {
+  for (int number = 2;; ++number) {
+    std::error_code ec;
+    const auto type = std::filesystem::symlink_status(candidate, ec).type();
+    // A name that cannot be looked at (none) ends the search too: the rename will report it.
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none) return candidate;
     candidate = base.string() + "." + std::to_string(number);
   }
-  return candidate;
 }
 
 }  // namespace engine
