@@ -31,9 +31,12 @@ int BlockCount(const VehicleBase& vehicle) {
 
 }  // namespace
 
+// The queue is built on waking, not at the start a frame later: the frame in which the level
+// appears already shows its vehicles.
+void VehicleSpawner::Awake() { BuildQueue(); }
+
 void VehicleSpawner::Start() {
   lastSpawnedIndex = -1;
-  BuildQueue();
   barrier = GetComponentInChildren<EntranceBarrier>();
 }
 

@@ -1,7 +1,12 @@
-// How the board looks from the level camera where scenery and vehicles meet: the closed
-// bar of a queue and the rear of a vehicle in row 0, the lot's far edge and a vehicle in the
-// far row.
+// How the board looks: its vehicles from the frame the level appears, and, from the level
+// camera, where scenery and vehicles meet: the closed bar of a queue and the rear of a
+// vehicle in row 0, the lot's far edge and a vehicle in the far row.
 #include "tests/content/puzzle/PuzzleWorld.hpp"
+
+#include "content/levels/LevelImporter.hpp"
+#include "content/registry.hpp"
+#include "engine/core/Prefab.hpp"
+#include "tests/support/World.hpp"
 
 #include "game/board/Constants.hpp"
 #include "game/vehicles/EntranceBarrier.hpp"
@@ -58,6 +63,22 @@ TEST(Looks, AVehicleInTheFarRowIsDrawnOnTheLot) {
   const engine::Vector3 head = parked.Blocks[0]->position();
   for (const engine::Vector3& top : {head + engine::Vector3(0.0f, 0.66f, 0.2f), head + engine::Vector3(0.0f, 0.40f, 0.43f)}) {
     EXPECT_LT(camera->WorldToScreenPoint(top).y, farEdge);
+  }
+}
+
+// The level's content, once spawned, already holds its queues' vehicles: the frame it is
+// first drawn in shows them.
+TEST(Looks, TheQueuesHoldTheirVehiclesWhenTheLevelAppears) {
+  engine::testing::World world;
+  content::RegisterTemplates();
+  const content::LevelFile level =
+      content::LevelFile::Parse(R"({"id": "now", "grid": ["...", "..."], "queues": [[1, 2], [], [3]]})", "now.json");
+  engine::Instantiate(content::LevelImporter::Import(level));
+  const auto spawners = engine::FindObjectsOfType<VehicleSpawner>();
+  ASSERT_EQ(spawners.size(), 3u);
+  for (const VehicleSpawner* spawner : spawners) {
+    EXPECT_EQ(spawner->SpawnedVehicles().size(), level.queues[static_cast<std::size_t>(spawner->Column)].size())
+        << "column " << spawner->Column;
   }
 }
 
