@@ -63,5 +63,20 @@ TEST(Options, AQualityNameIsTakenInAnyCase) {
   EXPECT_THROW(cli.parse("--quality lowest"), CLI::ParseError);
 }
 
+TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
+  for (const char* bad : {"--scene nowhere", "--scene rigged --headless",
+                          "--scene rigged --level l.json"}) {
+    Options options;
+    CLI::App cli;
+    AddOptions(cli, options);
+    EXPECT_THROW(cli.parse(bad), CLI::ParseError) << bad;
+  }
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  EXPECT_NO_THROW(cli.parse("--scene rigged"));
+  EXPECT_EQ(options.scene, "rigged");
+}
+
 }  // namespace
 }  // namespace lotfill

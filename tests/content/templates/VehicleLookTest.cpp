@@ -4,6 +4,7 @@
 
 #include "content/registry.hpp"
 #include "content/templates/TemplateNames.hpp"
+#include "content/templates/VehicleBodyTint.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
@@ -19,13 +20,15 @@ TEST(VehicleLook, EveryBlockShowsTheBodyColourFromTheFirstFrame) {
     engine::GameObject* vehicle = engine::Instantiate(*engine::PrefabRegistry::Find(templates::VehicleName(4)));
     const auto* block = vehicle->GetComponent<OrvelGames::Vehicle::BlockVehicle>();
     const auto slot = static_cast<std::size_t>(block->vehicleBodyMaterialIndex);
-    std::vector<engine::MeshRenderer*> bodies;
-    for (auto* renderer : vehicle->GetComponentsInChildren<engine::MeshRenderer>()) {
-      if (renderer->gameObject().name() == "Body") bodies.push_back(renderer);
-    }
-    ASSERT_EQ(bodies.size(), 4u);
-    for (auto* body : bodies) {
-      EXPECT_EQ(body->sharedMaterials()[slot], bodies.back()->sharedMaterials()[slot]) << "attempt " << attempt;
+    const auto renderers = vehicle->GetComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_FALSE(renderers.empty());
+    const auto& painted = renderers.back()->sharedMaterials();  // where the vehicle paints its colour
+    const auto* tint = vehicle->GetComponent<VehicleBodyTint>();
+    ASSERT_NE(tint, nullptr);
+    ASSERT_FALSE(tint->bodies.empty());
+    for (const auto& body : tint->bodies) {
+      ASSERT_NE(body.Get(), nullptr);
+      EXPECT_EQ(body->sharedMaterials()[slot], painted[slot]) << "attempt " << attempt;
     }
   }
 }
