@@ -2,7 +2,8 @@
 #include "content/scenes/PuzzleScene.hpp"
 
 #include "content/scenes/HudInset.hpp"
-
+#include "content/scenes/InputGateOpener.hpp"
+#include "content/scenes/LevelLog.hpp"
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/TemplateNames.hpp"
@@ -15,6 +16,8 @@
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/LevelEvents.hpp"
+#include "game/ui/LevelPanel.hpp"
+#include "game/ui/RestartButton.hpp"
 
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
@@ -99,9 +102,14 @@ engine::Text* BuildToast(engine::RectTransform& safe) {
   return text;
 }
 
-// The heading with the level's name, which the camera frames the board below, and the
-// notices' line; returns the latter.
-engine::Text* BuildHud(engine::VirtualCamera& vcam) {
+// The level label, which the camera frames the board below, and the assistant's notice
+// line.
+struct Hud {
+  engine::Text* label = nullptr;
+  engine::Text* toast = nullptr;
+};
+
+Hud BuildHud(engine::VirtualCamera& vcam) {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -116,14 +124,40 @@ engine::Text* BuildHud(engine::VirtualCamera& vcam) {
   label.SetPivot({0.5f, 1.0f});
   label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
   label.SetAnchoredPosition({0.0f, -LABEL_TOP});
-  AddLine(label, LABEL_SIZE, 0x2F3345);
+  engine::Text* text = AddLine(label, LABEL_SIZE, 0x2F3345);
 
   auto* inset = root.gameObject().AddComponent<HudInset>();
   inset->camera = &vcam;
   inset->canvas = canvas;
   inset->heading = &label;
-  return BuildToast(safe);
+  return {text, BuildToast(safe)};
 }
+
+// The scene's objects; returns the level label.
+engine::Text& BuildSceneObjects() {
+  engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
+  cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->fieldOfView = FIELD_OF_VIEW;
+  camera->backgroundColor = looks::GroundColor();
+  engine::VirtualCamera& vcam = BuildCameraRig(*camera);
+  BuildLight();
+  BuildGround();
+  const Hud hud = BuildHud(vcam);
+
+  engine::GameObject* input = engine::GameObject::Create("GameInputManager");
+  input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
+      geometry::VEHICLE_LAYER_MASK;
+  engine::GameObject::Create("VehicleInputResolver")
+      ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
+  auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
+  assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
+  assistant->toast = hud.toast;
+  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
+  return *hud.label;
+}
+
+}  // namespace
 
 void BuildLot(engine::GameObject& content, const LevelFile& level) {
   engine::GameObject* lot = engine::GameObject::Create("Lot", &content.transform());
@@ -133,28 +167,15 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
   renderer->castShadows = false;
 }
 
-}  // namespace
+void BuildPuzzleScene() { BuildSceneObjects(); }
 
-void BuildPuzzleScene() {
-  engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
-  cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->fieldOfView = FIELD_OF_VIEW;
-  camera->backgroundColor = looks::GroundColor();
-  engine::VirtualCamera& vcam = BuildCameraRig(*camera);
-  BuildLight();
-  BuildGround();
-  engine::Text* toast = BuildHud(vcam);
-
-  engine::GameObject* input = engine::GameObject::Create("GameInputManager");
-  input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
-      geometry::VEHICLE_LAYER_MASK;
-  engine::GameObject::Create("VehicleInputResolver")
-      ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
-  auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
-  assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
-  assistant->toast = toast;
-  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
+void BuildGameScene() {
+  engine::Text& label = BuildSceneObjects();
+  label.gameObject().AddComponent<OrvelGames::UI::LevelPanel>()->levelText = &label;
+  label.gameObject().AddComponent<OrvelGames::UI::RestartButton>();
+  engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
+  flow->AddComponent<InputGateOpener>();
+  flow->AddComponent<LevelLog>();
 }
 
 engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level, int levelNumber) {
