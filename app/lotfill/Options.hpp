@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -65,7 +66,18 @@ inline void AddOptions(CLI::App& cli, Options& options) {
   auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")
                      ->check(CLI::Range(std::int64_t{0}, std::numeric_limits<std::int64_t>::max()));
   cli.add_option("--fps", options.fps, "Frames per second of a headless run")->check(CLI::Range(1.0, 1000.0));
-  cli.add_option("--data-dir", options.dataDir, "Directory for the save file and preferences");
+  cli.add_option("--data-dir", options.dataDir, "Directory for the save file and preferences")
+      ->check(
+          [](const std::string& directory) -> std::string {
+            if (directory.empty()) return "the data directory must not be empty";
+            std::error_code error;
+            const auto status = std::filesystem::status(directory, error);
+            if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+              return "'" + directory + "' is not a directory";
+            }
+            return {};
+          },
+          "DIR");
   cli.add_option("--screenshot", options.screenshot, "Save frame N of --frames N as a PNG file, then quit")
       ->type_name("FILE")
       ->needs(frames)
@@ -93,7 +105,7 @@ inline void AddOptions(CLI::App& cli, Options& options) {
   std::vector<std::string> qualities;
   for (const auto& level : engine::QualitySettings::DefaultLevels()) qualities.push_back(level.name);
   cli.add_option("--quality", options.quality, "Rendering quality, instead of the app settings' one")
-      ->check(CLI::IsMember(qualities))
+      ->transform(CLI::IsMember(qualities, CLI::ignore_case))
       ->excludes(headless);
   cli.final_callback([&options] {
     if (!options.screenshot.empty() && options.frames < 1)

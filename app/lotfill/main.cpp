@@ -61,7 +61,8 @@ int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::SceneManager::LoadScene(content::kFirstScene);
   AddFrameStats(options);
   if (options.frames > 0) {
-    engine.Run(options.frames - 1);
+    // Run(0) would run until quit: one frame is only the quitting step.
+    if (options.frames > 1) engine.Run(options.frames - 1);
     if (engine.isRunning()) {
       engine.RequestQuit();
       engine.Step(platform.NextFrameDelta());

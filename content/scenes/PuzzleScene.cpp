@@ -1,6 +1,7 @@
 // The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
+#include "content/scenes/HudInset.hpp"
 #include "content/scenes/InputGateOpener.hpp"
 #include "content/scenes/LevelLog.hpp"
 #include "content/templates/BoardGeometry.hpp"
@@ -46,7 +47,7 @@ constexpr float TOAST_BOTTOM = 140.0f;  // layout units above the safe area's bo
 
 engine::Vector3 Margin(const std::array<float, 3>& m) { return {m[0], m[1], m[2]}; }
 
-void BuildCameraRig(engine::Camera& camera) {
+engine::VirtualCamera& BuildCameraRig(engine::Camera& camera) {
   engine::GameObject* rig = engine::GameObject::Create("LevelCamera");
   engine::GameObject* group = engine::GameObject::Create("CameraTargets", &rig->transform());
   group->AddComponent<engine::TargetGroup>();
@@ -57,6 +58,7 @@ void BuildCameraRig(engine::Camera& camera) {
   vcam->viewAngles = {CAMERA_PITCH, 0.0f, 0.0f};
   vcam->screenMargin = SCREEN_MARGIN;
   vcamObject->AddComponent<OrvelGames::Cameras::LevelCam>();
+  return *vcam;
 }
 
 void BuildLight() {
@@ -101,13 +103,14 @@ engine::Text* BuildToast(engine::RectTransform& safe) {
   return text;
 }
 
-// The level label and the assistant's notice line.
+// The level label, which the camera frames the board below, and the assistant's notice
+// line.
 struct Hud {
   engine::Text* label = nullptr;
   engine::Text* toast = nullptr;
 };
 
-Hud BuildHud() {
+Hud BuildHud(engine::VirtualCamera& vcam) {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -123,6 +126,11 @@ Hud BuildHud() {
   label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
   label.SetAnchoredPosition({0.0f, -LABEL_TOP});
   engine::Text* text = AddLine(label, LABEL_SIZE, 0x2F3345);
+
+  auto* inset = root.gameObject().AddComponent<HudInset>();
+  inset->camera = &vcam;
+  inset->canvas = canvas;
+  inset->heading = &label;
   return {text, BuildToast(safe)};
 }
 
@@ -133,10 +141,10 @@ engine::Text& BuildSceneObjects() {
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->fieldOfView = FIELD_OF_VIEW;
   camera->backgroundColor = looks::GroundColor();
-  BuildCameraRig(*camera);
+  engine::VirtualCamera& vcam = BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  const Hud hud = BuildHud();
+  const Hud hud = BuildHud(vcam);
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =

@@ -77,9 +77,7 @@ void ReplayDriver::Swipe(const ReplaySwipe& swipe) {
     isFinished = true;
     return;
   }
-  // Aim at the top of the head block: nothing of the same height can hide that point.
-  const float top = geometry::BLOCK_BOTTOM + geometry::BLOCK_HEIGHT - 0.01f;
-  const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * top;
+  const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * geometry::PICK_AIM_HEIGHT;
   const engine::Vector3 screen = cameraObject->GetComponent<engine::Camera>()->WorldToScreenPoint(aim);
   const engine::Vector2 drag =
       OrvelGames::Input::DirectionVector(swipe.direction) * (swipeLength / engine::ScaledUnitsPerPixel());

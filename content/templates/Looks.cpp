@@ -277,12 +277,18 @@ const Materials& BarMaterials() { return BarricadeMaterials(); }
 
 MeshPtr LotMesh(int width, int height) {
   const float kerb = 0.18f;  // beyond the outer tiles
+  // Beyond the far row: the camera looks at the board from the queues' side, so a vehicle
+  // parked in the far row is drawn past its cell, up to the height of its roof.
+  const float farKerb = 0.42f;
   return engine::MeshCache::Instance().Get(fmt::format("Lot {}x{}", width, height), [&] {
     Mesh slab = Mesh::RoundedBox({.size = {static_cast<float>(width) + 2 * kerb, 0.1f,
-                                           static_cast<float>(height) + 2 * kerb},
+                                           static_cast<float>(height) + kerb + farKerb},
                                   .radius = 0.08f,
                                   .segments = 2});
-    for (engine::Vertex& v : slab.vertices) v.position.y -= 0.07f;
+    for (engine::Vertex& v : slab.vertices) {
+      v.position.y -= 0.07f;
+      v.position.z += (farKerb - kerb) * 0.5f;
+    }
     slab.RecalculateBounds();
     return slab;
   });

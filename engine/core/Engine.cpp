@@ -18,6 +18,7 @@ namespace engine {
 namespace {
 
 Engine* current = nullptr;
+std::uint64_t runs = 0;
 
 bool RunsBefore(const Component* a, const Component* b) {
   if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
@@ -31,9 +32,12 @@ std::size_t Engine::nextSubsystemId = 0;
 Engine::Engine(Platform& platform) : platformBackend(&platform) {
   if (current != nullptr) throw std::logic_error("only one Engine may exist at a time");
   current = this;
+  ++runs;
   Time::state = {};
   sceneState = std::make_unique<SceneManagerState>();
 }
+
+std::uint64_t Engine::RunNumber() { return runs; }
 
 Engine::~Engine() {
   DestroyAll();
@@ -352,9 +356,10 @@ void Engine::DestroyNow(GameObject& root) {
   for (GameObject* go : all) {
     go->transform().ReleaseSlot();
     go->ReleaseSlot();
-    objects.erase(std::find(objects.begin(), objects.end(), go));
     graveyard.emplace_back(go);
   }
+  // One pass for the whole subtree: a level's content is tens of thousands of objects.
+  std::erase_if(objects, [](const GameObject* go) { return go->destroyed; });
   listsDirty = true;
 }
 

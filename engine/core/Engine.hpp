@@ -47,6 +47,9 @@ class Engine {
 
   static Engine& Instance();
   static bool Exists();
+  // Counts the engines made in this process, the current one included: each is a new run
+  // of the game (tests make many).
+  static std::uint64_t RunNumber();
 
   Platform& platform() { return *platformBackend; }
 

@@ -42,15 +42,20 @@ void FileWriter::FrameUpdate() { ReportFailures(); }
 
 bool FileWriter::ReportFailures() {
   std::vector<std::pair<FileWrite, std::string>> failed;
+  std::vector<std::string> done;
   {
     const std::lock_guard lock(mutex);
-    if (failures.empty()) return true;
+    if (failures.empty() && doneMessages.empty()) return true;
     failed.swap(failures);
+    done.swap(doneMessages);
   }
   for (const auto& [write, why] : failed) {
     Log::Write(write.failureLevel, write.failurePrefix + why);
   }
-  return false;
+  for (const std::string& message : done) {
+    Log::Info("{}", message);
+  }
+  return failed.empty();
 }
 
 void FileWriter::Run() {
@@ -72,8 +77,12 @@ void FileWriter::Run() {
     lock.lock();
     busy = false;
     if (!ok) {
+      groupFailed = true;
       write.bytes.clear();
       failures.emplace_back(std::move(write), std::move(error));
+    } else if (!write.doneMessage.empty()) {
+      if (!groupFailed) doneMessages.push_back(std::move(write.doneMessage));
+      groupFailed = false;
     }
     if (queue.empty()) idle.notify_all();
   }

@@ -1,6 +1,6 @@
 // The headless runner from the command line: a won replay, a run that does not fill the
-// board, malformed level and replay files (named, with exit code 2), and the per-frame
-// statistics log.
+// board, malformed level and replay files (named, with exit code 2), bad data directories,
+// the shortest run and the per-frame statistics log.
 #include "app/lotfill/FrameStats.hpp"
 
 #include <gtest/gtest.h>
@@ -87,6 +87,26 @@ TEST_F(HeadlessPlayTest, PerfLogHasALinePerFrameAndAnUnwritableOneIsNamed) {
   run = Lotfill("--headless --frames 1 --perf-log " + bad);
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.output.find("--perf-log " + bad + ": cannot be written"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessPlayTest, ADataDirectoryThatIsEmptyOrAPlainFileIsACommandLineError) {
+  const std::string file = Write("plain", "a player's file");
+  for (const std::string& given : {std::string("''"), file}) {
+    SCOPED_TRACE(given);
+    const Outcome run = Lotfill("--frames 2 --data-dir " + given);
+    EXPECT_NE(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("--data-dir"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Saving data"), std::string::npos) << run.output;
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a player's file");
+}
+
+TEST_F(HeadlessPlayTest, OneFrameIsOneFrameAndSavesOnce) {
+  const Outcome run = Lotfill("--frames 1 --data-dir " + (directory / "data").string());
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("Stopped after 1 frames"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(directory / "data" / "Save.dat"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Command-line values: the window size, and the options that only a headless run takes.
+// Command-line values: the window size, the quality name, and the options that only a
+// headless run takes.
 #include "app/lotfill/Options.hpp"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,15 @@ TEST(Options, AutoplayTakesACountAndARunWithoutAWindow) {
   const auto options = Parse("--headless --autoplay 12 --fps 144");
   ASSERT_TRUE(options);
   EXPECT_EQ(options->autoplay, 12);
+}
+
+TEST(Options, AQualityNameIsTakenInAnyCase) {
+  for (const char* given : {"Low", "low", "LOW"}) {
+    const auto options = Parse(std::string("--quality ") + given);
+    ASSERT_TRUE(options) << given;
+    EXPECT_EQ(options->quality, "Low") << given;
+  }
+  EXPECT_FALSE(Parse("--quality lowest"));
 }
 
 TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
