@@ -1,6 +1,7 @@
 // Content registry: templates, scenes and data assets, registered explicitly in one place.
 #include "content/registry.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/templates/TemplateNames.hpp"
@@ -12,11 +13,6 @@
 #include <string>
 
 namespace content {
-namespace {
-
-const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets";
-
-}  // namespace
 
 void RegisterTemplates() {
   engine::PrefabRegistry::Register(std::string(templates::BLOCK), templates::BuildBlock);
@@ -37,7 +33,7 @@ std::vector<engine::SceneBuild> Scenes() {
 
 void RegisterAll() {
   RegisterTemplates();
-  OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  OrvelGames::DataAssets::Register("AppSettings", ContentDirectory::Path() / "assets" / "AppSettings.json");
   engine::SceneManager::SetBuildList(Scenes());
 }
 

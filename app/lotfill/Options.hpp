@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/common/BuildInfo.hpp"
 #include "engine/core/SafeAreaOption.hpp"
 #include "engine/render/QualitySettings.hpp"
 
@@ -28,6 +29,7 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  std::string contentDir;  // empty: the installed content, or the source tree's for the build tree's game
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -99,6 +101,11 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_option("--content-dir", options.contentDir,
+                 "Play the content (assets/, levels/) of this folder instead of the installed one")
+      ->type_name("DIR");
+  cli.set_version_flag("--version", BuildInfo::VersionLine("lotfill"),
+                       "Print the version and the commit it was built from, then quit");
 }
 
 }  // namespace lotfill

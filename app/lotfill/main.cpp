@@ -2,6 +2,8 @@
 // level list, or one level file), plays a level headless (--headless --level), or runs the
 // first scene headless. A run that stops after --frames N quits the way the application
 // does (pause, then quit callbacks), so the game saves.
+#include "app/common/ContentLocation.hpp"
+#include "app/lotfill/LogFile.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedGame.hpp"
@@ -23,7 +25,7 @@
 
 namespace {
 
-// Exit code of a malformed level or level list.
+// Exit code of a malformed level or level list, or of a missing content folder.
 constexpr int BAD_LEVEL = 2;
 
 int RunFirstSceneHeadless(const lotfill::Options& options) {
@@ -59,6 +61,14 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  std::string contentError;
+  if (!lotfill::ContentLocation::Use(options.contentDir, contentError)) {
+    std::fprintf(stderr, "lotfill: %s\n", contentError.c_str());
+    return BAD_LEVEL;
+  }
+  // Runs that play the game keep a log in the data directory; a headless level run is a check
+  // from the command line and leaves no trace there.
+  if (!options.headless || options.level.empty()) lotfill::StartLogFile();
   if (options.headless) {
     if (!options.level.empty()) {
       return lotfill::RunPuzzle({.level = options.level,
