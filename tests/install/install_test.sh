@@ -2,12 +2,13 @@
 # The game as a user gets it: installed into a temporary prefix, and packaged as a .deb and
 # unpacked. Each copy must find its own content from another working directory, win a
 # shipped level with its replay, report its version, keep its log in the data directory and
-# name a missing content folder. The launcher entry, the AppStream file, the man pages and the
+# name a missing content folder; sources outside a checkout build with an unknown commit. The launcher entry, the AppStream file, the man pages and the
 # package are checked by Debian's validators where they are installed.
 # Usage: install_test.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -103,6 +104,14 @@ if [ -n "$deb" ]; then
   check_game "$work/unpacked/usr"
   validate lintian --fail-on error --suppress-tags initial-upload-closes-no-bugs "$deb"
 fi
+
+# Sources outside a git checkout (a tarball, the package's sources) build with the commit
+# "unknown", also when unpacked inside another checkout.
+mkdir -p "$work/checkout/tarball"
+git -C "$work/checkout" init -q
+cmake -DSOURCE_DIR="$work/checkout/tarball" -DOUTPUT="$work/build_info.h" -DVERSION="$version" \
+  -P "$source_dir/cmake/BuildInfo.cmake"
+grep -q '#define LOTFILL_COMMIT "unknown"' "$work/build_info.h" || fail "build info outside a checkout: $(cat "$work/build_info.h")"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed"
