@@ -1,7 +1,9 @@
 #!/bin/sh
-# Writes a program's man page: the template's text, with its @OPTIONS@ line replaced by the
-# options the program's own --help lists (so the page never drifts from the program) and
-# @VERSION@ by the project's version.
+# Writes a program's man page: the template's text with its @OPTIONS@ line replaced by what
+# the program's own --help lists (so the page never drifts from the program): its positional
+# arguments and options, then, for a program with subcommands, a COMMANDS section with each
+# subcommand's description, arguments and options from `PROGRAM SUBCOMMAND --help`.
+# @VERSION@ becomes the project's version.
 # Usage: ManPage.sh PROGRAM TEMPLATE OUTPUT VERSION
 set -eu
 program=$1
@@ -9,36 +11,61 @@ template=$2
 output=$3
 version=$4
 
-options=$(mktemp)
-trap 'rm -f "$options"' EXIT
-"$program" --help | awk '
-  function esc(text) {
-    gsub(/\\/, "\\e", text)
-    gsub(/-/, "\\-", text)
-    if (text ~ /^[.'"'"']/) text = "\\&" text
-    return text
-  }
-  function trim(text) { sub(/^ +/, "", text); sub(/ +$/, "", text); return text }
-  /^Options:/ { listing = 1; next }
-  !listing { next }
-  /^  -/ {
-    head = substr($0, 3)
-    description = ""
-    gap = index(head, "  ")
-    if (gap > 0) { description = trim(substr(head, gap)); head = substr(head, 1, gap - 1) }
-    space = index(head, " ")
-    names = space > 0 ? substr(head, 1, space - 1) : head
-    rest = space > 0 ? " " esc(substr(head, space + 1)) : ""
-    print ".TP"
-    print "\\fB" esc(names) "\\fR" rest
-    if (description != "") print esc(description)
-    next
-  }
-  /^ +[^ ]/ { print esc(trim($0)) }
-' >"$options"
+# The roff entries of the Positionals: and Options: sections of a --help text on standard
+# input. An entry starts two spaces in; its description follows after a wide gap, or on the
+# lines below, indented further.
+entries() {
+  awk '
+    function esc(text) {
+      gsub(/\\/, "\\e", text)
+      gsub(/-/, "\\-", text)
+      if (text ~ /^[.'"'"']/) text = "\\&" text
+      return text
+    }
+    function trim(text) { sub(/^ +/, "", text); sub(/ +$/, "", text); return text }
+    /^(Positionals|Options):$/ { listing = 1; next }
+    /^[^ ]/ || /^$/ { listing = 0; next }
+    !listing { next }
+    /^  [^ ]/ {
+      head = substr($0, 3)
+      description = ""
+      gap = index(head, "  ")
+      if (gap > 0) { description = trim(substr(head, gap)); head = substr(head, 1, gap - 1) }
+      space = index(head, " ")
+      names = space > 0 ? substr(head, 1, space - 1) : head
+      rest = space > 0 ? " " esc(substr(head, space + 1)) : ""
+      print ".TP"
+      print "\\fB" esc(names) "\\fR" rest
+      if (description != "") print esc(description)
+      next
+    }
+    { print esc(trim($0)) }
+  '
+}
 
-awk -v options="$options" -v version="$version" '
-  /^@OPTIONS@$/ { while ((getline line < options) > 0) print line; next }
+# The names listed in the Subcommands: section of a --help text on standard input.
+subcommands() {
+  awk '/^Subcommands:$/ { listing = 1; next } /^[^ ]/ || /^$/ { listing = 0 } listing && /^  [^ ]/ { print $1 }'
+}
+
+generated=$(mktemp)
+trap 'rm -f "$generated"' EXIT
+help=$("$program" --help)
+printf '%s\n' "$help" | entries >"$generated"
+names=$(printf '%s\n' "$help" | subcommands)
+if [ -n "$names" ]; then
+  echo ".SH COMMANDS" >>"$generated"
+  for name in $names; do
+    sub=$("$program" "$name" --help)
+    echo ".SS $name" >>"$generated"
+    # The first line of a subcommand's help is its description.
+    printf '%s\n' "$sub" | head -n 1 | sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^[.']/\\\\\\&&/" >>"$generated"
+    printf '%s\n' "$sub" | entries >>"$generated"
+  done
+fi
+
+awk -v generated="$generated" -v version="$version" '
+  /^@OPTIONS@$/ { while ((getline line < generated) > 0) print line; next }
   { gsub(/@VERSION@/, version); print }
 ' "$template" >"$output.tmp"
 mv "$output.tmp" "$output"
