@@ -30,7 +30,8 @@ expect_output() {
   fi
 }
 
-# check_game ROOT: the game installed under ROOT/bin with its content in ROOT/share/lotfill.
+# check_game ROOT: the game installed under ROOT/bin with its content in ROOT/share/lotfill,
+# and the version of every program there.
 check_game() {
   local root=$1
   local game=$root/bin/lotfill
@@ -38,7 +39,9 @@ check_game() {
   mkdir -p "$work/elsewhere"
   cd "$work/elsewhere"
   expect_output "result: won" "$game" --headless --level "$levels/008.json" --replay "$levels/008.replay.json"
-  expect_output "lotfill $version (commit " "$game" --version
+  for program in "$root"/bin/*; do
+    expect_output "$(basename "$program") $version (commit " "$program" --version
+  done
 
   # A run that plays the first scene reads the installed data assets and writes its log file.
   local data=$work/data-${root##*/}
