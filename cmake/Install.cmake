@@ -3,7 +3,7 @@
 #   share/lotfill/            the content: data assets and levels (ContentLocation finds it)
 #   share/applications/       the launcher entry
 #   share/metainfo/           the AppStream description
-#   share/icons/hicolor/      the icon in every size
+#   share/icons/hicolor/      the icon in every size, and drawn as vectors
 #   share/man/                a man page for each program
 #   share/doc/lotfill/        copyright and changelog
 include(GNUInstallDirs)
@@ -61,6 +61,8 @@ foreach(size 16 24 32 48 64 128 256 512)
   install(FILES "${dist}/icons/lotfill-${size}.png" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${LOTFILL_APP_ID}.png)
 endforeach()
+install(FILES "${dist}/icons/lotfill.svg" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${LOTFILL_APP_ID}.svg)
 
 execute_process(COMMAND date -u -R -d "${LOTFILL_RELEASE_DATE} 12:00" OUTPUT_VARIABLE LOTFILL_RELEASE_DATE_RFC2822
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

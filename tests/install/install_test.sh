@@ -91,6 +91,7 @@ done
 for size in 16 24 32 48 64 128 256 512; do
   [ -s "$prefix/share/icons/hicolor/${size}x${size}/apps/com.orvelgames.Lotfill.png" ] || fail "no ${size}px icon"
 done
+[ -s "$prefix/share/icons/hicolor/scalable/apps/com.orvelgames.Lotfill.svg" ] || fail "no scalable icon"
 
 # The Debian package, built by CPack from the same build, unpacked and played.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || {
