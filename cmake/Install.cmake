@@ -11,23 +11,17 @@ include(GNUInstallDirs)
 set(LOTFILL_APP_ID com.orvelgames.Lotfill)
 set(dist "${PROJECT_SOURCE_DIR}/dist")
 add_custom_target(lotfill_man_pages ALL)
+file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/man")
 
-# lotfill_install_program(<target> <man section> <one-line summary>)
-# Installs the program when its target exists, with a man page made at build time from
-# dist/man/<target>.<section>.in (or a plain page from the summary) and its --help.
-function(lotfill_install_program target section summary)
+# lotfill_install_program(<target> <man section>)
+# Installs the program when its target exists, with its man page: dist/man/<target>.<section>.in
+# with the options and subcommands of its --help, made at build time.
+function(lotfill_install_program target section)
   if(NOT TARGET ${target})
     return()
   endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(template "${dist}/man/${target}.${section}.in")
-  if(NOT EXISTS "${template}")
-    set(NAME ${target})
-    string(TOUPPER ${target} NAME_UPPER)
-    set(SUMMARY "${summary}")
-    set(template "${CMAKE_CURRENT_BINARY_DIR}/man/${target}.${section}.in")
-    configure_file("${dist}/man/program.1.in" "${template}" @ONLY)
-  endif()
   set(page "${CMAKE_CURRENT_BINARY_DIR}/man/${target}.${section}")
   add_custom_command(OUTPUT "${page}.gz"
     COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/ManPage.sh" "$<TARGET_FILE:${target}>" "${template}" "${page}"
@@ -41,8 +35,8 @@ function(lotfill_install_program target section summary)
   install(FILES "${page}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endfunction()
 
-lotfill_install_program(lotfill 6 "fill the parking grid with the waiting vehicles")
-lotfill_install_program(lotfill-levels 1 "check, solve and preview Lotfill levels")
+lotfill_install_program(lotfill 6)
+lotfill_install_program(lotfill-levels 1)
 
 # The content, without the code that sits beside it in content/.
 file(GLOB_RECURSE content_files RELATIVE "${PROJECT_SOURCE_DIR}/content" CONFIGURE_DEPENDS
