@@ -84,8 +84,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-# The shared libraries the programs link, found by dpkg-shlibdeps, and the font the game
-# looks up through fontconfig for its Latin and CJK text.
+# The shared libraries the programs link, found by dpkg-shlibdeps; OpenGL, which SDL and
+# epoxy load at run time; and the font the game looks up through fontconfig for its Latin
+# and CJK text. Mesa's drivers serve machines without a vendor's.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
