@@ -12,8 +12,8 @@ output=$3
 version=$4
 
 # The roff entries of the Positionals: and Options: sections of a --help text on standard
-# input. An entry starts two spaces in; its description follows after a wide gap, or on the
-# lines below, indented further.
+# input. An entry starts two spaces in; its description starts at the help's column 30 (its
+# formatter's column width), or on the lines below when the entry's name reaches that far.
 entries() {
   awk '
     function esc(text) {
@@ -27,10 +27,12 @@ entries() {
     /^[^ ]/ || /^$/ { listing = 0; next }
     !listing { next }
     /^  [^ ]/ {
-      head = substr($0, 3)
+      head = trim(substr($0, 3))
       description = ""
-      gap = index(head, "  ")
-      if (gap > 0) { description = trim(substr(head, gap)); head = substr(head, 1, gap - 1) }
+      if (length($0) > 30 && substr($0, 30, 1) == " ") {
+        head = trim(substr($0, 3, 27))
+        description = trim(substr($0, 31))
+      }
       space = index(head, " ")
       names = space > 0 ? substr(head, 1, space - 1) : head
       rest = space > 0 ? " " esc(substr(head, space + 1)) : ""
