@@ -33,7 +33,9 @@ std::vector<engine::SceneBuild> Scenes() {
 
 void RegisterAll() {
   RegisterTemplates();
-  OrvelGames::DataAssets::Register("AppSettings", ContentDirectory::Path() / "assets" / "AppSettings.json");
+  // Read now, after the program has chosen its content folder.
+  const std::filesystem::path kAssets = ContentDirectory::Path() / "assets";
+  OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   engine::SceneManager::SetBuildList(Scenes());
 }
 
