@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   }
 
-  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   std::string contentError;
   if (!lotfill::ContentLocation::Use(options.contentDir, contentError)) {
     std::fprintf(stderr, "lotfill: %s\n", contentError.c_str());
     return BAD_LEVEL;
   }
+  if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   // Runs that play the game keep a log in the data directory; a headless level run is a check
   // from the command line and leaves no trace there.
   if (!options.headless || options.level.empty()) lotfill::StartLogFile();
