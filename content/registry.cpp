@@ -13,6 +13,13 @@
 #include <string>
 
 namespace content {
+namespace {
+
+// The data assets of the content in use, read when the content registers: after the program
+// has chosen its content folder.
+std::filesystem::path AssetsFolder() { return ContentDirectory::Path() / "assets"; }
+
+}  // namespace
 
 void RegisterTemplates() {
   engine::PrefabRegistry::Register(std::string(templates::BLOCK), templates::BuildBlock);
@@ -32,9 +39,8 @@ std::vector<engine::SceneBuild> Scenes() {
 }
 
 void RegisterAll() {
+  const std::filesystem::path kAssets = AssetsFolder();
   RegisterTemplates();
-  // Read now, after the program has chosen its content folder.
-  const std::filesystem::path kAssets = ContentDirectory::Path() / "assets";
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
   engine::SceneManager::SetBuildList(Scenes());
 }
