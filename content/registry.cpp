@@ -3,9 +3,12 @@
 
 #include "content/ContentDirectory.hpp"
 #include "content/scenes/FirstScene.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
+#include "engine/audio/AudioClipLibrary.hpp"
+#include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
 #include "game/core/DataAssets.hpp"
 
@@ -18,6 +21,16 @@ namespace {
 // The data assets of the content in use, read when the content registers: after the program
 // has chosen its content folder.
 std::filesystem::path AssetsFolder() { return ContentDirectory::Path() / "assets"; }
+
+// The game's clips are synthesised once per process.
+void RegisterClips() {
+  if (engine::AudioClipLibrary::Find("Click")) {
+    return;
+  }
+  for (auto& clip : engine::ClipSynthesizer().GenerateAll()) {
+    engine::AudioClipLibrary::Register(std::move(clip));
+  }
+}
 
 }  // namespace
 
@@ -35,13 +48,22 @@ std::vector<engine::SceneBuild> Scenes() {
   return {
       {std::string(kFirstScene), &BuildFirstScene},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+      {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
   };
 }
 
 void RegisterAll() {
   const std::filesystem::path kAssets = AssetsFolder();
   RegisterTemplates();
+  RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
+  OrvelGames::DataAssets::Register("Currencies", kAssets / "Currencies.json");
+  OrvelGames::DataAssets::Register("Coins", kAssets / "currencies" / "Coins.json");
+  for (const char* sound : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled",
+                            "CurrencyUpdate", "Music1"}) {
+    OrvelGames::DataAssets::Register(sound, kAssets / "sounds" / (std::string(sound) + ".json"));
+  }
   engine::SceneManager::SetBuildList(Scenes());
 }
 

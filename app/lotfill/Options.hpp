@@ -30,6 +30,7 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
 // "WxH" with both sides from 64 to 8192, or none with `error` set.
@@ -106,6 +107,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
+      ->check(CLI::IsMember({"currency"}))
+      ->excludes(headless)
+      ->excludes(level);
 }
 
 }  // namespace lotfill

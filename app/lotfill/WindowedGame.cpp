@@ -4,6 +4,7 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/LevelLoop.hpp"
 
 #include "engine/core/Engine.hpp"
@@ -38,6 +39,11 @@ int LevelNumberOf(const std::string& id) {
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
   engine::SceneManager::LoadScene(content::kFirstScene);
+  if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
+  if (options.scene == "currency") {
+    engine::SceneManager::LoadScene(content::scenes::CURRENCY_SCENE, engine::LoadSceneMode::Additive);
+    return;
+  }
 
   engine::GameObject* object = engine::GameObject::Create("LevelLoop");
   engine::SceneManager::MoveGameObjectToScene(*object, engine::SceneManager::persistentScene());
@@ -50,7 +56,6 @@ void LoadGame(const GameOptions& options) {
     loop->levels = {options.level};
     loop->firstLevelNumber = LevelNumberOf(content::LevelFile::Read(options.level).id);
   }
-  if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
 }
 
 }  // namespace lotfill

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return BAD_LEVEL;
   }
-  const lotfill::GameOptions game{.level = options.level, .quality = options.quality};
+  const lotfill::GameOptions game{.level = options.level, .quality = options.quality, .scene = options.scene};
   if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");

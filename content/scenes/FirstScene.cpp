@@ -3,9 +3,16 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "content/templates/CurrencyPanelTemplate.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/SafeAreaPanel.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/audio/AudioMixerSettings.hpp"
+#include "game/audio/HapticManager.hpp"
+#include "game/audio/MusicSystem.hpp"
+#include "game/audio/SoundSystem.hpp"
+#include "game/audio/VibrationSystem.hpp"
 #include "game/board/InputCanvas.hpp"
 #include "game/board/InputSystem.hpp"
 #include "game/core/AppSystem.hpp"
@@ -43,6 +50,49 @@ void BuildInputCanvas() {
   root.gameObject().AddComponent<Input::InputCanvas>();
 }
 
+// The sound and music systems with their mixer groups, the user-interface sounds and the
+// music list; vibration and its listener.
+void BuildAudio() {
+  using OrvelGames::DataAssets;
+  using namespace AudioSystems;
+  const AudioMixerGroups groups = DataAssets::Get<AudioMixerSettings>("AudioMixer").Groups();
+  auto* sound = engine::GameObject::Create("SoundSystem")->AddComponent<SoundSystem::SoundSystem>();
+  sound->soundMixerGroup = groups.sound;
+  for (const char* name : {"ButtonClick", "ToggleButtonEnabled", "ToggleButtonDisabled", "CurrencyUpdate"}) {
+    sound->uiSounds.push_back(&DataAssets::Get<Sound>(name));
+  }
+  auto* music = engine::GameObject::Create("MusicSystem")->AddComponent<MusicSystem::MusicSystem>();
+  music->musicMixerGroup = groups.music;
+  music->musicList.push_back(&DataAssets::Get<Music>("Music1"));
+  engine::GameObject::Create("VibrationSystem")->AddComponent<Vibration::VibrationSystem>();
+  engine::GameObject::Create("HapticManager")->AddComponent<Vibration::HapticManager>();
+}
+
+// A counter at the top of the screen for each currency the content shows; none ships.
+void BuildCurrencyHud() {
+  const auto& list = OrvelGames::DataAssets::Get<templates::ShownCurrencies>("Currencies");
+  if (list.shown.empty()) {
+    return;
+  }
+  engine::RectTransform& root = engine::RectTransform::Create("CurrencyHud");
+  auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
+  canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+  canvas->SetReferenceResolution({1080.0f, 1920.0f});
+  canvas->SetMatchWidthOrHeight(0.5f);
+  canvas->SetSortingOrder(30);
+  engine::RectTransform& safe = engine::RectTransform::Create("SafeArea", &root);
+  safe.gameObject().AddComponent<engine::SafeAreaPanel>();
+  auto* currencies = Orvel::GetSystem<Currency::CurrencySystem>();
+  float top = 24.0f;  // layout units below the safe area's top
+  for (const std::string& name : list.shown) {
+    Currency::CurrencyData& currency = templates::LoadCurrency(name);
+    currencies->currencyScriptables.push_back(&currency);
+    auto& panel = templates::BuildCurrencyPanel(safe, currency);
+    panel.gameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.0f, -top});
+    top += templates::CURRENCY_PANEL_HEIGHT + 12.0f;
+  }
+}
+
 }  // namespace
 
 void BuildFirstScene(engine::Scene) {
@@ -54,8 +104,10 @@ void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("ScoreSystem")->AddComponent<Scores::ScoreSystem>();
   engine::GameObject::Create("CameraSystem")->AddComponent<Cameras::CameraSystem>();
   engine::GameObject::Create("TimeScaleSystem")->AddComponent<TimeScale::TimeScaleSystem>();
+  BuildAudio();
   BuildUICamera();
   BuildInputCanvas();
+  BuildCurrencyHud();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
 }
 

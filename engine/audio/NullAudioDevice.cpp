@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -14,20 +15,27 @@ float EffectiveVolume(const AudioVoiceDef& def) {
 
 }  // namespace
 
-NullAudioDevice::Voice* NullAudioDevice::Find(AudioVoiceId voice) {
-  const auto found = voices.find(voice);
-  return found == voices.end() ? nullptr : &found->second;
+const NullAudioDevice::Voice* NullAudioDevice::Find(AudioVoiceId voice) const {
+  if (voice == 0) return nullptr;
+  const auto found = std::find_if(voices.begin(), voices.end(), [voice](const Voice& v) { return v.id == voice; });
+  return found == voices.end() ? nullptr : &*found;
 }
 
-const NullAudioDevice::Voice* NullAudioDevice::Find(AudioVoiceId voice) const {
-  const auto found = voices.find(voice);
-  return found == voices.end() ? nullptr : &found->second;
+NullAudioDevice::Voice* NullAudioDevice::Find(AudioVoiceId voice) {
+  return const_cast<Voice*>(std::as_const(*this).Find(voice));
+}
+
+std::size_t NullAudioDevice::LiveVoices() const {
+  return static_cast<std::size_t>(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 AudioVoiceId NullAudioDevice::Start(const AudioVoiceDef& def) {
   if (!def.clip || def.clip->Samples() == 0) return 0;
   const AudioVoiceId id = ++lastVoice;
-  Voice& voice = voices.emplace(id, Voice{.def = def}).first->second;
+  auto slot = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return v.id == 0; });
+  if (slot == voices.end()) slot = voices.insert(voices.end(), Voice{});
+  Voice& voice = *slot;
+  voice = Voice{.id = id, .def = def};
   voice.def.pitch = std::clamp(def.pitch, AudioVoiceDef::MIN_PITCH, AudioVoiceDef::MAX_PITCH);
   played.push_back(PlayRecord{.voice = id,
                               .clip = def.clip->Name(),
@@ -60,7 +68,9 @@ void NullAudioDevice::Resume(AudioVoiceId voice) {
   if (Voice* found = Find(voice)) found->paused = false;
 }
 
-void NullAudioDevice::Stop(AudioVoiceId voice) { voices.erase(voice); }
+void NullAudioDevice::Stop(AudioVoiceId voice) {
+  if (Voice* found = Find(voice)) *found = Voice{};
+}
 
 AudioVoiceState NullAudioDevice::State(AudioVoiceId voice) const {
   const Voice* found = Find(voice);
@@ -74,19 +84,15 @@ double NullAudioDevice::Position(AudioVoiceId voice) const {
 }
 
 void NullAudioDevice::Update(double deltaSeconds) {
-  for (auto it = voices.begin(); it != voices.end();) {
-    Voice& voice = it->second;
-    if (!voice.paused) {
-      const double length = voice.def.clip->Length();
-      voice.position += deltaSeconds * voice.def.pitch;
-      if (voice.def.loop) {
-        voice.position = std::fmod(voice.position, length);
-      } else if (voice.position >= length) {
-        it = voices.erase(it);
-        continue;
-      }
+  for (Voice& voice : voices) {
+    if (voice.id == 0 || voice.paused) continue;
+    const double length = voice.def.clip->Length();
+    voice.position += deltaSeconds * voice.def.pitch;
+    if (voice.def.loop) {
+      voice.position = std::fmod(voice.position, length);
+    } else if (voice.position >= length) {
+      voice = Voice{};
     }
-    ++it;
   }
 }
 

@@ -1,11 +1,11 @@
 // NullAudioDevice: the headless audio backend. Makes no sound; records every voice it
 // starts and models play, pause, stop and looping on a clock advanced by Update(dt),
-// so tests and headless runs can assert on what played.
+// so tests and headless runs can assert on what played. Voices reuse the slots of ended
+// ones, so only the record of what played grows.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioDevice.hpp"
@@ -30,7 +30,7 @@ class NullAudioDevice final : public AudioDevice {
   // Effective gain of a live voice now (group changes included); 0 once stopped.
   float Volume(AudioVoiceId voice) const;
   // Voices playing or paused.
-  std::size_t LiveVoices() const { return voices.size(); }
+  std::size_t LiveVoices() const;
 
   AudioVoiceId Start(const AudioVoiceDef& def) override;
   void SetVolume(AudioVoiceId voice, float volume) override;
@@ -46,6 +46,7 @@ class NullAudioDevice final : public AudioDevice {
 
  private:
   struct Voice {
+    AudioVoiceId id = 0;  // 0: a free slot
     AudioVoiceDef def;
     double position = 0.0;  // seconds into the clip
     bool paused = false;
@@ -54,7 +55,7 @@ class NullAudioDevice final : public AudioDevice {
   Voice* Find(AudioVoiceId voice);
   const Voice* Find(AudioVoiceId voice) const;
 
-  std::unordered_map<AudioVoiceId, Voice> voices;
+  std::vector<Voice> voices;
   std::vector<PlayRecord> played;
   AudioVoiceId lastVoice = 0;
 };

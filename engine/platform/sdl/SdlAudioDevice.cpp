@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -43,8 +44,8 @@ SdlAudioDevice::SdlAudioDevice(const SdlAudioDef& def) : maxMixChannels(def.maxM
     throw error;
   }
   Mix_QuerySpec(&frequency, &format, &outputChannels);
-  channelOwner.assign(static_cast<std::size_t>(Mix_AllocateChannels(std::max(def.mixChannels, 1))),
-                      0);
+  voices.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::max(def.mixChannels, 1))));
+  maxMixChannels = std::min(maxMixChannels, 1 << CHANNEL_BITS);
   deviceOpen = true;
 }
 
@@ -90,14 +91,13 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const std::shared_ptr<const AudioClip>& clip
 }
 
 int SdlAudioDevice::FreeChannel() {
-  for (std::size_t channel = 0; channel < channelOwner.size(); ++channel) {
+  for (std::size_t channel = 0; channel < voices.size(); ++channel) {
     if (!Mix_Playing(static_cast<int>(channel))) return static_cast<int>(channel);
   }
-  const int count = static_cast<int>(channelOwner.size());
+  const int count = static_cast<int>(voices.size());
   if (count >= maxMixChannels) return -1;
-  channelOwner.resize(static_cast<std::size_t>(
-      Mix_AllocateChannels(std::min(count * 2, maxMixChannels))), 0);
-  return static_cast<int>(channelOwner.size()) > count ? count : -1;
+  voices.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, maxMixChannels))));
+  return static_cast<int>(voices.size()) > count ? count : -1;
 }
 
 AudioVoiceId SdlAudioDevice::Start(const AudioVoiceDef& def) {
@@ -107,29 +107,30 @@ AudioVoiceId SdlAudioDevice::Start(const AudioVoiceDef& def) {
   if (!chunk) return 0;
   const int channel = FreeChannel();
   if (channel < 0) return 0;
-  Voice voice{.def = def, .channel = channel, .mixVolume = MixVolume(def),
-              .started = SDL_GetPerformanceCounter()};
+  Voice& voice = voices[static_cast<std::size_t>(channel)];
+  voice = Voice{.id = 0, .def = def, .channel = channel, .mixVolume = MixVolume(def),
+                .started = SDL_GetPerformanceCounter()};
   voice.def.pitch = pitch;
   Mix_Volume(channel, voice.mixVolume);
-  if (Mix_PlayChannel(channel, chunk, def.loop ? -1 : 0) < 0) return 0;
-  const AudioVoiceId id = ++lastVoice;
-  channelOwner[static_cast<std::size_t>(channel)] = id;
-  voices.emplace(id, std::move(voice));
-  return id;
-}
-
-bool SdlAudioDevice::Owns(const Voice& voice, AudioVoiceId id) const {
-  return channelOwner[static_cast<std::size_t>(voice.channel)] == id && Mix_Playing(voice.channel);
-}
-
-SdlAudioDevice::Voice* SdlAudioDevice::Live(AudioVoiceId id) {
-  const auto found = voices.find(id);
-  return found != voices.end() && Owns(found->second, id) ? &found->second : nullptr;
+  if (Mix_PlayChannel(channel, chunk, def.loop ? -1 : 0) < 0) {
+    voice = Voice{};
+    return 0;
+  }
+  voice.id = (++lastSerial << CHANNEL_BITS) | static_cast<AudioVoiceId>(channel);
+  return voice.id;
 }
 
 const SdlAudioDevice::Voice* SdlAudioDevice::Live(AudioVoiceId id) const {
-  const auto found = voices.find(id);
-  return found != voices.end() && Owns(found->second, id) ? &found->second : nullptr;
+  const auto channel = static_cast<std::size_t>(id & ((AudioVoiceId{1} << CHANNEL_BITS) - 1));
+  if (id == 0 || channel >= voices.size() || voices[channel].id != id ||
+      !Mix_Playing(static_cast<int>(channel))) {
+    return nullptr;
+  }
+  return &voices[channel];
+}
+
+SdlAudioDevice::Voice* SdlAudioDevice::Live(AudioVoiceId id) {
+  return const_cast<Voice*>(std::as_const(*this).Live(id));
 }
 
 void SdlAudioDevice::ApplyVolume(Voice& voice) {
@@ -170,13 +171,10 @@ void SdlAudioDevice::Resume(AudioVoiceId id) {
 }
 
 void SdlAudioDevice::Stop(AudioVoiceId id) {
-  const auto found = voices.find(id);
-  if (found == voices.end()) return;
-  if (Owns(found->second, id)) {
-    Mix_HaltChannel(found->second.channel);
-    channelOwner[static_cast<std::size_t>(found->second.channel)] = 0;
+  if (Voice* voice = Live(id)) {
+    Mix_HaltChannel(voice->channel);
+    *voice = Voice{};
   }
-  voices.erase(found);
 }
 
 AudioVoiceState SdlAudioDevice::State(AudioVoiceId id) const {
@@ -195,13 +193,13 @@ double SdlAudioDevice::Position(AudioVoiceId id) const {
 }
 
 void SdlAudioDevice::Update(double) {
-  for (auto it = voices.begin(); it != voices.end();) {
-    if (!Owns(it->second, it->first)) {
-      it = voices.erase(it);
+  for (Voice& voice : voices) {
+    if (voice.id == 0) continue;
+    if (Live(voice.id) == nullptr) {
+      voice = Voice{};
       continue;
     }
-    ApplyVolume(it->second);
-    ++it;
+    ApplyVolume(voice);
   }
   // A converted clip that nothing else holds can never be asked for again.
   std::erase_if(converted, [](const auto& entry) { return entry.second.clip.use_count() == 1; });

@@ -7,12 +7,15 @@
 // converted once and kept while a voice or its owner still holds the clip. Positions are
 // measured on the wall clock. Only one device may be open at a time; with
 // SDL_AUDIODRIVER=dummy it runs without sound hardware.
+//
+// A voice lives in the slot of its channel and its id carries the channel, so starting,
+// steering and ending voices allocates nothing once the channels have grown to the most
+// voices played at once.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,11 +65,14 @@ class SdlAudioDevice final : public AudioDevice {
     std::vector<std::uint8_t> bytes;
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
   };
+  // Ids are (serial << CHANNEL_BITS) | channel.
+  static constexpr int CHANNEL_BITS = 10;
   struct Voice {
+    AudioVoiceId id = 0;           // 0: the channel holds no voice
     AudioVoiceDef def;
-    int channel;
-    int mixVolume;                 // 0..MIX_MAX_VOLUME, as last applied
-    std::uint64_t started;         // performance counter
+    int channel = 0;
+    int mixVolume = 0;             // 0..MIX_MAX_VOLUME, as last applied
+    std::uint64_t started = 0;     // performance counter
     std::uint64_t pausedAt = 0;    // performance counter, while paused
     std::uint64_t pausedFor = 0;   // performance counter ticks spent paused
     bool paused = false;
@@ -74,7 +80,7 @@ class SdlAudioDevice final : public AudioDevice {
 
   Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip, float pitch);
   int FreeChannel();
-  bool Owns(const Voice& voice, AudioVoiceId id) const;
+  // The voice of that id while its channel still plays it.
   Voice* Live(AudioVoiceId id);
   const Voice* Live(AudioVoiceId id) const;
   void ApplyVolume(Voice& voice);
@@ -84,9 +90,8 @@ class SdlAudioDevice final : public AudioDevice {
   std::uint16_t format = 0;
   int maxMixChannels;
   std::map<std::pair<const AudioClip*, float>, Converted> converted;
-  std::unordered_map<AudioVoiceId, Voice> voices;
-  std::vector<AudioVoiceId> channelOwner;  // the voice on each mixer channel, 0 for none
-  AudioVoiceId lastVoice = 0;
+  std::vector<Voice> voices;  // one slot per mixer channel
+  AudioVoiceId lastSerial = 0;
 };
 
 }  // namespace engine

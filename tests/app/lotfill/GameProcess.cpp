@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,12 @@ GameProcess::GameProcess(std::vector<std::string> arguments) {
   if (mkdtemp(pattern.data()) == nullptr) return;
   directory = pattern;
   outputFile = directory / "output.txt";
+  const bool ownDataDir = std::find(arguments.begin(), arguments.end(), "--data-dir") == arguments.end();
   arguments.insert(arguments.begin(), LOTFILL_EXECUTABLE);
-  arguments.push_back("--data-dir");
-  arguments.push_back((directory / "data").string());
+  if (ownDataDir) {
+    arguments.push_back("--data-dir");
+    arguments.push_back((directory / "data").string());
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

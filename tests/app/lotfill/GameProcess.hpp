@@ -15,7 +15,8 @@ namespace lotfill::testing {
 
 class GameProcess {
  public:
-  // Starts lotfill with these arguments (and a data directory of its own) at once.
+  // Starts lotfill with these arguments at once, with a data directory of its own unless
+  // they name one with --data-dir.
   explicit GameProcess(std::vector<std::string> arguments);
   GameProcess(const GameProcess&) = delete;
   GameProcess& operator=(const GameProcess&) = delete;

@@ -1,7 +1,10 @@
 // Currency balances in the save data and the score system's numbers and events.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/events/ScoreEvents.hpp"
 #include "game/persistence/CurrencySystem.hpp"
@@ -25,9 +28,9 @@ class CurrencyTest : public WorldBase, public ::testing::Test {
   std::vector<std::pair<double, bool>> updates;
 
   void SetUp() override {
-    gold.OnVisibleCurrencyUpdate = [this](double delta, bool instant) {
+    gold.OnVisibleCurrencyUpdate.Add([this](double delta, bool instant) {
       updates.emplace_back(delta, instant);
-    };
+    });
   }
   SaveSystem& save() { return *Orvel::GetSystem<SaveSystem>(); }
 };
@@ -60,6 +63,72 @@ TEST_F(CurrencyTest, BalanceBelowZeroIsStoredAsZeroButTheDeltaIsTheRequestedOne)
   EXPECT_EQ(flowFrom, engine::Vector2(3.0f, 4.0f));
   EXPECT_TRUE(completed);
   EXPECT_EQ(updates.size(), 1u) << "a flow update does not call the plain slot";
+
+  gold.OnCurrencyUpdateFlow = nullptr;
+  completed = false;
+  EXPECT_EQ(gold.AddCurrency(2.0, {0.0f, 0.0f}, [&] { completed = true; }), 9.0);
+  EXPECT_TRUE(completed) << "with no display flying it, the caller still hears the end";
+  ASSERT_EQ(updates.size(), 2u);
+  EXPECT_EQ(updates[1], (std::pair<double, bool>{2.0, false})) << "and displays count the change";
+}
+
+TEST_F(CurrencyTest, ABalanceStoredAsAnotherTypeWarnsAndFallsBack) {
+  struct Case {
+    engine::serial::Value stored;
+    double read;
+  };
+  const Case cases[] = {
+      {std::int32_t{500}, 500.0},
+      {std::int64_t{7}, 7.0},
+      {2.5f, 2.5},
+      {"lots", 0.0},
+      {true, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.TypeName());
+    engine::Log::ClearCapture();
+    save().Set<engine::serial::Value>("Orvel.Currency.Gold", c.stored);
+    EXPECT_EQ(gold.Currency(), c.read);
+    EXPECT_TRUE(engine::Log::Contains("Currency 'Orvel.Currency.Gold' is stored as " +
+                                      c.stored.TypeName()));
+    EXPECT_EQ(gold.AddCurrency(1.0, false), c.read + 1.0) << "a change stores a double again";
+    EXPECT_EQ(save().Get<double>("Orvel.Currency.Gold", -1.0), c.read + 1.0);
+  }
+}
+
+TEST_F(CurrencyTest, EveryUpdateCallbackHearsAChangeAndOneCanRemoveItself) {
+  std::vector<std::string> heard;
+  int second = 0;
+  gold.OnVisibleCurrencyUpdate.Add([&](double, bool) { heard.push_back("first"); });
+  second = gold.OnVisibleCurrencyUpdate.Add([&](double, bool) {
+    heard.push_back("second");
+    gold.OnVisibleCurrencyUpdate.Remove(second);
+  });
+  gold.AddCurrency(1.0, false);
+  gold.AddCurrency(1.0, false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "first"}));
+  EXPECT_EQ(updates.size(), 2u);
+}
+
+TEST_F(CurrencyTest, AnAssetReadsEveryFieldAndNamesABadOne) {
+  const CurrencyData coins = CurrencyData::FromJson(nlohmann::json::parse(R"({
+    "key": "Coins", "icon": "Coin", "sound": "CurrencyUpdate", "willAbbrivate": false,
+    "specialFormat": "x{0}", "currenyPerPoint": 2.5, "maxAmount": 99})"));
+  EXPECT_EQ(coins.Key(), "Coins");
+  EXPECT_EQ(coins.IconName(), "Coin");
+  EXPECT_EQ(coins.SoundName(), "CurrencyUpdate");
+  EXPECT_FALSE(coins.WillAbbrivate());
+  EXPECT_TRUE(coins.WillFormat());
+  EXPECT_EQ(coins.SpecialFormat(), "x{0}");
+  EXPECT_TRUE(coins.WillTrackFlow());
+  EXPECT_EQ(coins.CurrencyPerPoint(), 2.5);
+  EXPECT_EQ(coins.MaxAmount(), 99u);
+  EXPECT_FALSE(coins.IconSprite().has_value()) << "the content resolves the icon";
+  EXPECT_EQ(coins.Sound(), nullptr);
+  for (const char* bad : {R"({"maxAmount": -1})", R"({"key": 5})", R"({"price": 1})"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(CurrencyData::FromJson(nlohmann::json::parse(bad)), std::runtime_error);
+  }
 }
 
 TEST_F(CurrencyTest, CurrencyIsFoundByExactKeyFirstInTheList) {
