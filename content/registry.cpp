@@ -5,11 +5,13 @@
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
+#include "content/scenes/RiggedScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
 #include "engine/audio/AudioClipLibrary.hpp"
 #include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/stream/AssetStreaming.hpp"
 #include "game/core/DataAssets.hpp"
 
 #include <filesystem>
@@ -42,12 +44,14 @@ void RegisterTemplates() {
     });
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
+  engine::PrefabRegistry::Register(std::string(templates::RIGGED_VEHICLE), templates::BuildRiggedVehicle);
 }
 
 std::vector<engine::SceneBuild> Scenes() {
   return {
       {std::string(kFirstScene), &BuildFirstScene},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
+      {std::string(scenes::RIGGED_SCENE), [](engine::Scene) { scenes::BuildRiggedScene(); }},
       {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
   };
 }
@@ -57,6 +61,7 @@ void RegisterAll() {
   RegisterTemplates();
   RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  engine::AssetStreaming::SetCatalog(engine::AssetCatalog::Read(kAssets / "Catalog.json"));
   OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
   OrvelGames::DataAssets::Register("Currencies", kAssets / "Currencies.json");
   OrvelGames::DataAssets::Register("Coins", kAssets / "currencies" / "Coins.json");

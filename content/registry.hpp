@@ -15,7 +15,8 @@ inline constexpr std::string_view kFirstScene = "Scenes/First.scene";
 void RegisterTemplates();
 // The scenes this content provides, the first scene first.
 std::vector<engine::SceneBuild> Scenes();
-// Registers the templates and the data assets and sets the build list to Scenes().
+// Registers the templates and the data assets, reads the streaming catalogue
+// (content/assets/Catalog.json) and sets the build list to Scenes().
 void RegisterAll();
 
 }  // namespace content

@@ -107,8 +107,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
-  cli.add_option("--scene", options.scene, "Open a scene of its own instead of the levels: currency (the coin counter)")
-      ->check(CLI::IsMember({"currency"}))
+  cli.add_option("--scene", options.scene,
+                 "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
+                 "vehicle driving laps of an open board)")
+      ->check(CLI::IsMember({"currency", "rigged"}))
       ->excludes(headless)
       ->excludes(level);
 }

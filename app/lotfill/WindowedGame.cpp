@@ -6,6 +6,7 @@
 #include "content/registry.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/LevelLoop.hpp"
+#include "content/scenes/RiggedScene.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -38,6 +39,10 @@ int LevelNumberOf(const std::string& id) {
 
 void LoadGame(const GameOptions& options) {
   content::RegisterAll();
+  if (options.scene == "rigged") {
+    engine::SceneManager::LoadScene(content::scenes::RIGGED_SCENE);
+    return;
+  }
   engine::SceneManager::LoadScene(content::kFirstScene);
   if (!options.quality.empty()) engine::Timing::RunRoutine(SelectQuality(options.quality));
   if (options.scene == "currency") {

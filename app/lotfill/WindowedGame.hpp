@@ -12,7 +12,8 @@ struct GameOptions {
   std::filesystem::path level;
   // A quality level that replaces the app settings' one once the systems have started.
   std::string quality;
-  // "currency" opens the currency scene instead of the levels; empty plays the levels.
+  // "currency" opens the currency scene and "rigged" the rigged vehicle's instead of the
+  // levels; empty plays the levels.
   std::string scene;
 };
 

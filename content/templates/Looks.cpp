@@ -3,6 +3,7 @@
 
 #include "content/templates/BoardGeometry.hpp"
 
+#include "engine/deform/MeshSlicer.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/render/MeshCache.hpp"
 
@@ -49,6 +50,8 @@ constexpr float WHEEL_RADIUS = 0.13f;
 constexpr float WHEEL_WIDTH = 0.1f;
 constexpr float WHEEL_X = 0.36f;      // the tyres stand out of the body's sides
 constexpr float WINDSCREEN = 0.12f;  // glass left uncovered by the roof at the cabin's ends
+constexpr float BEND_SLICE = 1.0f / 3;  // world units between the cuts across a bending body
+constexpr float AXLE_INSET = 0.2f;   // from the body's end to its end axle
 
 MaterialPtr MakeMaterial(const char* name, unsigned rgb, unsigned emission = 0x000000) {
   auto material = std::make_shared<Material>(name, Color::Hex(rgb));
@@ -65,8 +68,8 @@ class Shapes {
     parts.push_back({std::move(mesh), transform, slot});
   }
   void Box(int slot, const vec3& at, const vec3& size) { Add(Mesh::Box(size), slot, at); }
-  void Rounded(int slot, const vec3& at, const vec3& size, float radius) {
-    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = 2}), slot, at);
+  void Rounded(int slot, const vec3& at, const vec3& size, float radius, int segments = 2) {
+    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = segments}), slot, at);
   }
   // A wheel at `at`, its axle along x.
   void Wheel(int slot, const vec3& at) {
@@ -92,48 +95,48 @@ class Shapes {
   std::deque<Part> parts;
 };
 
+// `mesh` without the triangles that face straight down, and the vertices only they used.
+Mesh WithoutUndersides(const Mesh& mesh) {
+  Mesh out;
+  out.name = mesh.name;
+  std::vector<std::uint32_t> remap(mesh.vertices.size(), UINT32_MAX);
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    const bool down = std::all_of(mesh.indices.begin() + static_cast<std::ptrdiff_t>(i),
+                                  mesh.indices.begin() + static_cast<std::ptrdiff_t>(i + 3),
+                                  [&](std::uint32_t v) { return mesh.vertices[v].normal.y < -0.99f; });
+    if (down) continue;
+    for (std::size_t k = i; k < i + 3; ++k) {
+      std::uint32_t& to = remap[mesh.indices[k]];
+      if (to == UINT32_MAX) {
+        to = static_cast<std::uint32_t>(out.vertices.size());
+        out.vertices.push_back(mesh.vertices[mesh.indices[k]]);
+      }
+      out.indices.push_back(to);
+    }
+  }
+  out.RecalculateBounds();
+  return out;
+}
+
 template <class Make>
 MeshPtr Keep(MeshPtr& slot, Make make) {
   if (!slot) slot = make();
   return slot;
 }
 
-// Body span along z (front end, back end) of a block, by role. A vehicle's ends stop short
-// of its cells' edges, so neighbours in a queue stand apart; inner blocks reach past the
-// edge into the next block, so the body shows no seam.
-std::pair<float, float> BodySpan(BlockRole role) {
+// The body's span along z: the head block's front to the tail block's back. The ends stop
+// short of the cells' edges, so neighbours in a queue stand apart.
+std::pair<float, float> BodySpan(int length) {
   constexpr float END = 0.43f;
-  constexpr float JOINT = 0.56f;
-  switch (role) {
-    case BlockRole::Single:
-      return {END, -END};
-    case BlockRole::Front:
-      return {END, -JOINT};
-    case BlockRole::Middle:
-      return {JOINT, -JOINT};
-    case BlockRole::Rear:
-      return {JOINT, -END};
-  }
-  return {0.0f, 0.0f};
+  return {END, -static_cast<float>(length - 1) - END};
 }
 
-// Cabin span along z (front end, back end) of a block, by role: the windows and the roof.
-std::pair<float, float> CabinSpan(BlockRole role) {
-  switch (role) {
-    case BlockRole::Single:
-      return {0.2f, -0.3f};
-    case BlockRole::Front:
-      return {0.1f, -0.5f};
-    case BlockRole::Middle:
-      return {0.5f, -0.5f};
-    case BlockRole::Rear:
-      return {0.5f, -0.3f};
-  }
-  return {0.0f, 0.0f};
+// The cabin's span along z, and where its pillars stand: a car's cabin sits in the middle
+// of its block, a longer vehicle's runs from behind the bonnet to near its back.
+std::pair<float, float> CabinSpan(int length) {
+  if (length <= 1) return {0.2f, -0.3f};
+  return {0.1f, -static_cast<float>(length - 1) - 0.3f};
 }
-
-bool HasFront(BlockRole role) { return role == BlockRole::Single || role == BlockRole::Front; }
-bool HasRear(BlockRole role) { return role == BlockRole::Single || role == BlockRole::Rear; }
 
 }  // namespace
 
@@ -276,77 +279,112 @@ const Materials& GroundMaterials() {
   return materials;
 }
 
-BlockRole RoleOf(int blockIndex, int length) {
-  if (length <= 1) return BlockRole::Single;
-  if (blockIndex == 0) return BlockRole::Front;
-  return blockIndex == length - 1 ? BlockRole::Rear : BlockRole::Middle;
+bool Bends(VehiclePart part) { return part == VehiclePart::Paint || part == VehiclePart::Glass; }
+
+std::vector<float> VehiclePartPlaces(VehiclePart part, int length) {
+  length = std::clamp(length, 1, MAX_VEHICLE_LENGTH);
+  const auto [front, back] = BodySpan(length);
+  switch (part) {
+    case VehiclePart::Paint:
+    case VehiclePart::Glass:
+      return {0.0f};
+    case VehiclePart::FrontTrim:
+    case VehiclePart::Headlights:
+      return {front - AXLE_INSET};
+    case VehiclePart::RearTrim:
+    case VehiclePart::Taillights:
+      return {back + AXLE_INSET};
+    case VehiclePart::Axle:
+      if (length >= 4) return {back + AXLE_INSET + 0.3f};
+      return {};
+  }
+  return {};
 }
 
-MeshPtr VehicleBodyMesh(BlockRole role) {
-  static std::array<MeshPtr, 4> meshes;
-  return Keep(meshes[static_cast<std::size_t>(role)], [role] {
-    constexpr int BODY = 0;
-    constexpr int TRIM_SLOT = 1;
-    const auto [front, back] = BodySpan(role);
+MeshPtr VehiclePartMesh(VehiclePart part, int length) {
+  length = Bends(part) ? std::clamp(length, 1, MAX_VEHICLE_LENGTH) : 1;
+  static std::array<std::array<MeshPtr, MAX_VEHICLE_LENGTH>, 7> meshes;
+  return Keep(meshes[static_cast<std::size_t>(part)][static_cast<std::size_t>(length - 1)], [part, length] {
+    const auto [front, back] = BodySpan(length);
+    const auto [cabinFront, cabinBack] = CabinSpan(length);
+    // The pieces are built round their axle: the front's 0.2 behind the body's front end,
+    // the rear's 0.2 ahead of its back end.
+    const float frontEnd = AXLE_INSET;
+    const float backEnd = -AXLE_INSET;
     Shapes shapes;
-    shapes.Rounded(BODY, {0.0f, (BODY_BOTTOM + BODY_TOP) * 0.5f, (front + back) * 0.5f},
-                   {BODY_WIDTH, BODY_TOP - BODY_BOTTOM, front - back}, 0.09f);
-    const auto [cabinFront, cabinBack] = CabinSpan(role);
-    // The roof stops short of the windows' ends, so windscreen and rear window show from above.
-    const float roofFront = HasFront(role) || role == BlockRole::Rear ? cabinFront - WINDSCREEN : cabinFront;
-    const float roofBack = HasRear(role) || role == BlockRole::Front ? cabinBack + WINDSCREEN : cabinBack;
-    shapes.Rounded(BODY, {0.0f, CABIN_TOP - ROOF_THICKNESS * 0.5f, (roofFront + roofBack) * 0.5f},
-                   {CABIN_WIDTH + 0.02f, ROOF_THICKNESS, roofFront - roofBack}, 0.03f);
-    if (HasFront(role)) {
-      for (const float x : {-WHEEL_X, WHEEL_X}) shapes.Wheel(TRIM_SLOT, {x, WHEEL_RADIUS, front - 0.2f});
-      shapes.Rounded(TRIM_SLOT, {0.0f, 0.17f, front - 0.01f}, {BODY_WIDTH - 0.04f, 0.09f, 0.07f}, 0.03f);
-      shapes.Box(TRIM_SLOT, {0.0f, 0.29f, front}, {0.26f, 0.07f, 0.02f});
+    switch (part) {
+      case VehiclePart::Paint: {
+        shapes.Rounded(0, {0.0f, (BODY_BOTTOM + BODY_TOP) * 0.5f, (front + back) * 0.5f},
+                       {BODY_WIDTH, BODY_TOP - BODY_BOTTOM, front - back}, 0.09f);
+        // The roof stops short of the cabin's ends, so windscreen and rear window show from above.
+        const float roofFront = cabinFront - WINDSCREEN;
+        const float roofBack = cabinBack + WINDSCREEN;
+        shapes.Rounded(0, {0.0f, CABIN_TOP - ROOF_THICKNESS * 0.5f, (roofFront + roofBack) * 0.5f},
+                       {CABIN_WIDTH + 0.02f, ROOF_THICKNESS, roofFront - roofBack}, 0.03f, 1);
+        // Pillars between the side windows, one at each joint of the blocks.
+        for (int joint = 1; joint < length; ++joint) {
+          const float z = 0.5f - static_cast<float>(joint);
+          shapes.Box(0, {0.0f, (BODY_TOP + CABIN_TOP) * 0.5f - 0.02f, z},
+                     {CABIN_WIDTH + 0.012f, CABIN_TOP - BODY_TOP - 0.04f, 0.07f});
+        }
+        break;
+      }
+      case VehiclePart::Glass: {
+        const float glassHeight = CABIN_TOP - ROOF_THICKNESS - BODY_TOP + 0.03f;
+        shapes.Rounded(0, {0.0f, BODY_TOP - 0.02f + glassHeight * 0.5f, (cabinFront + cabinBack) * 0.5f},
+                       {CABIN_WIDTH, glassHeight, cabinFront - cabinBack}, 0.05f, 1);
+        break;
+      }
+      case VehiclePart::FrontTrim:
+        for (const float x : {-WHEEL_X, WHEEL_X}) shapes.Wheel(0, {x, WHEEL_RADIUS, 0.0f});
+        shapes.Rounded(0, {0.0f, 0.17f, frontEnd - 0.01f}, {BODY_WIDTH - 0.04f, 0.09f, 0.07f}, 0.03f, 1);
+        shapes.Box(0, {0.0f, 0.29f, frontEnd}, {0.26f, 0.07f, 0.02f});
+        break;
+      case VehiclePart::RearTrim:
+        for (const float x : {-WHEEL_X, WHEEL_X}) shapes.Wheel(0, {x, WHEEL_RADIUS, 0.0f});
+        shapes.Rounded(0, {0.0f, 0.17f, backEnd + 0.01f}, {BODY_WIDTH - 0.04f, 0.09f, 0.07f}, 0.03f, 1);
+        break;
+      case VehiclePart::Axle:
+        for (const float x : {-WHEEL_X, WHEEL_X}) shapes.Wheel(0, {x, WHEEL_RADIUS, 0.0f});
+        break;
+      case VehiclePart::Headlights:
+        for (const float x : {-0.24f, 0.24f})
+          shapes.Rounded(0, {x, 0.33f, frontEnd - 0.01f}, {0.16f, 0.08f, 0.05f}, 0.02f, 1);
+        break;
+      case VehiclePart::Taillights:
+        for (const float x : {-0.25f, 0.25f})
+          shapes.Rounded(0, {x, 0.33f, backEnd + 0.01f}, {0.14f, 0.08f, 0.05f}, 0.02f, 1);
+        break;
     }
-    if (HasRear(role)) {
-      for (const float x : {-WHEEL_X, WHEEL_X}) shapes.Wheel(TRIM_SLOT, {x, WHEEL_RADIUS, back + 0.2f});
-      shapes.Rounded(TRIM_SLOT, {0.0f, 0.17f, back + 0.01f}, {BODY_WIDTH - 0.04f, 0.09f, 0.07f}, 0.03f);
-    }
-    static constexpr const char* NAMES[] = {"VehicleSingle", "VehicleFront", "VehicleMiddle", "VehicleRear"};
-    return shapes.Build(NAMES[static_cast<int>(role)]);
+    static constexpr const char* NAMES[] = {"Paint", "Glass", "FrontTrim", "Headlights", "RearTrim", "Taillights", "Axle"};
+    const MeshPtr whole = shapes.Build(fmt::format("Vehicle{}{}", length, NAMES[static_cast<int>(part)]));
+    if (!Bends(part)) return whole;
+    // The shell runs along the body: cut so that it bends smoothly, and without the
+    // undersides, which no camera sees, to keep the bend cheap.
+    return MeshPtr(std::make_shared<Mesh>(WithoutUndersides(engine::SliceAlongZ(*whole, BEND_SLICE))));
   });
 }
 
-Materials VehicleBodyMaterials() {
+MaterialPtr VehiclePartMaterial(VehiclePart part) {
   static const MaterialPtr trim = MakeMaterial("Trim", TRIM);
-  return {VehiclePalette().front(), trim};
-}
-
-MeshPtr VehicleDetailMesh(BlockRole role) {
-  static std::array<MeshPtr, 4> meshes;
-  return Keep(meshes[static_cast<std::size_t>(role)], [role] {
-    constexpr int GLASS_SLOT = 0;
-    const auto [front, back] = BodySpan(role);
-    const auto [cabinFront, cabinBack] = CabinSpan(role);
-    Shapes shapes;
-    const float glassHeight = CABIN_TOP - ROOF_THICKNESS - BODY_TOP + 0.03f;
-    shapes.Rounded(GLASS_SLOT, {0.0f, BODY_TOP - 0.02f + glassHeight * 0.5f, (cabinFront + cabinBack) * 0.5f},
-                   {CABIN_WIDTH, glassHeight, cabinFront - cabinBack}, 0.05f);
-    int slot = 1;
-    if (HasFront(role)) {
-      for (const float x : {-0.24f, 0.24f}) shapes.Rounded(slot, {x, 0.33f, front - 0.01f}, {0.16f, 0.08f, 0.05f}, 0.02f);
-      ++slot;
-    }
-    if (HasRear(role)) {
-      for (const float x : {-0.25f, 0.25f}) shapes.Rounded(slot, {x, 0.33f, back + 0.01f}, {0.14f, 0.08f, 0.05f}, 0.02f);
-    }
-    static constexpr const char* NAMES[] = {"WindowsSingle", "WindowsFront", "WindowsMiddle", "WindowsRear"};
-    return shapes.Build(NAMES[static_cast<int>(role)]);
-  });
-}
-
-Materials VehicleDetailMaterials(BlockRole role) {
   static const MaterialPtr glass = MakeMaterial("Glass", GLASS, 0x101828);
   static const MaterialPtr headlight = MakeMaterial("Headlight", HEADLIGHT, 0x6A6030);
   static const MaterialPtr taillight = MakeMaterial("Taillight", TAILLIGHT, 0x501010);
-  Materials materials{glass};
-  if (HasFront(role)) materials.push_back(headlight);
-  if (HasRear(role)) materials.push_back(taillight);
-  return materials;
+  switch (part) {
+    case VehiclePart::Paint:
+      return VehiclePalette().front();
+    case VehiclePart::Glass:
+      return glass;
+    case VehiclePart::Headlights:
+      return headlight;
+    case VehiclePart::Taillights:
+      return taillight;
+    case VehiclePart::FrontTrim:
+    case VehiclePart::RearTrim:
+    case VehiclePart::Axle:
+      return trim;
+  }
+  return trim;
 }
 
 const Materials& VehiclePalette() {

@@ -48,18 +48,22 @@ const Materials& LotMaterials();
 MeshPtr GroundMesh();
 const Materials& GroundMaterials();
 
-// Where a block sits in its vehicle: alone, or the front, a middle or the rear block of a
-// longer one. Together the blocks of a vehicle make one car, van or bus.
-enum class BlockRole { Single, Front, Middle, Rear };
-BlockRole RoleOf(int blockIndex, int length);
-// The painted body and the dark parts (wheels, bumpers, grille): slots body, trim. These
-// cast the vehicle's shadow.
-MeshPtr VehicleBodyMesh(BlockRole role);
-// The placeholder body colour (the vehicle picks one of the palette) and the trim.
-Materials VehicleBodyMaterials();
-// Windows and lights, drawn without shadows: slot glass, then the lights the block has.
-MeshPtr VehicleDetailMesh(BlockRole role);
-Materials VehicleDetailMaterials(BlockRole role);
+// A block vehicle's body, `length` blocks (1 to MAX_VEHICLE_LENGTH) long, the head block's
+// centre at the origin and the body along -z, in parts of one material each. The shell
+// (paint and glass) runs the body's length and is cut along z every third of a unit, so that a
+// VehicleRenderer can bend it; the other parts are rigid pieces (wheels with the bumpers,
+// lights) that ride the bending body at their places. The paint and trim cast shadows.
+inline constexpr int MAX_VEHICLE_LENGTH = 4;
+enum class VehiclePart { Paint, Glass, FrontTrim, Headlights, RearTrim, Taillights, Axle };
+bool Bends(VehiclePart part);
+// The shell's mesh for that length, or a piece's (the same for every length) round its
+// origin on the body's centre line.
+MeshPtr VehiclePartMesh(VehiclePart part, int length);
+// Where along z the part sits, once per copy: 0 for the shell; none for an axle that a
+// vehicle of this length does not have.
+std::vector<float> VehiclePartPlaces(VehiclePart part, int length);
+// The paint's is the placeholder body colour: the vehicle picks one of the palette.
+MaterialPtr VehiclePartMaterial(VehiclePart part);
 // Body colours of the vehicles.
 const Materials& VehiclePalette();
 

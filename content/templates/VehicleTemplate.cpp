@@ -1,15 +1,18 @@
 // Block vehicles of 1 to 4 blocks, laid out along local z with the head at the origin:
 // each block a trigger with its own kinematic body (blocks leave the vehicle during a
-// move), and a click collider on the vehicle layer spanning the whole body. Each block
-// draws its part of the car, van or bus: a front with headlights, a rear with taillights.
+// move), and a click collider on the vehicle layer spanning the whole body. The car, van or
+// bus is drawn in one piece by a VehicleRenderer: a spline from the tail's back through
+// every block's centre to the head's front, bending the body's meshes with the blocks.
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
+#include "content/templates/VehicleBody.hpp"
 #include "content/templates/VehicleBodyTint.hpp"
 
 #include "game/board/Constants.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
 #include "game/vehicles/VehicleHead.hpp"
+#include "game/vehicles/VehicleRenderer.hpp"
 
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -26,16 +29,17 @@ using namespace geometry;
 
 // Spline fractions per second: every move takes about 1 / speed seconds.
 constexpr float FORWARD_MOVE_SPEED = 1.1f;
-// Material slots of a block's body renderer: the body colour, then the trim.
+// The material slot of the paint's renderer that shows the body colour.
 constexpr int BODY_SLOT = 0;
 
-engine::MeshRenderer* AddLook(GameObject& block, const char* name, looks::MeshPtr mesh,
-                              const looks::Materials& materials) {
-  GameObject* look = GameObject::Create(name, &block.transform());
-  auto* renderer = look->AddComponent<engine::MeshRenderer>();
-  renderer->SetMesh(std::move(mesh));
-  renderer->SetSharedMaterials(materials);
-  return renderer;
+// The renderer's object, with the body spline and the body under it.
+engine::MeshRenderer* BuildRenderer(GameObject& root, int length) {
+  GameObject* holder = GameObject::Create("VehicleRenderer", &root.transform());
+  holder->AddComponent<OrvelGames::Vehicle::VehicleRenderer>();
+  GameObject* splineObject = GameObject::Create("BodySpline", &holder->transform());
+  engine::SplineMeshDeformer* deformer = BuildBendingBody(*splineObject, length);
+  deformer->Bind();
+  return deformer->renderers.back().Get();
 }
 
 }  // namespace
@@ -66,11 +70,6 @@ void BuildVehicle(GameObject& root, int length) {
     } else {
       block->AddComponent<OrvelGames::Vehicle::VehicleBone>();
     }
-    // Windows and lights first, the painted body last: the vehicle paints its last renderer.
-    const looks::BlockRole role = looks::RoleOf(i, length);
-    AddLook(*block, "Windows", looks::VehicleDetailMesh(role), looks::VehicleDetailMaterials(role))->castShadows =
-        false;
-    tint->bodies.emplace_back(AddLook(*block, "Body", looks::VehicleBodyMesh(role), looks::VehicleBodyMaterials()));
     vehicle->Blocks.emplace_back(&block->transform());
   }
 
@@ -86,6 +85,7 @@ void BuildVehicle(GameObject& root, int length) {
   box->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, span});
   vehicle->clickCollider = &click->transform();
 
+  tint->bodies.emplace_back(BuildRenderer(root, length));
 }
 
 }  // namespace content::templates

@@ -69,6 +69,8 @@ class Mesh {
   std::vector<std::uint32_t> indices;  // triangles, three per face
   // Material slots as runs of `indices`; empty means one sub-mesh of all of them.
   std::vector<SubMesh> subMeshes;
+  // Whoever edits a mesh that is being drawn bumps this; the renderer uploads it again.
+  std::uint64_t revision = 0;
 
   int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
   // Sub-mesh `index` as a mesh of its own, with only the vertices it uses; empty when the
@@ -78,6 +80,8 @@ class Mesh {
   // Axis-aligned box of the vertices, in the mesh's own space.
   const Bounds& LocalBounds() const { return bounds; }
   void RecalculateBounds();
+  // For callers that know a box around vertices they moved without visiting them again.
+  void SetLocalBounds(const Bounds& value) { bounds = value; }
   // Smooth normals from the triangles, for callers that move vertices.
   void RecalculateNormals();
   // Empty when the mesh can be drawn; otherwise what is wrong with it.

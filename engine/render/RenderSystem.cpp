@@ -59,11 +59,25 @@ void RenderSystem::Remove(Light& light) { std::erase(lights, &light); }
 
 const std::vector<MeshId>& RenderSystem::PartsOf(const std::shared_ptr<const Mesh>& mesh) {
   Upload& upload = uploads[mesh.get()];
-  if (upload.mesh.lock() == mesh) return upload.parts;
+  if (upload.mesh.lock() == mesh) {
+    if (upload.revision != mesh->revision) {
+      upload.revision = mesh->revision;
+      for (std::size_t i = 0; i < upload.parts.size(); ++i) {
+        if (upload.parts[i] == MeshId::None) continue;
+        if (mesh->subMeshes.empty()) {
+          current->UpdateMesh(upload.parts[i], *mesh);
+        } else {
+          current->UpdateMesh(upload.parts[i], mesh->ExtractSubMesh(static_cast<int>(i)));
+        }
+      }
+    }
+    return upload.parts;
+  }
   // New, or a freed mesh's address reused by this one.
   for (MeshId id : upload.parts) current->DestroyMesh(id);
   upload.parts.clear();
   upload.mesh = mesh;
+  upload.revision = mesh->revision;
   for (int i = 0; i < mesh->SubMeshCount(); ++i) {
     const MeshId id =
         mesh->subMeshes.empty() ? current->CreateMesh(*mesh) : current->CreateMesh(mesh->ExtractSubMesh(i));

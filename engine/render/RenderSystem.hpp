@@ -78,6 +78,7 @@ class RenderSystem final : public Subsystem {
   struct Upload {
     std::weak_ptr<const Mesh> mesh;
     std::vector<MeshId> parts;  // one device mesh per sub-mesh
+    std::uint64_t revision = 0;  // of the mesh when uploaded
   };
 
   const std::vector<MeshId>& PartsOf(const std::shared_ptr<const Mesh>& mesh);

@@ -21,6 +21,17 @@ class Spline : public Component {
     splineCurve.SetPoints(points, space);
   }
   std::vector<glm::vec3> GetPoints(SplineSpace space = SplineSpace::World) const { return splineCurve.GetPoints(space); }
+  // The points into `out`, reusing its storage.
+  void GetPoints(std::vector<glm::vec3>& out, SplineSpace space = SplineSpace::World) const {
+    splineCurve.GetPoints(out, space);
+  }
+  // Writes points back after the owner may have moved: takes the transform's pose, sets the
+  // points (world space) and rebuilds the samples at once.
+  void WriteBack(std::span<const glm::vec3> worldPoints) {
+    ResampleTransform();
+    splineCurve.SetPoints(worldPoints, SplineSpace::World);
+    splineCurve.Rebuild(true);
+  }
   glm::vec3 GetPoint(std::size_t index, SplineSpace space = SplineSpace::World) const {
     return splineCurve.GetPoint(index, space);
   }

@@ -90,13 +90,18 @@ void SplineCurve::SetPoints(std::span<const glm::vec3> newPoints, SplineSpace sp
 }
 
 std::vector<glm::vec3> SplineCurve::GetPoints(SplineSpace space) const {
-    std::vector<glm::vec3> result(points);
+    std::vector<glm::vec3> result;
+    GetPoints(result, space);
+    return result;
+}
+
+void SplineCurve::GetPoints(std::vector<glm::vec3>& out, SplineSpace space) const {
+    out.assign(points.begin(), points.end());
     if (space == SplineSpace::World) {
-        for (glm::vec3& point : result) {
+        for (glm::vec3& point : out) {
             point = ToWorld(point);
         }
     }
-    return result;
 }
 
 glm::vec3 SplineCurve::GetPoint(std::size_t index, SplineSpace space) const {
@@ -251,6 +256,11 @@ SplineSample SplineCurve::Evaluate(double percent) const {
     }
     sample.rotation = LookRotation(tangent);
     return sample;
+}
+
+glm::vec3 SplineCurve::EvaluateExact(double percent, glm::vec3& velocity) const {
+    EnsureBuilt();
+    return CurvePoint(ClampPercent(percent), &velocity);
 }
 
 glm::vec3 SplineCurve::EvaluatePosition(double percent) const {

@@ -34,6 +34,8 @@ public:
 
     void SetPoints(std::span<const glm::vec3> points, SplineSpace space = SplineSpace::World);
     std::vector<glm::vec3> GetPoints(SplineSpace space = SplineSpace::World) const;
+    // The points into `out`, reusing its storage.
+    void GetPoints(std::vector<glm::vec3>& out, SplineSpace space = SplineSpace::World) const;
     // Throws std::out_of_range for an index at or past PointCount().
     glm::vec3 GetPoint(std::size_t index, SplineSpace space = SplineSpace::World) const;
     void SetPoint(std::size_t index, const glm::vec3& position, SplineSpace space = SplineSpace::World);
@@ -59,6 +61,9 @@ public:
                    int subdivisions = DEFAULT_PROJECT_SUBDIVISIONS) const;
     // The exact curve at `percent` (clamped to [0, 1]).
     SplineSample Evaluate(double percent) const;
+    // The exact curve's position at `percent` (clamped), and into `velocity` its derivative by
+    // percent (zero where control points coincide): for callers that build frames themselves.
+    glm::vec3 EvaluateExact(double percent, glm::vec3& velocity) const;
     // Interpolated between the cached samples: cheaper than Evaluate, within the sampling error.
     glm::vec3 EvaluatePosition(double percent) const;
     // Percent reached after `distance` world units from `fromPercent`, clamped to [0, 1].

@@ -49,5 +49,20 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   EXPECT_EQ(headless.replay, "x.json");
 }
 
+TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
+  for (const char* bad : {"--scene nowhere", "--scene rigged --headless",
+                          "--scene rigged --level l.json"}) {
+    Options options;
+    CLI::App cli;
+    AddOptions(cli, options);
+    EXPECT_THROW(cli.parse(bad), CLI::ParseError) << bad;
+  }
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  EXPECT_NO_THROW(cli.parse("--scene rigged"));
+  EXPECT_EQ(options.scene, "rigged");
+}
+
 }  // namespace
 }  // namespace lotfill

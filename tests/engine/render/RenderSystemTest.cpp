@@ -1,5 +1,6 @@
 // RenderSystem on the null device: draw lists hold exactly what is active and seen,
-// sub-meshes draw with their slots, renderers of one mesh share an upload and a batch,
+// sub-meshes draw with their slots, renderers of one mesh share an upload and a batch, an
+// edited mesh is uploaded again when its revision moves,
 // cameras draw in depth order with overlays once, and a board-like scene stays within
 // its draw-call budget.
 #include "engine/render/RenderSystem.hpp"
@@ -143,6 +144,23 @@ TEST_F(RenderSystems, RenderersOfOneMeshShareAnUploadAndABatchUntilTheMeshIsGone
   world.Step(2);
   EXPECT_EQ(render.UploadedMeshCount(), 1u) << "the cone's upload is released with its last user";
   EXPECT_EQ(device.Stats().items, 100);
+  render.SetDevice(nullptr);
+}
+
+TEST_F(RenderSystems, AMeshEditedInPlaceIsUploadedAgainOnlyWhenItsRevisionMoves) {
+  NullRenderDevice device;
+  render.SetDevice(&device);
+  MakeCamera("camera");
+  auto mesh = std::make_shared<Mesh>(Mesh::Cube());
+  MakeRenderer("edited", {0, 0, 0})->SetMesh(mesh);
+  world.Step();
+  EXPECT_EQ(device.Stats().triangles, 12);
+  *mesh = Mesh::Cylinder({.segments = 8});
+  world.Step();
+  EXPECT_EQ(device.Stats().triangles, 12) << "unchanged revision: the device keeps its copy";
+  ++mesh->revision;
+  world.Step();
+  EXPECT_EQ(device.Stats().triangles, static_cast<long long>(mesh->TriangleCount()));
   render.SetDevice(nullptr);
 }
 

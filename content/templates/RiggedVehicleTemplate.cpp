@@ -1,0 +1,72 @@
+// The rigged vehicle: a three-block articulated bus whose body is bent by its own bending
+// spline (the body spline of the block vehicles: rear end, block centres, front), trailing
+// and springing as RiggedVehicle drives it. Its own collider spans the body; a head piece
+// riding the bent body's front senses the cells and what the head meets.
+#include "content/templates/BoardGeometry.hpp"
+#include "content/templates/Looks.hpp"
+#include "content/templates/Templates.hpp"
+#include "content/templates/VehicleBody.hpp"
+
+#include "game/board/Constants.hpp"
+#include "game/vehicles/RiggedVehicle.hpp"
+#include "game/vehicles/VehicleHead.hpp"
+
+#include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/MeshRenderer.hpp"
+
+#include <string>
+
+namespace content::templates {
+namespace {
+
+using engine::GameObject;
+using namespace geometry;
+
+constexpr int RIGGED_LENGTH = 3;
+constexpr float FORWARD_MOVE_SPEED = 0.9f;   // spline fractions per second
+constexpr float BACKWARD_MOVE_SPEED = 2.5f;  // world units per second
+
+}  // namespace
+
+void BuildRiggedVehicle(GameObject& root) {
+  auto* vehicle = root.AddComponent<OrvelGames::Vehicle::RiggedVehicle>();
+  vehicle->VehicleLength = RIGGED_LENGTH;
+  vehicle->ForwardMoveSpeed = FORWARD_MOVE_SPEED;
+  vehicle->BackwardMoveSpeed = BACKWARD_MOVE_SPEED;
+  vehicle->IsFirstInQueue = true;
+  vehicle->headBendingPointIndex = RIGGED_LENGTH;
+
+  root.SetTag(std::string(OrvelGames::Constants::VEHICLE_BONE_TAG));
+  auto* collider = root.AddComponent<engine::BoxCollider>();
+  collider->SetIsTrigger(true);
+  collider->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, -static_cast<float>(RIGGED_LENGTH - 1) * 0.5f});
+  collider->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, static_cast<float>(RIGGED_LENGTH - 1) + 2 * BLOCK_HALF});
+  root.AddComponent<engine::Rigidbody>();
+  root.AddComponent<OrvelGames::Vehicle::VehicleBone>();
+
+  GameObject* splineObject = GameObject::Create("BendingSpline", &root.transform());
+  engine::SplineMeshDeformer* deformer = BuildBendingBody(*splineObject, RIGGED_LENGTH);
+  vehicle->bendingSpline = deformer->spline;
+
+  GameObject* head = GameObject::Create("Head", deformer->body.Get());
+  head->SetTag(std::string(OrvelGames::Constants::VEHICLE_HEAD_TAG));
+  auto* headCollider = head->AddComponent<engine::BoxCollider>();
+  headCollider->SetIsTrigger(true);
+  headCollider->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, 0.0f});
+  headCollider->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, 2 * BLOCK_HALF});
+  head->AddComponent<engine::Rigidbody>();
+  head->AddComponent<OrvelGames::Vehicle::VehicleHead>();
+  deformer->pieces.emplace_back(&head->transform());
+  deformer->Bind();
+  // A bus of its own colour: rigged vehicles pick none.
+  deformer->renderers.back()->SetSharedMaterials({looks::VehiclePalette()[5]});
+
+  for (std::size_t i = 0; i < deformer->spline->PointCount(); ++i) {
+    GameObject* marker = GameObject::Create("DebugPoint" + std::to_string(i), &root.transform());
+    marker->transform().SetLocalPosition(deformer->spline->GetPoint(i, engine::SplineSpace::Local));
+    vehicle->debugPoints.emplace_back(&marker->transform());
+  }
+}
+
+}  // namespace content::templates

@@ -1,0 +1,65 @@
+// Streamed assets: decoding materials, atlases and texts from what a load read.
+#include "engine/stream/StreamedAssets.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+nlohmann::json ParseObject(const std::string& bytes, const ResourceLocation& where) {
+  try {
+    nlohmann::json document = nlohmann::json::parse(bytes);
+    if (!document.is_object()) throw std::runtime_error(where.location + ": not a JSON object");
+    return document;
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(where.location + ": not JSON (" + e.what() + ")");
+  }
+}
+
+Color ParseColor(const nlohmann::json& document, const char* field, Color fallback, const ResourceLocation& where) {
+  if (!document.contains(field)) return fallback;
+  const auto& value = document[field];
+  const std::string text = value.is_string() ? value.get<std::string>() : std::string();
+  unsigned rgb = 0;
+  const auto [end, error] =
+      text.size() == 7 && text[0] == '#' ? std::from_chars(text.data() + 1, text.data() + 7, rgb, 16)
+                                         : std::from_chars_result{text.data(), std::errc::invalid_argument};
+  if (error != std::errc() || end != text.data() + text.size())
+    throw std::runtime_error(where.location + ": \"" + field + "\" is not a colour like \"#FF8800\"");
+  return Color::Hex(rgb);
+}
+
+}  // namespace
+
+std::shared_ptr<Material> StreamedAsset<Material>::Decode(const std::string& bytes, const ResourceLocation& where) {
+  const nlohmann::json document = ParseObject(bytes, where);
+  auto material = std::make_shared<Material>(document.value("name", where.key), ParseColor(document, "color", Color::White(), where));
+  material->emissionColor = ParseColor(document, "emission", Color::Black(), where);
+  return material;
+}
+
+std::shared_ptr<SpriteAtlas> StreamedAsset<SpriteAtlas>::Decode(const std::string& bytes, const ResourceLocation& where) {
+  const nlohmann::json document = ParseObject(bytes, where);
+  auto atlas = std::make_shared<SpriteAtlas>();
+  atlas->name = document.value("name", where.key);
+  atlas->texture = document.value("texture", std::string());
+  if (document.contains("sprites")) {
+    if (!document["sprites"].is_object()) throw std::runtime_error(where.location + ": \"sprites\" is not an object");
+    for (const auto& [name, rect] : document["sprites"].items()) {
+      if (!rect.is_array() || rect.size() != 4 || !std::all_of(rect.begin(), rect.end(), [](const auto& v) { return v.is_number(); }))
+        throw std::runtime_error(where.location + ": sprite \"" + name + "\" is not [x, y, width, height]");
+      atlas->sprites[name] = Rect{rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(), rect[3].get<float>()};
+    }
+  }
+  return atlas;
+}
+
+std::shared_ptr<TextAsset> StreamedAsset<TextAsset>::Decode(const std::string& bytes, const ResourceLocation&) {
+  return std::make_shared<TextAsset>(TextAsset{bytes});
+}
+
+}  // namespace engine
