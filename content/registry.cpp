@@ -45,6 +45,7 @@ void RegisterTemplates() {
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
   engine::PrefabRegistry::Register(std::string(templates::RIGGED_VEHICLE), templates::BuildRiggedVehicle);
+  engine::PrefabRegistry::Register(std::string(templates::HINT_HAND), templates::BuildHintHand);
 }
 
 std::vector<engine::SceneBuild> Scenes() {

@@ -30,6 +30,8 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  bool solve = false;  // print the solver's answer for the level
+  bool hint = false;   // print the next swipe from where the replay left the board
   std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
@@ -107,6 +109,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_flag("--solve", options.solve, "Print the solver's solution of the level (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
+  cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
+      ->needs(level)
+      ->needs(headless);
   cli.add_option("--scene", options.scene,
                  "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
                  "vehicle driving laps of an open board)")

@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
                                  .replay = options.replay,
                                  .fps = options.fps,
                                  .frames = options.frames,
-                                 .trace = options.trace});
+                                 .trace = options.trace,
+                                 .solve = options.solve,
+                                 .hint = options.hint});
     }
     return RunFirstSceneHeadless(options);
   }

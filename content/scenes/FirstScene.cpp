@@ -15,6 +15,7 @@
 #include "game/audio/VibrationSystem.hpp"
 #include "game/board/InputCanvas.hpp"
 #include "game/board/InputSystem.hpp"
+#include "game/core/AccessibilitySystem.hpp"
 #include "game/core/AppSystem.hpp"
 #include "game/core/CameraSystem.hpp"
 #include "game/core/DataAssets.hpp"
@@ -104,6 +105,7 @@ void BuildFirstScene(engine::Scene) {
   engine::GameObject::Create("ScoreSystem")->AddComponent<Scores::ScoreSystem>();
   engine::GameObject::Create("CameraSystem")->AddComponent<Cameras::CameraSystem>();
   engine::GameObject::Create("TimeScaleSystem")->AddComponent<TimeScale::TimeScaleSystem>();
+  engine::GameObject::Create("AccessibilitySystem")->AddComponent<Accessibility::AccessibilitySystem>();
   BuildAudio();
   BuildUICamera();
   BuildInputCanvas();

@@ -3,7 +3,10 @@
 
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
+#include "content/templates/TemplateNames.hpp"
 
+#include "game/assist/BoardUndo.hpp"
+#include "game/assist/PuzzleAssistant.hpp"
 #include "game/board/Constants.hpp"
 #include "game/board/GameInputManager.hpp"
 #include "game/board/LevelCam.hpp"
@@ -34,6 +37,8 @@ constexpr float LABEL_SIZE = 72.0f;     // layout units of a 1080 x 1920 referen
 constexpr float LABEL_TOP = 60.0f;      // layout units below the safe area's top
 
 constexpr const char* LEVEL_LABEL_NAME = "LevelText";
+constexpr float TOAST_SIZE = 46.0f;     // layout units
+constexpr float TOAST_BOTTOM = 140.0f;  // layout units above the safe area's bottom
 
 engine::Vector3 Margin(const std::array<float, 3>& m) { return {m[0], m[1], m[2]}; }
 
@@ -68,7 +73,30 @@ void BuildGround() {
   renderer->castShadows = false;
 }
 
-void BuildHud() {
+// A centred line of text that takes no pointer.
+engine::Text* AddLine(engine::RectTransform& rect, float size, unsigned color) {
+  auto* text = rect.gameObject().AddComponent<engine::Text>();
+  text->SetFontSize(size);
+  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
+  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
+  text->SetColor(engine::Color::Hex(color));
+  text->SetRaycastTarget(false);
+  return text;
+}
+
+// The line where the assistant's notices appear, low on the screen.
+engine::Text* BuildToast(engine::RectTransform& safe) {
+  engine::RectTransform& toast = engine::RectTransform::Create("Toast", &safe);
+  toast.SetAnchors({0.06f, 0.0f}, {0.94f, 0.0f});
+  toast.SetPivot({0.5f, 0.0f});
+  toast.SetSizeDelta({0.0f, TOAST_SIZE * 2.6f});
+  toast.SetAnchoredPosition({0.0f, TOAST_BOTTOM});
+  engine::Text* text = AddLine(toast, TOAST_SIZE, 0xB3261E);
+  toast.gameObject().SetActive(false);
+  return text;
+}
+
+engine::Text* BuildHud() {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -83,12 +111,8 @@ void BuildHud() {
   label.SetPivot({0.5f, 1.0f});
   label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
   label.SetAnchoredPosition({0.0f, -LABEL_TOP});
-  auto* text = label.gameObject().AddComponent<engine::Text>();
-  text->SetFontSize(LABEL_SIZE);
-  text->SetHorizontalAlignment(engine::HorizontalAlignment::Center);
-  text->SetVerticalAlignment(engine::VerticalAlignment::Middle);
-  text->SetColor(engine::Color::Hex(0x2F3345));
-  text->SetRaycastTarget(false);
+  AddLine(label, LABEL_SIZE, 0x2F3345);
+  return BuildToast(safe);
 }
 
 void BuildLot(engine::GameObject& content, const LevelFile& level) {
@@ -110,13 +134,17 @@ void BuildPuzzleScene() {
   BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  BuildHud();
+  engine::Text* toast = BuildHud();
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
       geometry::VEHICLE_LAYER_MASK;
   engine::GameObject::Create("VehicleInputResolver")
       ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
+  auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
+  assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
+  assistant->toast = toast;
+  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
 }
 
 engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level, int levelNumber) {

@@ -3,6 +3,7 @@
 
 #include "content/templates/BoardGeometry.hpp"
 
+#include "game/assist/BoardCalm.hpp"
 #include "game/board/Constants.hpp"
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventManager.hpp"
@@ -49,15 +50,7 @@ VehicleBase* ReplayDriver::FindVehicle(int x, int y) {
   return nullptr;
 }
 
-bool ReplayDriver::BoardBusy() {
-  if (auto* resolver = engine::FindObjectOfType<OrvelGames::Input::VehicleInputResolver>()) {
-    if (resolver->IsAnyVehicleMoving() || resolver->UnprocessedInputCount() > 0) return true;
-  }
-  for (VehicleBase* vehicle : engine::FindObjectsOfType<VehicleBase>()) {
-    if (vehicle->isExecuting() || vehicle->JustCollidedWithObstacle) return true;
-  }
-  return false;
-}
+bool ReplayDriver::BoardBusy() { return OrvelGames::Assist::BoardBusy(); }
 
 void ReplayDriver::Update() {
   if (isFinished) return;

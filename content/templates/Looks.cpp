@@ -38,6 +38,8 @@ constexpr unsigned TRIM = 0x2F3345;
 constexpr unsigned GLASS = 0x3B4C70;
 constexpr unsigned HEADLIGHT = 0xFFF1B0;
 constexpr unsigned TAILLIGHT = 0xFF4040;
+constexpr unsigned GLOVE = 0xFFFFFF;
+constexpr unsigned CUFF = 0x4C7DF0;
 
 // Vehicle body: width, height of the lower body and of the cabin (world units).
 constexpr float BODY_WIDTH = 0.76f;
@@ -180,6 +182,25 @@ MeshPtr ObstacleMesh() {
     shapes.Add(Mesh::Sphere({.radius = 0.2f, .segments = 12, .rings = 8}), 1, {-0.2f, 0.43f, -0.15f});
     return shapes.Build("Obstacle");
   });
+}
+
+MeshPtr HintHandMesh() {
+  static MeshPtr mesh;
+  return Keep(mesh, [] {
+    Shapes shapes;
+    shapes.Rounded(0, {0.0f, 0.46f, -0.06f}, {0.36f, 0.18f, 0.36f}, 0.07f);  // palm
+    shapes.Rounded(0, {0.0f, 0.2f, 0.08f}, {0.12f, 0.44f, 0.12f}, 0.055f);  // index finger
+    shapes.Rounded(0, {-0.06f, 0.38f, 0.16f}, {0.11f, 0.11f, 0.2f}, 0.05f);  // curled fingers
+    shapes.Add(Mesh::RoundedBox({.size = {0.1f, 0.1f, 0.22f}, .radius = 0.045f, .segments = 2}), 0,
+               {0.2f, 0.44f, 0.02f}, {0.0f, -35.0f, 0.0f});  // thumb
+    shapes.Rounded(1, {0.0f, 0.5f, -0.3f}, {0.4f, 0.16f, 0.16f}, 0.05f);  // cuff
+    return shapes.Build("HintHand");
+  });
+}
+
+const Materials& HintHandMaterials() {
+  static const Materials materials{MakeMaterial("Glove", GLOVE, 0x303030), MakeMaterial("Cuff", CUFF)};
+  return materials;
 }
 
 const Materials& ObstacleMaterials() {
@@ -385,6 +406,69 @@ MaterialPtr VehiclePartMaterial(VehiclePart part) {
       return trim;
   }
   return trim;
+}
+
+float RoofSymbolPlace(int blockIndex, int length) {
+  length = std::clamp(length, 1, MAX_VEHICLE_LENGTH);
+  const auto [cabinFront, cabinBack] = CabinSpan(length);
+  // The part of the roof over this block, in the block's own z (its centre at 0).
+  const float offset = static_cast<float>(blockIndex);
+  const float front = std::min(cabinFront - WINDSCREEN + offset, 0.5f);
+  const float back = std::max(cabinBack + WINDSCREEN + offset, -0.5f);
+  return (front + back) * 0.5f;
+}
+
+MeshPtr RoofSymbolMesh(std::size_t colorIndex) {
+  static std::array<MeshPtr, 8> meshes;
+  const std::size_t symbol = colorIndex % meshes.size();
+  return Keep(meshes[symbol], [symbol] {
+    const vec3 at{0.0f, CABIN_TOP, 0.0f};
+    constexpr float DEPTH = 0.012f;
+    const auto disc = [](float radius, int segments) {
+      return Mesh::Cylinder({.bottomRadius = radius, .topRadius = radius, .height = DEPTH, .segments = segments});
+    };
+    Shapes shapes;
+    shapes.Add(disc(0.19f, 24), 0, at + vec3(0.0f, DEPTH * 0.5f, 0.0f));
+    const vec3 top = at + vec3(0.0f, DEPTH * 1.5f, 0.0f);
+    const auto bar = [&](float length, float yaw, const vec3& offset = vec3(0.0f)) {
+      shapes.Add(Mesh::Box({length, DEPTH, 0.055f}), 1, top + offset, {0.0f, yaw, 0.0f});
+    };
+    switch (symbol) {
+      case 0:  // circle
+        shapes.Add(disc(0.1f, 20), 1, top);
+        break;
+      case 1:  // square
+        shapes.Add(Mesh::Box({0.17f, DEPTH, 0.17f}), 1, top);
+        break;
+      case 2:  // triangle, pointing ahead
+        shapes.Add(disc(0.13f, 3), 1, top, {0.0f, 90.0f, 0.0f});
+        break;
+      case 3:  // plus
+        bar(0.24f, 0.0f);
+        bar(0.24f, 90.0f);
+        break;
+      case 4:  // diamond
+        shapes.Add(Mesh::Box({0.15f, DEPTH, 0.15f}), 1, top, {0.0f, 45.0f, 0.0f});
+        break;
+      case 5:  // two bars
+        bar(0.22f, 0.0f, {0.0f, 0.0f, 0.055f});
+        bar(0.22f, 0.0f, {0.0f, 0.0f, -0.055f});
+        break;
+      case 6:  // cross
+        bar(0.24f, 45.0f);
+        bar(0.24f, -45.0f);
+        break;
+      default:  // three dots
+        for (const float x : {-0.09f, 0.0f, 0.09f}) shapes.Add(disc(0.038f, 12), 1, top + vec3(x, 0.0f, 0.0f));
+        break;
+    }
+    return shapes.Build(fmt::format("RoofSymbol{}", symbol));
+  });
+}
+
+const Materials& RoofSymbolMaterials() {
+  static const Materials materials{MakeMaterial("SymbolBadge", MARKING), MakeMaterial("Symbol", TRIM)};
+  return materials;
 }
 
 const Materials& VehiclePalette() {

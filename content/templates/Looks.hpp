@@ -32,6 +32,11 @@ const Materials& LaneMaterials();
 MeshPtr ObstacleMesh();
 const Materials& ObstacleMaterials();
 
+// The hand that shows a hint's swipe: a white glove with a blue cuff, standing on the tip of
+// its index finger at the origin, facing +z: slots glove, cuff.
+MeshPtr HintHandMesh();
+const Materials& HintHandMaterials();
+
 // A striped barrier panel on two legs, along x: slots white stripes, red stripes and legs.
 MeshPtr BarricadeMesh();
 const Materials& BarricadeMaterials();
@@ -66,5 +71,13 @@ std::vector<float> VehiclePartPlaces(VehiclePart part, int length);
 MaterialPtr VehiclePartMaterial(VehiclePart part);
 // Body colours of the vehicles.
 const Materials& VehiclePalette();
+// The colour-blind mode's roof symbol of body colour `colorIndex` (of VehiclePalette), standing
+// on the roof at z = 0: a light badge (slot 0) with a dark symbol (slot 1) - circle, square,
+// triangle, plus, diamond, two bars, cross, three dots - one per colour.
+MeshPtr RoofSymbolMesh(std::size_t colorIndex);
+// Where along z, in block `blockIndex`'s own frame, the middle of its part of the roof of a
+// vehicle `length` blocks long lies: the place of that block's symbol.
+float RoofSymbolPlace(int blockIndex, int length);
+const Materials& RoofSymbolMaterials();
 
 }  // namespace content::looks

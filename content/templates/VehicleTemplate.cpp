@@ -7,6 +7,7 @@
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
 #include "content/templates/VehicleBody.hpp"
+#include "content/templates/RoofSymbols.hpp"
 #include "content/templates/VehicleBodyTint.hpp"
 
 #include "game/board/Constants.hpp"
@@ -53,6 +54,7 @@ void BuildVehicle(GameObject& root, int length) {
   vehicle->vehicleBodyMaterialIndex = BODY_SLOT;
 
   auto* tint = root.AddComponent<VehicleBodyTint>();
+  root.AddComponent<RoofSymbols>();
   tint->bodyMaterialIndex = BODY_SLOT;
   for (int i = 0; i < length; ++i) {
     GameObject* block = GameObject::Create("Block" + std::to_string(i), &root.transform());

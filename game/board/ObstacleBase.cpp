@@ -1,6 +1,7 @@
 // Obstacles: shake when hit.
 #include "game/board/ObstacleBase.hpp"
 
+#include "game/core/AccessibilitySystem.hpp"
 #include "game/core/EventManager.hpp"
 
 #include "engine/core/Transform.hpp"
@@ -37,7 +38,9 @@ void ObstacleBase::ShakeObstacle() {
   // A restarted shake first returns the obstacle to where it rests: a shake killed midway
   // would leave it displaced, and the next shake would rest it there for good.
   engine::Tweens::Kill(transform(), true);
-  engine::Tweens::ShakePosition(transform(), kHitShake);
+  engine::ShakeDef shake = kHitShake;
+  shake.strength *= Systems::Accessibility::AccessibilitySystem::MotionScale();
+  engine::Tweens::ShakePosition(transform(), shake);
 }
 
 }  // namespace OrvelGames::Obstacles

@@ -3,6 +3,7 @@
 #include "game/vehicles/BlockVehicle.hpp"
 
 #include "game/board/Grid.hpp"
+#include "game/core/AccessibilitySystem.hpp"
 #include "game/util/ExtentionHelpers.hpp"
 
 #include "engine/core/GameObject.hpp"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace OrvelGames::Vehicle {
 namespace {
@@ -55,13 +57,20 @@ void BlockVehicle::Update() {
 
 void BlockVehicle::AssignRandomColorMaterial() {
   if (customMaterials.size() <= 1) return;
+  SetBodyColor(std::uniform_int_distribution<std::size_t>(0, customMaterials.size() - 1)(
+      Utility::Extentions::ExtentionHelpers::RandomGenerator()));
+}
+
+void BlockVehicle::SetBodyColor(std::size_t index) {
+  if (customMaterials.empty()) return;
   const auto renderers = GetComponentsInChildren<engine::MeshRenderer>();
   if (renderers.empty()) return;
   engine::MeshRenderer* body = renderers.back();
   auto materials = body->materials();
   const auto slot = static_cast<std::size_t>(vehicleBodyMaterialIndex);
   if (slot >= materials.size()) return;
-  materials[slot] = Utility::Extentions::ExtentionHelpers::GetRandom(customMaterials);
+  bodyColorIndex = index % customMaterials.size();
+  materials[slot] = customMaterials[bodyColorIndex];
   body->SetMaterials(materials);
 }
 
@@ -320,7 +329,9 @@ void BlockVehicle::ShakeVehicle() {
   // rests: shakes started on a displaced vehicle would leave it displaced.
   shakeTween.Kill(true);
   JustCollidedWithObstacle = true;
-  shakeTween = Tweens::ShakePosition(transform(), kHitShake).OnComplete([this] {
+  engine::ShakeDef shake = kHitShake;
+  shake.strength *= Systems::Accessibility::AccessibilitySystem::MotionScale();
+  shakeTween = Tweens::ShakePosition(transform(), shake).OnComplete([this] {
     JustCollidedWithObstacle = false;
   });
 }

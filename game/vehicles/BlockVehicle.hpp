@@ -31,6 +31,12 @@ class BlockVehicle : public VehicleBase {
   std::vector<std::shared_ptr<engine::Material>> customMaterials;
   std::int32_t vehicleBodyMaterialIndex = 0;
 
+  // Paints the body with customMaterials[index] (modulo their count); the queue picks
+  // colours so that neighbours differ.
+  void SetBodyColor(std::size_t index);
+  // The index into customMaterials of the body's colour.
+  std::size_t BodyColorIndex() const { return bodyColorIndex; }
+
   void Awake() override;
   void Start() override;
   void Update() override;
@@ -77,6 +83,7 @@ class BlockVehicle : public VehicleBase {
   // its heading with its blocks back in formation.
   void SnapToHeadCell();
 
+  std::size_t bodyColorIndex = 0;
   std::vector<engine::Vector3> initialBlockPositions;
   engine::Tween moveTween;
   engine::RoutineHandle moveRoutine;

@@ -77,6 +77,21 @@ void VehicleBase::HandleVehicleEnteredBlock(const Events::VehicleEnteredBlockEve
   }
 }
 
+VehicleBase::BoardRecord VehicleBase::Record() const {
+  return {*HeadCoordinates, *PrevCoordinates, HeadDirection, DidCompletelyEnterPlayground,
+          IsFirstInQueue, receivedFirstInput, gridMoveCount};
+}
+
+void VehicleBase::Restore(const BoardRecord& record) {
+  *HeadCoordinates = record.head;
+  PrevCoordinates = record.prev.Clone();
+  HeadDirection = record.heading;
+  DidCompletelyEnterPlayground = record.entered;
+  IsFirstInQueue = record.firstInQueue;
+  receivedFirstInput = record.receivedFirstInput;
+  gridMoveCount = record.gridMoveCount;
+}
+
 bool VehicleBase::CanReceiveInputToDirection(Direction direction) const {
   if (grid == nullptr) return false;
   const Grid::Coordinates& head = *HeadCoordinates;

@@ -69,6 +69,21 @@ class VehicleBase : public engine::Component {
 
   void HandleVehicleEnteredBlock(const Events::VehicleEnteredBlockEvent& e);
 
+  // What a return to an earlier board puts back: the head's cells, heading and the flags
+  // of entering the board and leaving the queue.
+  struct BoardRecord {
+    Grid::Coordinates head;
+    Grid::Coordinates prev;
+    Input::Direction heading = Input::Direction::Up;
+    bool entered = false;
+    bool firstInQueue = false;
+    bool receivedFirstInput = false;
+    std::int32_t gridMoveCount = 0;
+  };
+  BoardRecord Record() const;
+  void Restore(const BoardRecord& record);
+  bool ReceivedFirstInput() const { return receivedFirstInput; }
+
   void OnEnable() override;
   void OnDisable() override;
 

@@ -65,6 +65,10 @@ void VehicleSpawner::BuildQueue() {
     if (vehicle == nullptr) continue;
     vehicle->HeadCoordinates = std::make_shared<Grid::Coordinates>(Column, -1);
     vehicle->HeadDirection = Input::Direction::Up;
+    // Neighbours in a queue, and the fronts of neighbouring queues, never share a colour.
+    if (auto* block = dynamic_cast<BlockVehicle*>(vehicle)) {
+      block->SetBodyColor(static_cast<std::size_t>(3 * Column + 5 * static_cast<int>(spawnedVehicles.size())));
+    }
     object->transform().SetLocalPosition({0.0f, 0.0f, -static_cast<float>(offset)});
     object->transform().SetLocalRotation(engine::kIdentityRotation);
     spawnedVehicles.emplace_back(vehicle);
@@ -131,6 +135,30 @@ void VehicleSpawner::OnSpawnedVehicleGone() {
   lastHandledMoveStart = nullptr;
   frontShiftAmount = 0;
   if (VehicleBase* front = Front()) front->IsFirstInQueue = true;
+}
+
+VehicleSpawner::QueueRecord VehicleSpawner::Record() const {
+  return {spawnedVehicles, totalShiftAmount, frontShiftAmount, lastHandledMoveStart};
+}
+
+void VehicleSpawner::Restore(const QueueRecord& record, float seconds) {
+  spawnedVehicles = record.vehicles;
+  totalShiftAmount = record.totalShift;
+  frontShiftAmount = record.frontShift;
+  lastHandledMoveStart = record.lastHandledMoveStart;
+  if (engine::Transform* queue = queuedVehiclesParent.Get()) {
+    engine::Tweens::Kill(*queue, false);
+    engine::Tweens::LocalMove(*queue, {0.0f, 0.0f, static_cast<float>(totalShiftAmount)},
+                              engine::TweenDef{.duration = seconds, .ease = engine::Ease::InOutSine});
+  }
+  if (EntranceBarrier* gate = barrier.Get()) {
+    const VehicleBase* front = Front();
+    if (front != nullptr && front->ReceivedFirstInput()) {
+      gate->Open();
+    } else {
+      gate->Close();
+    }
+  }
 }
 
 void VehicleSpawner::HandleVehicleEnteredPlayground(const Events::VehicleEnteredPlaygroundEvent&) {}

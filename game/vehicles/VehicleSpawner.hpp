@@ -49,6 +49,18 @@ class VehicleSpawner : public engine::Component {
   engine::Transform* QueuedVehiclesParent() const { return queuedVehiclesParent.Get(); }
   EntranceBarrier* Barrier() const { return barrier.Get(); }
 
+  // The queue's own state, for a return to an earlier board.
+  struct QueueRecord {
+    std::vector<engine::Ref<VehicleBase>> vehicles;
+    std::int32_t totalShift = 0;
+    std::int32_t frontShift = 0;
+    std::shared_ptr<const Grid::Coordinates> lastHandledMoveStart;
+  };
+  QueueRecord Record() const;
+  // Puts the queue back, slides it to where it stood in `seconds` and opens or closes the
+  // barrier as the front vehicle's first input says.
+  void Restore(const QueueRecord& record, float seconds);
+
  private:
   void BuildQueue();
   VehicleBase* Front() const;

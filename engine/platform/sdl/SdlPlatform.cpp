@@ -42,6 +42,7 @@ KeyCode ToKeyCode(SDL_Keycode key) {
       {SDLK_SPACE, KeyCode::Space},         {SDLK_RETURN, KeyCode::Return}, {SDLK_ESCAPE, KeyCode::Escape},
       {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},       {SDLK_LEFT, KeyCode::LeftArrow},
       {SDLK_RIGHT, KeyCode::RightArrow},    {SDLK_UP, KeyCode::UpArrow},    {SDLK_DOWN, KeyCode::DownArrow},
+      {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl},
   };
   for (const auto& [sdl, code] : named)
     if (sdl == key) return code;

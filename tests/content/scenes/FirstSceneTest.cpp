@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "content/registry.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "game/core/AccessibilitySystem.hpp"
 #include "game/core/AppSystem.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
@@ -48,6 +53,35 @@ TEST(FirstScene, FirstRunSavesOnQuitAndTheRestartLoadsIt) {
   EXPECT_FALSE(engine::Log::Contains("First run..."));
   EXPECT_FALSE(engine::Log::Contains("error"));
   EXPECT_NE(Orvel::FindRegisteredSystem<Scores::ScoreSystem>(), nullptr);
+}
+
+// The accessibility switches are saved under keys of their own and come back on a restart.
+TEST(FirstScene, AccessibilitySwitchesAreSavedAndLoaded) {
+  using Accessibility::AccessibilitySystem;
+  std::filesystem::path dir;
+  {
+    engine::testing::World first;
+    first.KeepDataDir();
+    dir = first.dataDir();
+    RegisterAll();
+    engine::SceneManager::LoadScene(kFirstScene);
+    first.Step(5);
+    ASSERT_NE(Orvel::FindRegisteredSystem<AccessibilitySystem>(), nullptr);
+    EXPECT_FALSE(AccessibilitySystem::ColorBlindModeOn());
+    Orvel::FindRegisteredSystem<AccessibilitySystem>()->SetColorBlindMode(true);
+    Orvel::FindRegisteredSystem<AccessibilitySystem>()->SetReducedMotion(true);
+    first.engine().RequestQuit();
+    first.Step();
+  }
+  std::ifstream file(dir / "Save.dat");
+  const std::string saved{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_NE(saved.find("Orvel.Accessibility.ColorBlindMode"), std::string::npos);
+  EXPECT_NE(saved.find("Orvel.Accessibility.ReducedMotion"), std::string::npos);
+
+  engine::testing::World second({.dataDir = dir});
+  RunFirstScene(second);
+  EXPECT_TRUE(AccessibilitySystem::ColorBlindModeOn());
+  EXPECT_TRUE(AccessibilitySystem::ReducedMotionOn());
 }
 
 }  // namespace

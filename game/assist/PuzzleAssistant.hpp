@@ -1,0 +1,81 @@
+// PuzzleAssistant: what the game offers a player who is unsure, on the board in the scene.
+//   - Hint (key H, or ShowHint from a button): the next swipe of a solution from the board as
+//     it stands, shown by a hand over the vehicle to swipe, sliding the way to swipe. Free and
+//     unlimited; it goes away with the next swipe.
+//   - Stuck: after every stop, once the board is calm, a search runs on a worker thread from
+//     the board as it stands. Only when it has seen every board that can still be reached and
+//     none is full does the toast say so (and name the restart key); a search that hits its
+//     limits says nothing, so there is never a false alarm.
+//   - B and M switch the colour-blind symbols and reduced motion (also in the settings).
+#pragma once
+
+#include "game/core/events/InputEvents.hpp"
+#include "game/core/events/VehicleEvents.hpp"
+#include "game/solver/Solver.hpp"
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <atomic>
+#include <future>
+#include <optional>
+#include <string>
+
+namespace OrvelGames::Assist {
+
+class PuzzleAssistant : public engine::Component {
+ public:
+  static constexpr const char* STUCK_TEXT = "No way to fill the lot from here. Press R to start again.";
+  static constexpr const char* NO_HINT_TEXT = "No hint: the lot cannot be filled from here.";
+
+  // The hand shown over the vehicle of a hint; null shows none (the hint is still chosen).
+  const engine::Prefab* hintHandPrefab = nullptr;
+  // Where notices appear; may be null.
+  engine::Ref<engine::Text> toast;
+  // Boards the stuck search may store before it gives up without a verdict.
+  std::size_t stuckSearchStates = 300'000;
+  // Boards the hint's search may store: it runs within the frame of the key press.
+  std::size_t hintSearchStates = 100'000;
+  // Seconds a notice stays (the stuck notice stays until the next swipe).
+  float toastTime = 3.0f;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void HandleVehicleStoppedMoving(const Vehicle::Events::VehicleStoppedMovingEvent& e);
+  void HandleVehicleReceivedInput(const Input::Events::VehicleReceivedInputEvent& e);
+
+  // Chooses the hint from the board as it stands and shows it; the swipe, or none when the
+  // board moves, is full or has no solution the search could find.
+  std::optional<Solver::Swipe> ShowHint();
+  void ToggleColorBlindMode();
+  void ToggleReducedMotion();
+  const std::optional<Solver::Swipe>& currentHint() const { return hint; }
+  // The stuck verdict of the last finished search since the last stop: Solved (a fill is
+  // reachable), Unsolvable (stuck), or Unknown (none yet, or the search gave up).
+  Solver::Verdict stuckVerdict() const { return verdict; }
+  bool stuckSearchRunning() const { return search.valid(); }
+  engine::GameObject* hintHand() const { return hand.Get(); }
+
+ private:
+  void StartStuckSearch();
+  void FinishStuckSearch();
+  void HideHint();
+  void Say(const std::string& text, bool stays);
+  void CancelSearch();
+
+  std::optional<Solver::Swipe> hint;
+  engine::Ref<engine::GameObject> hand;
+  bool checkPending = false;
+  std::future<Solver::Verdict> search;
+  std::atomic<bool> cancel{false};
+  Solver::Verdict verdict = Solver::Verdict::Unknown;
+  float toastLeft = 0.0f;
+  bool toastStays = false;
+};
+
+}  // namespace OrvelGames::Assist

@@ -1,0 +1,120 @@
+// BoardModel: the rules of the board as discrete data, for search. A level is its size,
+// its cell kinds and its queues; a BoardState is where every vehicle that left its queue
+// stands and how many vehicles each queue has released. Apply plays one swipe the way the
+// simulation resolves it: a straight drive runs until something stops the head, a turn
+// keeps its new lane only when the whole body got into it (otherwise the vehicle rewinds),
+// backing up runs the tail to the edge or the first thing behind it, and a queue releases
+// its next vehicle once the previous one is wholly on the board.
+#pragma once
+
+#include "game/board/BlockType.hpp"
+#include "game/board/Direction.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace OrvelGames::Solver {
+
+using Input::Direction;
+
+// A swipe names its vehicle by the head cell (row -1: the front of queue x).
+struct Swipe {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  Direction direction = Direction::Up;
+  bool operator==(const Swipe&) const = default;
+};
+
+struct ModelVehicle {
+  std::int8_t x = 0;
+  std::int8_t y = 0;  // head row; below 0 parts of the body still wait in the queue
+  Direction heading = Direction::Up;
+  std::int8_t length = 1;
+  bool operator==(const ModelVehicle&) const = default;
+  // Cell of body part i (0 is the head).
+  std::int32_t PartX(int i) const;
+  std::int32_t PartY(int i) const;
+  // False while parts still wait in the queue below its column.
+  bool WhollyOnBoard() const;
+};
+
+struct BoardState {
+  std::vector<ModelVehicle> vehicles;     // vehicles whose head reached the board
+  std::vector<std::uint8_t> released;     // per column: vehicles that left the queue
+  bool operator==(const BoardState&) const = default;
+};
+
+class BoardModel {
+ public:
+  static constexpr int MAX_SIDE = 64;
+
+  BoardModel() = default;
+  // cells[x + y * width], row 0 next to the queues; queues[x] lists lengths, front first.
+  BoardModel(std::int32_t width, std::int32_t height, std::vector<Grid::BlockType> cells,
+             std::vector<std::vector<int>> queues);
+
+  std::int32_t Width() const { return width; }
+  std::int32_t Height() const { return height; }
+  Grid::BlockType Cell(std::int32_t x, std::int32_t y) const { return cells[Index(x, y)]; }
+  const std::vector<std::vector<int>>& Queues() const { return queues; }
+  // Cells a fill must cover (every cell but the big obstacles).
+  std::int32_t RoadCells() const { return roadCells; }
+
+  BoardState Initial() const;
+  // Plays `swipe` on `state`; false (and `state` untouched) when nothing moves.
+  bool Apply(BoardState& state, const Swipe& swipe, bool* uncertain = nullptr) const;
+  // Apply with the occupancy of `state` already known. A swipe whose outcome the model
+  // cannot tell (see TurnNearWall) moves nothing here and sets *uncertain.
+  bool Apply(BoardState& state, const Swipe& swipe, const std::vector<std::uint8_t>& occupied,
+             bool* uncertain = nullptr) const;
+  // Every swipe that changes `state`, with the state it leads to; *uncertain is set when a
+  // swipe of unknown outcome was left out.
+  void Successors(const BoardState& state, std::vector<std::pair<Swipe, BoardState>>& out,
+                  bool* uncertain = nullptr) const;
+  // A body of two or more cells swings wide through the corner of a turn: with a wall on an
+  // edge of the corner cell or of the first cell after it, whether it scrapes the wall (and
+  // stops or rewinds) depends on the curve's exact sweep, so such a turn is left out of
+  // searches and counted as uncertain.
+  bool TurnNearWall(const ModelVehicle& v, Direction d) const;
+  std::int32_t FilledCells(const BoardState& state) const;
+  bool IsWon(const BoardState& state) const { return FilledCells(state) == roadCells; }
+  // True when some empty cells form a pocket that no vehicle can ever drive into: no open
+  // queue below it and no vehicle next to it. Such a board can never be filled.
+  bool HasSealedHole(const BoardState& state) const;
+  // True for a vehicle half in that can never move again, whatever the others do: a wall or
+  // an obstacle right ahead, and too little room between walls and obstacles to turn either
+  // way. Its queue stays shut for good.
+  bool Frozen(const ModelVehicle& v) const;
+  // Vehicles still in queues (not yet on the board) plus those with parts still outside.
+  std::int32_t VehiclesNotWhollyIn(const BoardState& state) const;
+  // Board cells covered by parked vehicles, one byte per cell (index x + y * width),
+  // 0 free, 1 vehicle, 2 big obstacle.
+  void Occupancy(const BoardState& state, std::vector<std::uint8_t>& out) const;
+  // The vehicle a swipe at (x, y) names; -1 for none, -2 for the queue front of column x.
+  int VehicleAt(const BoardState& state, std::int32_t x, std::int32_t y) const;
+  // True when a vehicle may cross from (x, y) to its neighbour in `d` (no wall between,
+  // the neighbour on the board or, from row 0 downwards, never).
+  bool CanCross(std::int32_t x, std::int32_t y, Direction d) const;
+  // True when a wall stands on any edge of cell (x, y).
+  bool WallAround(std::int32_t x, std::int32_t y) const;
+
+ private:
+  std::size_t Index(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(x + y * width);
+  }
+  // Free cells in a row from (x, y) along d before a wall, a vehicle, an obstacle or the edge.
+  std::int32_t Run(const std::vector<std::uint8_t>& occupied, std::int32_t x, std::int32_t y,
+                   Direction d) const;
+
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<Grid::BlockType> cells;
+  std::vector<std::vector<int>> queues;
+  std::int32_t roadCells = 0;
+};
+
+// Step of a direction in board axes.
+std::int32_t StepX(Direction d);
+std::int32_t StepY(Direction d);
+
+}  // namespace OrvelGames::Solver
