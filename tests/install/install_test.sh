@@ -31,7 +31,7 @@ expect_output() {
 }
 
 # check_game ROOT: the game installed under ROOT/bin with its content in ROOT/share/lotfill,
-# and the version of every program there.
+# the version of every program there, and the level tool on a shipped level.
 check_game() {
   local root=$1
   local game=$root/bin/lotfill
@@ -42,6 +42,9 @@ check_game() {
   for program in "$root"/bin/*; do
     expect_output "$(basename "$program") $version (commit " "$program" --version
   done
+  if [ -x "$root/bin/lotfill-levels" ]; then
+    expect_output "$levels/008.json: ok" "$root/bin/lotfill-levels" validate "$levels/008.json"
+  fi
 
   # A run that plays the first scene reads the installed data assets and writes its log file.
   local data=$work/data-${root##*/}
