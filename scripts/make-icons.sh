@@ -3,10 +3,8 @@
 # dist/icons/icon-level.json with its queued vehicles, taken as a screenshot of a real window,
 # cropped to the board and the vehicles' fronts, given rounded corners and scaled to every
 # size a desktop asks for. The PNGs it writes into dist/icons/ are committed; run it again
-# after the vehicles' or the board's looks change. Vehicles get their colours at random, so
-# a render's screenshot is kept (its path is printed): pass one whose colours look best to
-# make the icons from it without a new render.
-# Usage: scripts/make-icons.sh [build-dir] [screenshot.png]   (needs the game, ImageMagick, Xvfb)
+# after the vehicles' or the board's looks change.
+# Usage: scripts/make-icons.sh [build-dir]   (needs the built game, ImageMagick and Xvfb)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -14,19 +12,14 @@ out=$root/dist/icons
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-board=${2:-}
-if [ -z "$board" ]; then
-  board=$work/board.png
-  render=("$build/app/lotfill" --level "$out/icon-level.json" --size 768x768 --frames 90
-          --screenshot "$board" --data-dir "$work/data")
-  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s '-screen 0 1280x1024x24' "${render[@]}" >"$work/log.txt" 2>&1
-  else
-    "${render[@]}" >"$work/log.txt" 2>&1
-  fi
-  cp "$board" "${TMPDIR:-/tmp}/lotfill-icon-render.png"
-  echo "make-icons: the screenshot is kept as ${TMPDIR:-/tmp}/lotfill-icon-render.png"
+board=$work/board.png
+render=("$build/app/lotfill" --level "$out/icon-level.json" --size 768x768 --frames 90
+        --screenshot "$board" --data-dir "$work/data")
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s '-screen 0 1280x1024x24' "${render[@]}" >"$work/log.txt" 2>&1
+else
+  "${render[@]}" >"$work/log.txt" 2>&1
 fi
 
 # The board and the fronts of the queue, without the level label above them; the corners
