@@ -8,9 +8,11 @@
 #include "content/scenes/RiggedScene.hpp"
 #include "content/templates/TemplateNames.hpp"
 #include "content/templates/Templates.hpp"
+#include "content/templates/WindowTemplates.hpp"
 #include "engine/audio/AudioClipLibrary.hpp"
 #include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/stream/AssetStreaming.hpp"
 #include "game/core/DataAssets.hpp"
 
@@ -46,11 +48,17 @@ void RegisterTemplates() {
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
   engine::PrefabRegistry::Register(std::string(templates::RIGGED_VEHICLE), templates::BuildRiggedVehicle);
   engine::PrefabRegistry::Register(std::string(templates::HINT_HAND), templates::BuildHintHand);
+  engine::PrefabRegistry::Register(std::string(templates::WIN_FX),
+                                   [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
+  templates::RegisterWindowTemplates();
 }
 
 std::vector<engine::SceneBuild> Scenes() {
   return {
       {std::string(kFirstScene), &BuildFirstScene},
+      {std::string(kShowcaseScene), &BuildShowcaseScene},
+      {std::string(scenes::LEVEL_SCENE), &BuildLevelScene},
+      {std::string(scenes::GAME_SCENE), [](engine::Scene) { scenes::BuildGameScene(); }},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
       {std::string(scenes::RIGGED_SCENE), [](engine::Scene) { scenes::BuildRiggedScene(); }},
       {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
@@ -62,6 +70,7 @@ void RegisterAll() {
   RegisterTemplates();
   RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");
+  OrvelGames::DataAssets::Register("GameStates", kAssets / "GameStates.json");
   engine::AssetStreaming::SetCatalog(engine::AssetCatalog::Read(kAssets / "Catalog.json"));
   OrvelGames::DataAssets::Register("AudioMixer", kAssets / "AudioMixer.json");
   OrvelGames::DataAssets::Register("Currencies", kAssets / "Currencies.json");

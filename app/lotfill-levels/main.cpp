@@ -4,6 +4,8 @@
 #include "app/lotfill-levels/LevelTool.hpp"
 #include "app/lotfill/WindowedGame.hpp"
 #include "app/lotfill/WindowedRun.hpp"
+#include "content/levels/LevelAssets.hpp"
+#include "content/levels/LevelFile.hpp"
 
 #include "game/assist/PuzzleAssistant.hpp"
 #include "game/core/AccessibilitySystem.hpp"
@@ -105,6 +107,12 @@ int main(int argc, char** argv) {
   if (solve->parsed()) return lotfill_levels::SolveLevel(file, replayOut, std::cout);
   if (verify->parsed()) return lotfill_levels::Verify(files, std::cout);
   if (render->parsed()) {
+    try {
+      content::LevelAssets::UseLevel(file);
+    } catch (const content::LevelFileError& e) {
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return 2;
+    }
     view.screenshot = png;
     view.windowSize = {540, 960};
     // A preview is no play: it saves into a directory of its own, never the player's.
@@ -112,7 +120,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("lotfill-levels-render-" + std::to_string(::getpid()));
     engine::Application::SetPersistentDataPath(data.string());
     const auto code = lotfill::RunWindowed(view, [&] {
-      lotfill::LoadGame({.level = file, .quality = {}, .scene = {}});
+      lotfill::LoadGame({.quality = {}, .scene = {}});
       if (showHint) engine::Timing::RunRoutine(ShowHintSoon());
       if (colourBlind) engine::Timing::RunRoutine(ColourBlindModeOn());
     });

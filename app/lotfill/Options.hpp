@@ -32,6 +32,7 @@ struct Options {
   bool trace = false;
   bool solve = false;  // print the solver's answer for the level
   bool hint = false;   // print the next swipe from where the replay left the board
+  int autoplay = 0;    // levels to play headless, 0: none
   std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
@@ -115,6 +116,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
   cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
       ->needs(level)
       ->needs(headless);
+  cli.add_option("--autoplay", options.autoplay,
+                 "Play N levels of the game from start-up with their shipped replays (with --headless), then quit")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000))
+      ->needs(headless)
+      ->excludes(level);
   cli.add_option("--scene", options.scene,
                  "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
                  "vehicle driving laps of an open board)")

@@ -1,13 +1,16 @@
 // lotfill: the game's entry point. Parses the command line, then plays in a window (the
-// level list, or one level file), plays a level headless (--headless --level), or runs the
-// first scene headless. A run that stops after --frames N quits the way the application
-// does (pause, then quit callbacks), so the game saves.
+// level list, or one level file), plays a level headless (--headless --level), plays the
+// game headless (--headless --autoplay N), or runs the game headless. A run that stops
+// after --frames N quits the way the application does (pause, then quit callbacks), so the
+// game saves.
 #include "app/common/ContentLocation.hpp"
+#include "app/lotfill/AutoplayRun.hpp"
 #include "app/lotfill/LogFile.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedGame.hpp"
 #include "app/lotfill/WindowedRun.hpp"
+#include "content/levels/LevelAssets.hpp"
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
@@ -22,6 +25,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -48,6 +54,13 @@ int RunFirstSceneHeadless(const lotfill::Options& options) {
   return 0;
 }
 
+// A data directory of this run's own, for playing a single level file.
+std::filesystem::path ScratchDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lotfill-level-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return std::filesystem::temp_directory_path() / "lotfill-level";
+  return pattern;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,32 +82,49 @@ int main(int argc, char** argv) {
   // Runs that play the game keep a log in the data directory; a headless level run is a check
   // from the command line and leaves no trace there.
   if (!options.headless || options.level.empty()) lotfill::StartLogFile();
-  if (options.headless) {
-    if (!options.level.empty()) {
-      return lotfill::RunPuzzle({.level = options.level,
-                                 .replay = options.replay,
-                                 .fps = options.fps,
-                                 .frames = options.frames,
-                                 .trace = options.trace,
-                                 .solve = options.solve,
-                                 .hint = options.hint});
-    }
-    return RunFirstSceneHeadless(options);
+  if (options.headless && !options.level.empty()) {
+    return lotfill::RunPuzzle({.level = options.level,
+                               .replay = options.replay,
+                               .fps = options.fps,
+                               .frames = options.frames,
+                               .trace = options.trace,
+                               .solve = options.solve,
+                               .hint = options.hint});
   }
 
-  // What a window will play is read before it opens, so a bad file ends the run at once.
+  // The levels are read before the game starts, so a bad file ends the run at once.
   try {
     if (options.level.empty()) {
-      content::LevelList::Read(content::LevelList::ShippedPath());
+      content::LevelAssets::UseList(content::LevelList::ShippedPath());
     } else {
-      content::LevelFile::Read(options.level);
+      content::LevelAssets::UseLevel(options.level);
     }
   } catch (const content::LevelFileError& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return BAD_LEVEL;
   }
-  const lotfill::GameOptions game{.level = options.level, .quality = options.quality, .scene = options.scene};
-  if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
+  if (options.headless) {
+    if (options.autoplay > 0) {
+      return lotfill::RunAutoplay({.levels = options.autoplay, .fps = options.fps}, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+      });
+    }
+    return RunFirstSceneHeadless(options);
+  }
+  // One level file is played beside the player's progress, which it leaves untouched.
+  std::filesystem::path scratch;
+  if (!options.level.empty() && options.dataDir.empty()) {
+    scratch = ScratchDataDir();
+    engine::Application::SetPersistentDataPath(scratch);
+  }
+  const lotfill::GameOptions game{.quality = options.quality, .scene = options.scene};
+  const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); });
+  if (!scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  if (code) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");
     return 1;

@@ -1,7 +1,12 @@
 // Builder of the first scene.
 #include "content/scenes/FirstScene.hpp"
 
+#include "content/levels/LevelAssets.hpp"
+#include "content/scenes/PuzzleScene.hpp"
+#include "content/templates/TemplateNames.hpp"
+#include "content/templates/WindowTemplates.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Prefab.hpp"
 #include "engine/render/Camera.hpp"
 #include "content/templates/CurrencyPanelTemplate.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -21,6 +26,15 @@
 #include "game/core/DataAssets.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/core/TimeScaleSystem.hpp"
+#include "game/flow/BonusLevelController.hpp"
+#include "game/flow/DefaultLevelController.hpp"
+#include "game/flow/GameStateAssets.hpp"
+#include "game/flow/GameStateSystem.hpp"
+#include "game/flow/LevelSpawnManager.hpp"
+#include "game/flow/LevelSystem.hpp"
+#include "game/flow/SceneSystem.hpp"
+#include "game/flow/WinFXPoolController.hpp"
+#include "game/ui/WindowSystem.hpp"
 #include "game/persistence/CurrencySystem.hpp"
 #include "game/persistence/SaveSystem.hpp"
 #include "game/persistence/ScoreSystem.hpp"
@@ -94,9 +108,8 @@ void BuildCurrencyHud() {
   }
 }
 
-}  // namespace
-
-void BuildFirstScene(engine::Scene) {
+// Orvel and the systems every scene of the game leans on.
+void BuildSystems() {
   engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
   auto* app = engine::GameObject::Create("AppSystem")->AddComponent<App::AppSystem>();
   app->appSettings = &OrvelGames::DataAssets::Get<App::AppSettings>("AppSettings");
@@ -111,6 +124,40 @@ void BuildFirstScene(engine::Scene) {
   BuildInputCanvas();
   BuildCurrencyHud();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
+  engine::GameObject::Create("WindowSystem")->AddComponent<Windows::WindowSystem>()->WindowPrefabs() =
+      templates::RegisterWindowTemplates();
+}
+
+}  // namespace
+
+void BuildFirstScene(engine::Scene) {
+  BuildSystems();
+  // Covers the screen from the first frame until the first level has loaded.
+  engine::Instantiate(*engine::PrefabRegistry::Find(templates::LOADING_WINDOW));
+  const auto& stateAssets = OrvelGames::DataAssets::Get<GameStates::GameStateAssets>("GameStates");
+  auto* states = engine::GameObject::Create("GameStateSystem")->AddComponent<GameStates::GameStateSystem>();
+  states->gameStates = stateAssets.MakeStates();
+  states->useHistoryForInitialState = stateAssets.useHistoryForInitialState;
+
+  engine::GameObject* levelObject = engine::GameObject::Create("LevelSystem");
+  levelObject->AddComponent<Levels::LevelSystem>()->allLeves = &LevelAssets::Current();
+  engine::GameObject::Create("DefaultLevelController", &levelObject->transform())
+      ->AddComponent<Levels::LevelController::DefaultLevelController>();
+  engine::GameObject::Create("BonusLevelController", &levelObject->transform())
+      ->AddComponent<Levels::LevelController::BonusLevelController>();
+
+  auto* scenes = engine::GameObject::Create("SceneSystem")->AddComponent<Scenes::SceneSystem>();
+  scenes->permanentScenes = {Scenes::SceneReference{std::string(scenes::LEVEL_SCENE)}};
+  scenes->gameScenes = {Scenes::SceneReference{std::string(scenes::GAME_SCENE)}};
+}
+
+void BuildShowcaseScene(engine::Scene) { BuildSystems(); }
+
+void BuildLevelScene(engine::Scene) {
+  engine::GameObject::Create("LevelSpawnManager")->AddComponent<OrvelGames::Levels::LevelSpawnManager>();
+  engine::GameObject::Create("WinFXPoolController")
+      ->AddComponent<InGamePoolSystem::WinFXPoolController>()
+      ->winFXPrefab = engine::PrefabRegistry::Find(templates::WIN_FX);
 }
 
 }  // namespace content

@@ -1,6 +1,8 @@
 // The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
+#include "content/scenes/InputGateOpener.hpp"
+#include "content/scenes/LevelLog.hpp"
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/TemplateNames.hpp"
@@ -13,6 +15,8 @@
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/LevelEvents.hpp"
+#include "game/ui/LevelPanel.hpp"
+#include "game/ui/RestartButton.hpp"
 
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
@@ -96,7 +100,13 @@ engine::Text* BuildToast(engine::RectTransform& safe) {
   return text;
 }
 
-engine::Text* BuildHud() {
+// The level label and the assistant's notice line.
+struct Hud {
+  engine::Text* label = nullptr;
+  engine::Text* toast = nullptr;
+};
+
+Hud BuildHud() {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -111,9 +121,35 @@ engine::Text* BuildHud() {
   label.SetPivot({0.5f, 1.0f});
   label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
   label.SetAnchoredPosition({0.0f, -LABEL_TOP});
-  AddLine(label, LABEL_SIZE, 0x2F3345);
-  return BuildToast(safe);
+  engine::Text* text = AddLine(label, LABEL_SIZE, 0x2F3345);
+  return {text, BuildToast(safe)};
 }
+
+// The scene's objects; returns the level label.
+engine::Text& BuildSceneObjects() {
+  engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
+  cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  camera->fieldOfView = FIELD_OF_VIEW;
+  camera->backgroundColor = looks::GroundColor();
+  BuildCameraRig(*camera);
+  BuildLight();
+  BuildGround();
+  const Hud hud = BuildHud();
+
+  engine::GameObject* input = engine::GameObject::Create("GameInputManager");
+  input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
+      geometry::VEHICLE_LAYER_MASK;
+  engine::GameObject::Create("VehicleInputResolver")
+      ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
+  auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
+  assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
+  assistant->toast = hud.toast;
+  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
+  return *hud.label;
+}
+
+}  // namespace
 
 void BuildLot(engine::GameObject& content, const LevelFile& level) {
   engine::GameObject* lot = engine::GameObject::Create("Lot", &content.transform());
@@ -123,28 +159,15 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
   renderer->castShadows = false;
 }
 
-}  // namespace
+void BuildPuzzleScene() { BuildSceneObjects(); }
 
-void BuildPuzzleScene() {
-  engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
-  cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
-  auto* camera = cameraObject->AddComponent<engine::Camera>();
-  camera->fieldOfView = FIELD_OF_VIEW;
-  camera->backgroundColor = looks::GroundColor();
-  BuildCameraRig(*camera);
-  BuildLight();
-  BuildGround();
-  engine::Text* toast = BuildHud();
-
-  engine::GameObject* input = engine::GameObject::Create("GameInputManager");
-  input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
-      geometry::VEHICLE_LAYER_MASK;
-  engine::GameObject::Create("VehicleInputResolver")
-      ->AddComponent<OrvelGames::Input::VehicleInputResolver>();
-  auto* assistant = engine::GameObject::Create("PuzzleAssistant")->AddComponent<OrvelGames::Assist::PuzzleAssistant>();
-  assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
-  assistant->toast = toast;
-  assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
+void BuildGameScene() {
+  engine::Text& label = BuildSceneObjects();
+  label.gameObject().AddComponent<OrvelGames::UI::LevelPanel>()->levelText = &label;
+  label.gameObject().AddComponent<OrvelGames::UI::RestartButton>();
+  engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
+  flow->AddComponent<InputGateOpener>();
+  flow->AddComponent<LevelLog>();
 }
 
 engine::GameObject* SpawnLevel(const engine::Prefab& levelTemplate, const LevelFile& level, int levelNumber) {

@@ -14,8 +14,17 @@
 namespace content::scenes {
 
 inline constexpr std::string_view PUZZLE_SCENE = "Scenes/Puzzle.scene";
+// The puzzle scene as the game's flow reloads it for every level: its level label follows
+// the level system, R restarts the level, the input gate opens when a level has loaded,
+// and play is logged.
+inline constexpr std::string_view GAME_SCENE = "Scenes/Game.scene";
+// The permanent scene with the level spawn manager.
+inline constexpr std::string_view LEVEL_SCENE = "Scenes/Level.scene";
 
 void BuildPuzzleScene();
+void BuildGameScene();
+// The paved lot under the level's board, as a child of its content.
+void BuildLot(engine::GameObject& content, const LevelFile& level);
 // Instantiates the level's template with the lot under its board, gives the level camera the
 // level's margins, shows "关卡 <levelNumber>" and sends LevelLoadedEvent, on which the
 // camera frames the board. The queues build their vehicles when they start, on the next

@@ -172,18 +172,22 @@ void ObjectPool::DespawnAll() {
   for (auto& [name, pool] : pools) DespawnAll(*pool);
 }
 
-void ObjectPool::Clear(Pool& pool) {
+std::size_t ObjectPool::Clear(Pool& pool) {
   const std::vector<Ref<GameObject>> clones = std::move(pool.waiting);
   pool.waiting.clear();
   for (const Ref<GameObject>& clone : clones) Destroy(clone.Get());
+  return clones.size();
 }
 
-void ObjectPool::Clear(const Prefab& prefab) {
-  if (auto it = pools.find(prefab.name); it != pools.end()) Clear(*it->second);
+std::size_t ObjectPool::Clear(const Prefab& prefab) {
+  if (auto it = pools.find(prefab.name); it != pools.end()) return Clear(*it->second);
+  return 0;
 }
 
-void ObjectPool::Clear() {
-  for (auto& [name, pool] : pools) Clear(*pool);
+std::size_t ObjectPool::Clear() {
+  std::size_t cleared = 0;
+  for (auto& [name, pool] : pools) cleared += Clear(*pool);
+  return cleared;
 }
 
 std::size_t ObjectPool::SpawnedCount(const Prefab& prefab) const {

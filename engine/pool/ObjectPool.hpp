@@ -39,8 +39,9 @@ class ObjectPool final : public Subsystem {
   void DespawnAll(const Prefab& prefab);
   void DespawnAll();
   // Destroys the clones waiting in the prefab's (or every) pool; spawned ones may still return.
-  void Clear(const Prefab& prefab);
-  void Clear();
+  // The count of clones destroyed.
+  std::size_t Clear(const Prefab& prefab);
+  std::size_t Clear();
 
   std::size_t SpawnedCount(const Prefab& prefab) const;
   std::size_t WaitingCount(const Prefab& prefab) const;
@@ -58,7 +59,7 @@ class ObjectPool final : public Subsystem {
                       const std::optional<std::pair<Vector3, Quaternion>>& pose);
   Transform& Container(Pool& pool);
   void DespawnAll(Pool& pool);
-  void Clear(Pool& pool);
+  std::size_t Clear(Pool& pool);
 
   std::map<std::string, std::unique_ptr<Pool>, std::less<>> pools;
 };

@@ -15,6 +15,10 @@ std::shared_ptr<const Mesh> MeshCache::Get(std::string_view key, const std::func
   return it->second;
 }
 
+std::size_t MeshCache::ReleaseUnused() {
+  return std::erase_if(meshes, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 std::shared_ptr<const Mesh> MeshCache::Cube() {
   return Get("Cube", [] { return Mesh::Cube(); });
 }

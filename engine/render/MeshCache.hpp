@@ -29,6 +29,10 @@ class MeshCache final : public Subsystem {
   std::shared_ptr<const Mesh> Wedge(const WedgeDef& def = {});
   std::shared_ptr<const Mesh> Sphere(const SphereDef& def = {});
 
+  // Forgets the meshes no one else holds (their device copies go with them); the count.
+  std::size_t ReleaseUnused();
+  std::size_t size() const { return meshes.size(); }
+
  private:
   std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes;
 };

@@ -38,6 +38,14 @@ void TextureRegistry::Remove(const Texture2D& texture) {
   entries.erase(it);
 }
 
+std::size_t TextureRegistry::RemoveUnused() {
+  return std::erase_if(entries, [this](const auto& entry) {
+    if (entry.second.texture.use_count() != 1) return false;
+    device->DestroyTexture(entry.second.id);
+    return true;
+  });
+}
+
 void TextureRegistry::UploadChanged() {
   if (!anyChanged) return;
   anyChanged = false;

@@ -33,6 +33,8 @@ class TextureRegistry {
   void MarkChanged(const Texture2D& texture);
   // Frees the device copy; the id names nothing afterwards.
   void Remove(const Texture2D& texture);
+  // Frees the copies of textures no one but the registry holds; the count.
+  std::size_t RemoveUnused();
   std::size_t size() const { return entries.size(); }
 
   // Uploads the textures marked as changed (the RenderSystem does this before each draw).

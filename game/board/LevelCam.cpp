@@ -4,6 +4,7 @@
 #include "game/board/Constants.hpp"
 #include "game/board/GridManager.hpp"
 #include "game/core/EventManager.hpp"
+#include "game/flow/BaseLevel.hpp"
 #include "game/util/ExtentionHelpers.hpp"
 
 #include "engine/core/GameObject.hpp"
@@ -47,7 +48,10 @@ void LevelCam::OnEnable() { EventManager::RegisterHandler(this, &LevelCam::Handl
 
 void LevelCam::OnDisable() { EventManager::UnregisterHandler(this, &LevelCam::HandleLevelLoaded); }
 
-void LevelCam::HandleLevelLoaded(const Systems::Levels::Events::LevelLoadedEvent&) {
+void LevelCam::HandleLevelLoaded(const Systems::Levels::Events::LevelLoadedEvent& e) {
+  if (const auto* level = dynamic_cast<const Systems::Levels::Data::LevelData*>(e.LevelData)) {
+    SetMargins(level->TopRightMargin, level->TopLeftMargin, level->BottomRightMargin, level->BottomLeftMargin);
+  }
   SetupGroupComposerTargets();
 }
 

@@ -3,8 +3,9 @@
 // for that corner, and adds them to the target group that its virtual camera looks at; the
 // camera rig keeps all of them in view.
 //
-// The margins are set before LevelLoadedEvent by whoever loads the level (world units;
-// "top" is the far side of the board, +z; "right" is +x).
+// The margins are copied from the level asset the LevelLoadedEvent carries; a load that
+// carries none keeps the margins set before it (world units; "top" is the far side of the
+// board, +z; "right" is +x).
 #pragma once
 
 #include "game/core/events/LevelEvents.hpp"

@@ -5,6 +5,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/pool/ObjectPool.hpp"
+#include "engine/render/MeshCache.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/tween/Tweens.hpp"
 
@@ -31,7 +33,14 @@ void AppSystem::SetQuality() {
   }
 }
 
-engine::Routine AppSystem::CleanMemory() { co_await engine::NextFrame{}; }
+engine::Routine AppSystem::CleanMemory() {
+  MemoryCleanReport report;
+  report.pooledClones = engine::ObjectPool::Instance().Clear();
+  co_await engine::NextFrame{};
+  report.meshes = engine::MeshCache::Instance().ReleaseUnused();
+  report.textures = engine::Engine::Instance().Get<engine::RenderSystem>().textures().RemoveUnused();
+  lastClean = report;
+}
 
 void AppSystem::Initialize() {
   BaseSystem<AppSystem>::Initialize();

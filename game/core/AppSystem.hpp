@@ -2,6 +2,7 @@
 // filter, quality, tween capacity, screen kept awake) and offers the memory clean-up run between levels.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/routine/Routine.hpp"
@@ -27,14 +28,25 @@ class AppSystem : public BaseSystem<AppSystem> {
   // Selects the engine quality level named like QualityLevel().
   void SetQuality();
 
-  // A routine for between levels. The engine has no collector and keeps no unreferenced
-  // assets, so the clean-up is the one frame an asset unload takes.
+  // What the last CleanMemory released.
+  struct MemoryCleanReport {
+    std::size_t pooledClones = 0;
+    std::size_t meshes = 0;
+    std::size_t textures = 0;
+  };
+
+  // A routine for between levels: destroys the pooled clones waiting for reuse, and once
+  // they are gone (at the end of the frame) releases the shared meshes and the textures
+  // that nothing references any more.
   engine::Routine CleanMemory();
+  const MemoryCleanReport& LastMemoryClean() const { return lastClean; }
 
   void Initialize() override;
 
  private:
   const AppSettings& settings() const;
+
+  MemoryCleanReport lastClean;
 };
 
 }  // namespace OrvelGames::Systems::App

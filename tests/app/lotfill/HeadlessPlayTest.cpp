@@ -2,43 +2,23 @@
 // board, and malformed level and replay files (named, with exit code 2).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/app/lotfill/GameProcess.hpp"
+
 namespace {
 
-// The lotfill executable of this build (built beside the tests).
-std::filesystem::path Lotfill() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lotfill";
-}
+using lotfill::testing::Outcome;
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
-
-Outcome Lotfill(const std::string& arguments) {
-  const std::string command = Lotfill().string() + " --headless " + arguments + " 2>&1";
-  Outcome run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+Outcome Lotfill(const std::string& arguments) { return lotfill::testing::RunLotfill("--headless " + arguments); }
 
 class HeadlessPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(Lotfill())) GTEST_SKIP() << "lotfill is not built";
     directory = std::filesystem::temp_directory_path() / ("lotfill-cli-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
   }

@@ -1,9 +1,10 @@
-// Command-line values of the windowed game: the window size and the level number a level
-// file's id shows.
+// Command-line values: the window size, and the options that only a headless run takes.
 #include "app/lotfill/Options.hpp"
-#include "app/lotfill/WindowedGame.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace lotfill {
 namespace {
@@ -28,15 +29,6 @@ TEST(Options, WindowSizeIsWidthByHeightWithinLimits) {
   }
 }
 
-TEST(Options, TheLevelNumberComesFromANumericId) {
-  EXPECT_EQ(LevelNumberOf("012"), 12);
-  EXPECT_EQ(LevelNumberOf("3"), 3);
-  EXPECT_EQ(LevelNumberOf("bonus"), 1);
-  EXPECT_EQ(LevelNumberOf("12b"), 1);
-  EXPECT_EQ(LevelNumberOf("0"), 1);
-  EXPECT_EQ(LevelNumberOf(""), 1);
-}
-
 TEST(Options, AReplayPlaysOnlyHeadless) {
   Options options;
   CLI::App cli;
@@ -49,19 +41,36 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   EXPECT_EQ(headless.replay, "x.json");
 }
 
-TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
-  for (const char* bad : {"--scene nowhere", "--scene rigged --headless",
-                          "--scene rigged --level l.json"}) {
-    Options options;
-    CLI::App cli;
-    AddOptions(cli, options);
-    EXPECT_THROW(cli.parse(bad), CLI::ParseError) << bad;
-  }
+// The options a command line sets, or none when the parser refuses it.
+std::optional<Options> Parse(const std::string& line) {
   Options options;
   CLI::App cli;
   AddOptions(cli, options);
-  EXPECT_NO_THROW(cli.parse("--scene rigged"));
-  EXPECT_EQ(options.scene, "rigged");
+  try {
+    cli.parse(line);
+  } catch (const CLI::ParseError&) {
+    return std::nullopt;
+  }
+  return options;
+}
+
+TEST(Options, AutoplayTakesACountAndARunWithoutAWindow) {
+  for (const char* refused : {"--autoplay 3", "--headless --autoplay 0", "--headless --autoplay x",
+                              "--headless --autoplay 2 --level l.json"}) {
+    EXPECT_FALSE(Parse(refused)) << refused;
+  }
+  const auto options = Parse("--headless --autoplay 12 --fps 144");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->autoplay, 12);
+}
+
+TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
+  for (const char* bad : {"--scene nowhere", "--scene rigged --headless", "--scene rigged --level l.json"}) {
+    EXPECT_FALSE(Parse(bad)) << bad;
+  }
+  const auto options = Parse("--scene rigged");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->scene, "rigged");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The level camera's composer targets: placed at the corners of the board's renderer bounds
-// plus the margins, named and parented as the scene expects, added to the rig's group, and
+// plus the level asset's margins, named and parented as the scene expects, added to the rig's group, and
 // framed by the rig; a new level adds a new set.
 #include "game/board/LevelCam.hpp"
 
@@ -13,6 +13,7 @@
 #include "engine/rig/VirtualCamera.hpp"
 #include "game/board/GridManager.hpp"
 #include "game/core/EventExtensions.hpp"
+#include "game/flow/BaseLevel.hpp"
 #include "tests/support/World.hpp"
 
 namespace OrvelGames::Cameras {
@@ -73,8 +74,13 @@ TEST_F(LevelCamera, TargetsSitOnTheBoardCornersShiftedByTheirMargins) {
       {{1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {{-3, 0, -4}, {3, 0, 4}, {-3, 0, 4}, {3, 0, -4}}},
   };
   for (const auto& c : cases) {
-    levelCam->SetMargins(c.topRight, c.topLeft, c.bottomRight, c.bottomLeft);
-    LevelLoaded();
+    // The margins come with the level asset the event carries.
+    Systems::Levels::Data::LevelData level;
+    level.TopRightMargin = c.topRight;
+    level.TopLeftMargin = c.topLeft;
+    level.BottomRightMargin = c.bottomRight;
+    level.BottomLeftMargin = c.bottomLeft;
+    EventExtensions::Send(Systems::Levels::Events::LevelLoadedEvent::Create(&level, nullptr));
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
       ExpectNear(Target(i), c.expected[i]);

@@ -1,0 +1,147 @@
+// Autoplay: replays, the won window's next button, skips and the report.
+#include "content/scenes/AutoPlayer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "content/levels/LevelAssets.hpp"
+#include "content/levels/LevelFile.hpp"
+#include "content/levels/LevelList.hpp"
+#include "content/scenes/ReplayDriver.hpp"
+#include "content/templates/WindowTemplates.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/Orvel.hpp"
+#include "game/flow/LevelSystem.hpp"
+#include "game/ui/GameWonWindow.hpp"
+#include "game/ui/WindowSystem.hpp"
+
+namespace content {
+namespace {
+
+using OrvelGames::Systems::Orvel;
+using OrvelGames::Systems::EventSystem::EventManager;
+using OrvelGames::Systems::Levels::LevelSystem;
+
+constexpr float TAP_HOLD = 0.05f;     // seconds the finger rests on the next button
+constexpr double RETAP_AFTER = 1.0;  // seconds without a new level before tapping again
+
+}  // namespace
+
+void AutoPlayer::Awake() { fingers = gameObject().AddComponent<engine::ScriptedInput>(); }
+
+void AutoPlayer::OnEnable() {
+  EventManager::RegisterHandler(this, &AutoPlayer::HandleLevelLoaded);
+  EventManager::RegisterHandler(this, &AutoPlayer::HandleGameWon);
+}
+
+void AutoPlayer::OnDisable() {
+  EventManager::UnregisterHandler(this, &AutoPlayer::HandleLevelLoaded);
+  EventManager::UnregisterHandler(this, &AutoPlayer::HandleGameWon);
+}
+
+void AutoPlayer::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent& e) {
+  auto* levels = Orvel::FindRegisteredSystem<LevelSystem>();
+  levelNumber = levels == nullptr ? 0 : levels->HighestLevelNumber();
+  levelId = e.LevelData == nullptr ? "" : e.LevelData->ID();
+  loadedFrame = engine::Time::frameCount();
+  loadedTime = engine::Time::time();
+  phase = Phase::Starting;
+}
+
+void AutoPlayer::HandleGameWon(const OrvelGames::Systems::GameStates::Events::GameWonEvent&) {
+  if (phase == Phase::Playing || phase == Phase::Starting) Finish(true);
+}
+
+void AutoPlayer::Update() {
+  switch (phase) {
+    case Phase::Starting:
+      // The queues have built their vehicles by the frame after the load.
+      if (engine::Time::frameCount() > loadedFrame) StartReplay();
+      break;
+    case Phase::Playing:
+      if ((driver && driver->finished() && !driver->won()) || engine::Time::time() - loadedTime > secondsPerLevel) {
+        Finish(false);
+      }
+      break;
+    case Phase::Won:
+      PressNextButton();
+      break;
+    case Phase::Advancing:
+      // A tap that reached no button (the window was still settling) is made again.
+      if (tapTime >= 0.0 && engine::Time::unscaledTime() - tapTime > RETAP_AFTER) phase = Phase::Won;
+      break;
+    case Phase::WaitingForLevel:
+      break;
+  }
+}
+
+void AutoPlayer::StartReplay() {
+  phase = Phase::Playing;
+  tapTime = -1.0;
+  const std::filesystem::path file = LevelAssets::FileOf(
+      Orvel::GetSystem<LevelSystem>()->CurrentLevel());
+  Replay replay;
+  try {
+    replay = Replay::Read(LevelList::ReplayPathOf(file));
+  } catch (const LevelFileError& error) {
+    engine::Log::Error("Autoplay: {}", error.what());
+    Finish(false);
+    return;
+  }
+  // In the game scene, so that it goes with the level.
+  auto* object = engine::GameObject::Create("AutoplayReplay");
+  driver = object->AddComponent<ReplayDriver>();
+  driver->replay = std::move(replay);
+}
+
+void AutoPlayer::Finish(bool levelWon) {
+  ++playedCount;
+  if (levelWon) ++wonCount;
+  const std::string line = levelWon ? fmt::format("level {} id={}: won frames={}", levelNumber, levelId,
+                                                  engine::Time::frameCount() - loadedFrame)
+                                    : fmt::format("level {} id={}: not-won", levelNumber, levelId);
+  if (report) report(line);
+  if (driver) engine::Destroy(&driver->gameObject());
+  if (playedCount >= levels) {
+    phase = Phase::Advancing;
+    if (report) report(fmt::format("autoplay: {}/{} won", wonCount, levels));
+    if (finished) finished(wonCount);
+    engine::Application::Quit();
+    return;
+  }
+  if (levelWon) {
+    phase = Phase::Won;
+    return;
+  }
+  // The skip button's way: on to the next level without a won game.
+  phase = Phase::Advancing;
+  auto* levelSystem = Orvel::GetSystem<LevelSystem>();
+  levelSystem->IncreaseLevel();
+  levelSystem->ConfigureAndLoadLevel();
+}
+
+void AutoPlayer::PressNextButton() {
+  auto* window = Orvel::GetSystem<OrvelGames::Systems::Windows::WindowSystem>()->Get<OrvelGames::UI::GameWonWindow>();
+  if (window == nullptr || !window->IsVisible()) return;
+  engine::RectTransform* button = nullptr;
+  for (auto* rect : window->GetComponentsInChildren<engine::RectTransform>()) {
+    if (rect->name() == templates::NEXT_BUTTON) button = rect;
+  }
+  if (button == nullptr) {
+    engine::Log::Error("Autoplay: the won window has no {}", templates::NEXT_BUTTON);
+    return;
+  }
+  const engine::Rect area = button->GetScreenRect();
+  fingers->Add(engine::FingerPath::Tap(area.center(), TAP_HOLD, static_cast<float>(std::max(0.0, fingers->time()))));
+  tapTime = engine::Time::unscaledTime();
+  phase = Phase::Advancing;
+}
+
+}  // namespace content
