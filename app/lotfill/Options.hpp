@@ -30,6 +30,8 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
+  bool stats = false;   // the frame statistics overlay
+  std::string perfLog;  // a file for a line of statistics per frame
   bool solve = false;  // print the solver's answer for the level
   bool hint = false;   // print the next swipe from where the replay left the board
   int autoplay = 0;    // levels to play headless, 0: none
@@ -110,6 +112,12 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--trace", options.trace, "Print every vehicle's cells after each swipe of the replay");
+  cli.add_flag("--stats", options.stats, "Show frame time, draw calls, triangles and allocations in a corner")
+      ->excludes(headless);
+  cli.add_option("--perf-log", options.perfLog,
+                 "Write a line of frame statistics per frame to FILE (frame and phase times, draw calls, "
+                 "triangles, allocations)")
+      ->type_name("FILE");
   cli.add_flag("--solve", options.solve, "Print the solver's solution of the level (with --headless --level)")
       ->needs(level)
       ->needs(headless);

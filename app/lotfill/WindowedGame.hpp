@@ -8,7 +8,7 @@
 namespace lotfill {
 
 struct GameOptions {
-  // A quality level that replaces the app settings' one once the systems have started.
+  // A quality level that the app settings and a software renderer's ceiling keep.
   std::string quality;
   // "currency" opens the currency scene and "rigged" the rigged vehicle's instead of the
   // levels; empty plays the levels.

@@ -5,6 +5,7 @@
 // game saves.
 #include "app/common/ContentLocation.hpp"
 #include "app/lotfill/AutoplayRun.hpp"
+#include "app/lotfill/FrameStats.hpp"
 #include "app/lotfill/LogFile.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
@@ -14,6 +15,7 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "engine/core/AllocationHooks.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -24,15 +26,33 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
 // Exit code of a malformed level or level list, or of a missing content folder.
 constexpr int BAD_LEVEL = 2;
+
+constexpr int BAD_FILE = 2;  // exit code of a file that cannot be written
+
+const auto LAUNCH = std::chrono::steady_clock::now();
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+std::unique_ptr<std::FILE, CloseFile> perfLog;
+
+void AddFrameStats(const lotfill::Options& options) {
+  if (perfLog || options.stats)
+    lotfill::FrameStats::Create({.log = perfLog.get(), .overlay = options.stats, .launch = LAUNCH});
+}
 
 int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Application::SetHeadless(true);
@@ -41,6 +61,7 @@ int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Engine engine(platform);
   content::RegisterAll();
   engine::SceneManager::LoadScene(content::kFirstScene);
+  AddFrameStats(options);
   if (options.frames > 0) {
     engine.Run(options.frames - 1);
     if (engine.isRunning()) {
@@ -82,6 +103,14 @@ int main(int argc, char** argv) {
   // Runs that play the game keep a log in the data directory; a headless level run is a check
   // from the command line and leaves no trace there.
   if (!options.headless || options.level.empty()) lotfill::StartLogFile();
+  if (!options.perfLog.empty()) {
+    perfLog.reset(std::fopen(options.perfLog.c_str(), "w"));
+    if (!perfLog) {
+      std::fprintf(stderr, "error: --perf-log %s: cannot be written: %s\n", options.perfLog.c_str(),
+                   std::strerror(errno));
+      return BAD_FILE;
+    }
+  }
   if (options.headless && !options.level.empty()) {
     return lotfill::RunPuzzle({.level = options.level,
                                .replay = options.replay,
@@ -119,7 +148,10 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(scratch);
   }
   const lotfill::GameOptions game{.quality = options.quality, .scene = options.scene};
-  const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); });
+  const auto code = lotfill::RunWindowed(options, [&] {
+    lotfill::LoadGame(game);
+    AddFrameStats(options);
+  });
   if (!scratch.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);

@@ -75,6 +75,7 @@ void BuildGround() {
   renderer->SetMesh(looks::GroundMesh());
   renderer->SetSharedMaterials(looks::GroundMaterials());
   renderer->castShadows = false;
+  renderer->background = true;
 }
 
 // A centred line of text that takes no pointer.

@@ -42,12 +42,12 @@ void ReplayDriver::HandleProgressChanged(const OrvelGames::Levels::Events::Progr
 }
 
 VehicleBase* ReplayDriver::FindVehicle(int x, int y) {
-  for (VehicleBase* vehicle : engine::FindObjectsOfType<VehicleBase>()) {
-    const auto& head = *vehicle->HeadCoordinates;
-    if (head.X != x || head.Y != y) continue;
-    if (y >= 0 || vehicle->IsFirstInQueue) return vehicle;
-  }
-  return nullptr;
+  VehicleBase* found = nullptr;
+  engine::ForEachObjectOfType<VehicleBase>([&](VehicleBase& vehicle) {
+    const auto& head = *vehicle.HeadCoordinates;
+    if (!found && head.X == x && head.Y == y && (y >= 0 || vehicle.IsFirstInQueue)) found = &vehicle;
+  });
+  return found;
 }
 
 bool ReplayDriver::BoardBusy() { return OrvelGames::Assist::BoardBusy(); }

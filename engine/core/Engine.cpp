@@ -1,6 +1,7 @@
 // The frame loop and object lifetime.
 #include "engine/core/Engine.hpp"
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <stdexcept>
 
 namespace engine {
@@ -62,6 +64,9 @@ void Engine::AddActiveSubsystem(Subsystem* s) {
 
 void Engine::Step(double realDelta) {
   if (!running) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point frameStart = Clock::now();
+  const long long allocationsBefore = Allocations::count();
   auto& t = Time::state;
   ++t.frameCount;
   const float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
@@ -121,8 +126,15 @@ void Engine::Step(double realDelta) {
   FlushDestroyed();
 
   // 10
+  const Clock::time_point renderStart = Clock::now();
   for (std::size_t i = 0; i < activeSubsystems.size(); ++i) activeSubsystems[i]->Render();
+  const Clock::time_point presentStart = Clock::now();
   platformBackend->EndFrame();
+  const Clock::time_point frameEnd = Clock::now();
+  timings = {.simulation = std::chrono::duration<double>(renderStart - frameStart).count(),
+             .render = std::chrono::duration<double>(presentStart - renderStart).count(),
+             .present = std::chrono::duration<double>(frameEnd - presentStart).count(),
+             .allocations = Allocations::count() - allocationsBefore};
 
   if (quitRequested) Quit();
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/AtomicFile.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/Log.hpp"
 
 #include <nlohmann/json.hpp>
@@ -80,11 +81,21 @@ void Prefs::DeleteKey(std::string_view key) { values().erase(std::string(key)); 
 
 void Prefs::DeleteAll() { values() = nlohmann::json::object(); }
 
-bool Prefs::Save() {
-  const std::string text = values().dump(2);
+bool Prefs::Save() { return Queue(true); }
+
+void Prefs::SaveInBackground() { Queue(false); }
+
+bool Prefs::Queue(bool wait) {
+  constexpr std::string_view FAILURE = "Preferences could not be saved: ";
+  std::string text = values().dump(2);
+  if (FileWriter* writer = FileWriter::Current()) {
+    writer->Write({.path = state().path, .bytes = std::move(text), .failureLevel = LogLevel::Error,
+                   .failurePrefix = std::string(FAILURE)});
+    return !wait || writer->Wait();
+  }
   std::string error;
   if (!AtomicFile::Write(state().path, text, &error)) {
-    Log::Error("Preferences could not be saved: {}", error);
+    Log::Error("{}{}", FAILURE, error);
     return false;
   }
   return true;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/AtomicFile.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/serial/Base64.hpp"
 #include "engine/serial/Encoding.hpp"
@@ -152,18 +154,22 @@ void SaveSystem::Read() {
 void SaveSystem::Write() {
   const std::vector<std::uint8_t> bytes =
       engine::serial::Encode(saveData, EncodingOf(DataFormat()));
-  try {
+  // The files are replaced on the writer's worker, in this order; a failure is logged there
+  // with the same text as here.
+  const auto write = [](std::filesystem::path path, const std::vector<std::uint8_t>& data) {
+    engine::FileWrite request{.path = std::move(path), .bytes = std::string(Text(data)),
+                              .failureLevel = engine::LogLevel::Warning, .failurePrefix = "Writing error: "};
+    if (engine::FileWriter* writer = engine::FileWriter::Current()) {
+      writer->Write(std::move(request));
+      return;
+    }
     std::string error;
-    if (!engine::AtomicFile::Write(SaveFullPath(), Text(bytes), &error)) {
-      throw std::runtime_error(error);
-    }
+    if (!engine::AtomicFile::Write(request.path, request.bytes, &error)) throw std::runtime_error(error);
+  };
+  try {
+    write(SaveFullPath(), bytes);
     std::filesystem::create_directories(GetDirectWriteablePath({}));
-    for (const auto& [key, value] : directWritableSaveData) {
-      const std::vector<std::uint8_t> data = value->GetByteArray();
-      if (!engine::AtomicFile::Write(GetDirectWriteablePath(key), Text(data), &error)) {
-        throw std::runtime_error(error);
-      }
-    }
+    for (const auto& [key, value] : directWritableSaveData) write(GetDirectWriteablePath(key), value->GetByteArray());
     engine::Log::Info("Saving data to local...");
   } catch (const std::exception& error) {
     engine::Log::Warning("Writing error: {}", error.what());
@@ -207,9 +213,10 @@ void SaveSystem::StartHibritSaveCoroutine() {
 engine::Routine SaveSystem::HibritSaveCoroutine() {
   for (;;) {
     co_await engine::WaitForSeconds{static_cast<float>(HIBRIT_SAVE_DURATION)};
+    // Only the encoding happens here; the files are written by the writer's worker.
     SaveAll();
     Write();
-    engine::Prefs::Save();
+    engine::Prefs::SaveInBackground();
   }
 }
 

@@ -1,5 +1,8 @@
 // The headless runner from the command line: a won replay, a run that does not fill the
-// board, and malformed level and replay files (named, with exit code 2).
+// board, malformed level and replay files (named, with exit code 2), and the per-frame
+// statistics log.
+#include "app/lotfill/FrameStats.hpp"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -65,6 +68,25 @@ TEST_F(HeadlessPlayTest, MalformedFilesAreNamedWithTheProblemAndExitWithTwo) {
   run = Lotfill("--level " + (directory / "missing.json").string());
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.output.find("missing.json: file: cannot be opened"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessPlayTest, PerfLogHasALinePerFrameAndAnUnwritableOneIsNamed) {
+  const auto log = directory / "perf.log";
+  Outcome run = Lotfill("--headless --frames 5 --data-dir " + (directory / "data").string() + " --perf-log " +
+                        log.string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line + "\n", lotfill::FrameStats::LOG_HEADER);
+  std::vector<std::string> frames;
+  while (std::getline(in, line)) frames.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(frames, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+  const std::string bad = (directory / "no-such-dir" / "perf.log").string();
+  run = Lotfill("--headless --frames 1 --perf-log " + bad);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find("--perf-log " + bad + ": cannot be written"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
@@ -303,6 +304,7 @@ TEST_F(SaveSystemTest, PeriodicSaveCountsGameTimeOnly) {
   run.world.StepSeconds(89.5);
   EXPECT_FALSE(SaveSystem::HasSave());
   run.world.StepSeconds(1.0);
+  ASSERT_TRUE(engine::FileWriter::Current()->Wait()) << "the worker writes the periodic save";
   EXPECT_EQ(DecodeFile(SaveFile(), engine::serial::Encoding::Json)
                 .Get<std::int32_t>("Orvel.Test.Counter", 0),
             8);
