@@ -1,6 +1,7 @@
 // Content registry: templates, scenes and data assets, registered explicitly in one place.
 #include "content/registry.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
@@ -21,7 +22,9 @@
 namespace content {
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets";
+// The data assets of the content in use, read when the content registers: after the program
+// has chosen its content folder.
+std::filesystem::path AssetsFolder() { return ContentDirectory::Path() / "assets"; }
 
 // The game's clips are synthesised once per process.
 void RegisterClips() {
@@ -63,6 +66,7 @@ std::vector<engine::SceneBuild> Scenes() {
 }
 
 void RegisterAll() {
+  const std::filesystem::path kAssets = AssetsFolder();
   RegisterTemplates();
   RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");

@@ -10,6 +10,7 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
   xvfb xauth libgl1-mesa-dri xdotool jq
+  dpkg-dev file lintian desktop-file-utils appstream man-db imagemagick
 )
 
 missing=()

@@ -1,4 +1,6 @@
 // lotfill-levels: the level designer's tool. validate, solve, verify, render and generate.
+#include "app/common/BuildInfo.hpp"
+#include "app/common/ContentLocation.hpp"
 #include "app/lotfill-levels/LevelTool.hpp"
 #include "app/lotfill/WindowedGame.hpp"
 #include "app/lotfill/WindowedRun.hpp"
@@ -42,6 +44,11 @@ engine::Routine ColourBlindModeOn() {
 int main(int argc, char** argv) {
   CLI::App cli{"lotfill-levels: check, solve, preview and generate Lotfill levels."};
   cli.require_subcommand(1);
+  cli.set_version_flag("--version", lotfill::BuildInfo::VersionLine("lotfill-levels"),
+                       "Print the version and the commit it was built from, then quit");
+  std::string contentDir;
+  cli.add_option("--content-dir", contentDir, "Read the game's content (assets/, levels/) from this folder")
+      ->type_name("DIR");
 
   std::vector<std::filesystem::path> files;
   auto* validate = cli.add_subcommand("validate", "Report every problem of level files, with warnings");
@@ -89,6 +96,11 @@ int main(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
+  }
+  std::string contentError;
+  if (!lotfill::ContentLocation::Use(contentDir, contentError)) {
+    std::fprintf(stderr, "lotfill-levels: %s\n", contentError.c_str());
+    return 2;
   }
 
   if (validate->parsed()) return lotfill_levels::Validate(files, std::cout);

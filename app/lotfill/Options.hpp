@@ -12,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/common/BuildInfo.hpp"
 #include "engine/core/SafeAreaOption.hpp"
 #include "engine/render/QualitySettings.hpp"
 
@@ -22,6 +23,7 @@ struct Options {
   std::int64_t frames = 0;  // 0: run until quit
   double fps = 60.0;        // frames per second of a headless run
   std::string dataDir;
+  std::string contentDir;  // empty: the installed content, or the source tree's for the build tree's game
   std::string screenshot;                // PNG file for frame `frames` of a windowed run
   std::optional<engine::Rect> safeArea;  // pixels, origin at the bottom left
   glm::ivec2 windowSize{540, 960};       // window units
@@ -61,6 +63,11 @@ inline std::optional<glm::ivec2> ParseWindowSize(const std::string& text, std::s
 }
 
 inline void AddOptions(CLI::App& cli, Options& options) {
+  cli.set_version_flag("--version", BuildInfo::VersionLine("lotfill"),
+                       "Print the version and the commit it was built from, then quit");
+  cli.add_option("--content-dir", options.contentDir,
+                 "Play the content (assets/, levels/) of this folder instead of the installed one")
+      ->type_name("DIR");
   auto* headless =
       cli.add_flag("--headless", options.headless, "Run without a window (null render, audio and haptics)");
   auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")

@@ -3,8 +3,10 @@
 // game headless (--headless --autoplay N), or runs the game headless. A run that stops
 // after --frames N quits the way the application does (pause, then quit callbacks), so the
 // game saves.
+#include "app/common/ContentLocation.hpp"
 #include "app/lotfill/AutoplayRun.hpp"
 #include "app/lotfill/FrameStats.hpp"
+#include "app/lotfill/LogFile.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedGame.hpp"
@@ -35,7 +37,7 @@
 
 namespace {
 
-// Exit code of a malformed level or level list.
+// Exit code of a malformed level or level list, or of a missing content folder.
 constexpr int BAD_LEVEL = 2;
 
 constexpr int BAD_FILE = 2;  // exit code of a file that cannot be written
@@ -93,7 +95,15 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   }
 
+  std::string contentError;
+  if (!lotfill::ContentLocation::Use(options.contentDir, contentError)) {
+    std::fprintf(stderr, "lotfill: %s\n", contentError.c_str());
+    return BAD_LEVEL;
+  }
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+  // Runs that play the game keep a log in the data directory; a headless level run is a check
+  // from the command line and leaves no trace there.
+  if (!options.headless || options.level.empty()) lotfill::StartLogFile();
   if (!options.perfLog.empty()) {
     perfLog.reset(std::fopen(options.perfLog.c_str(), "w"));
     if (!perfLog) {

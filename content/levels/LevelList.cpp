@@ -1,6 +1,7 @@
 // Level list reading.
 #include "content/levels/LevelList.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelJson.hpp"
 
@@ -10,7 +11,7 @@
 namespace content {
 
 std::filesystem::path LevelList::ShippedPath() {
-  return std::filesystem::path(LOTFILL_CONTENT_DIR) / "levels" / "list.json";
+  return ContentDirectory::Path() / "levels" / "list.json";
 }
 
 std::vector<std::filesystem::path> LevelList::Read(const std::filesystem::path& listFile) {
