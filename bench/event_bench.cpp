@@ -58,8 +58,7 @@ void SetAllocationsPerSend(benchmark::State& state, long before) {
 void BM_EventManagerSend8(benchmark::State& state) {
     std::array<Listener, HANDLER_COUNT> listeners;
     for (auto& listener : listeners) {
-        EventManager::RegisterHandler<ProgressChangedEvent>(&listener,
-                                                            &Listener::HandleProgressChanged);
+        EventManager::RegisterHandler<&Listener::HandleProgressChanged>(&listener);
     }
     const long before = allocations.load();
     for (auto _ : state) {
@@ -68,8 +67,7 @@ void BM_EventManagerSend8(benchmark::State& state) {
     SetAllocationsPerSend(state, before);
     for (auto& listener : listeners) {
         benchmark::DoNotOptimize(listener.total);
-        EventManager::UnregisterHandler<ProgressChangedEvent>(&listener,
-                                                              &Listener::HandleProgressChanged);
+        EventManager::UnregisterHandler<&Listener::HandleProgressChanged>(&listener);
     }
 }
 BENCHMARK(BM_EventManagerSend8);

@@ -1,5 +1,6 @@
 // Peak memory of a headless level run: the largest shipped level played to its win with its
 // solution, in a process of its own. Reported as the process's peak resident set.
+#include "bench/LargestLevel.hpp"
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/levels/Replay.hpp"
@@ -21,19 +22,7 @@ namespace {
 void BM_HeadlessLevelRun(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
   engine::Screen::SetSize(1080, 1920);
-  // The level with the most cells and vehicles.
-  std::filesystem::path largest;
-  std::size_t size = 0;
-  for (const auto& file : content::LevelList::Read(content::LevelList::ShippedPath())) {
-    const content::LevelFile level = content::LevelFile::Read(file);
-    std::size_t vehicles = 0;
-    for (const auto& queue : level.queues) vehicles += queue.size();
-    const std::size_t weight = static_cast<std::size_t>(level.width * level.height) + vehicles;
-    if (weight > size) {
-      size = weight;
-      largest = file;
-    }
-  }
+  const std::filesystem::path largest = bench::LargestShippedLevel();
   const content::LevelFile level = content::LevelFile::Read(largest);
   const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(largest));
   bool won = false;

@@ -1,8 +1,11 @@
-// level_render_bench: one whole frame of the game in a hidden 1080 × 1920 window — a
-// generated 10 × 12 level with obstacles and a queue of vehicles under every column, built
-// from the game's own templates and drawn by the render system — per quality level.
-// Reports the frame's time (simulation, draw lists, device and present) and its draw calls
-// (budget: 50 for the board and every vehicle). Needs a display (xvfb-run works).
+// level_render_bench: one whole frame of the game in a hidden window of the default size
+// (540 × 960) — a generated 10 × 12 level with obstacles and a queue of vehicles under every
+// column, built from the game's own templates and drawn by the render system — per quality
+// level, each chosen as a player would. Reports the frame's time (simulation, draw lists,
+// device and present), frames per second (targets on a software renderer: 60 at the level
+// the device chose, 30 at Medium), draw calls (budget: 50 for the board and every vehicle),
+// triangles, and resolves and presents per frame (at most one each). Needs a display
+// (xvfb-run works).
 #include "content/levels/LevelFile.hpp"
 #include "content/scenes/LevelRun.hpp"
 
@@ -42,6 +45,7 @@ struct Fixture {
 };
 
 Fixture* fixture = nullptr;
+std::string chosenByDevice;  // the quality level in use before the benchmarks choose
 
 void Step() {
   // A fixed delta keeps the simulation's share of the frame the same in every run.
@@ -50,8 +54,9 @@ void Step() {
 
 void BM_LevelFrame(benchmark::State& state) {
   engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
-  render.quality().SetQualityLevel(static_cast<int>(state.range(0)));
-  state.SetLabel(render.quality().Current().name);
+  const std::string name = render.quality().Levels()[static_cast<std::size_t>(state.range(0))].name;
+  render.quality().Choose(name);
+  state.SetLabel(name + (name == chosenByDevice ? " (the device's choice)" : ""));
   for (int i = 0; i < 3; ++i) Step();  // the device applies the level and warms its buffers
   for (auto _ : state) {
     Step();
@@ -61,12 +66,16 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
   state.counters["items"] = stats.items;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.counters["resolves"] = stats.resolves;
+  state.counters["presents"] = stats.presents;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["msaa"] = fixture->platform->device().MsaaSamples();
   if (stats.drawCalls > kDrawCallBudget)
     state.SkipWithError(("draw calls " + std::to_string(stats.drawCalls) + " exceed the budget of " +
                          std::to_string(kDrawCallBudget)).c_str());
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
   std::string error;
   Fixture f;
   f.platform = engine::SdlPlatform::Create(
-      {.window = {.title = "level_render_bench", .size = {1080, 1920}, .hidden = true, .resizable = false,
+      {.window = {.title = "level_render_bench", .size = {540, 960}, .hidden = true, .resizable = false,
                   .vsync = false}},
       &error);
   if (!f.platform) {
@@ -94,8 +103,10 @@ int main(int argc, char** argv) {
   content::StartLevel(Board(), Step);
   engine::Application::SetTargetFrameRate(-1);  // no pacing: the frame's own cost
   for (int i = 0; i < 120; ++i) Step();          // the queues slide in and settle
-  std::printf("level_render_bench: %s, %d x %d drawable\n", f.platform->device().DriverName().c_str(),
-              f.platform->window().DrawableSize().x, f.platform->window().DrawableSize().y);
+  chosenByDevice = f.engine->Get<engine::RenderSystem>().quality().Current().name;
+  std::printf("level_render_bench: %s, %d x %d drawable, quality %s chosen for it\n",
+              f.platform->device().DriverName().c_str(), f.platform->window().DrawableSize().x,
+              f.platform->window().DrawableSize().y, chosenByDevice.c_str());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fixture = nullptr;

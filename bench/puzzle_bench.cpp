@@ -1,7 +1,9 @@
 // Frame cost of play: one vehicle drives up and down a column, forward and backing up, on a
 // generated board with a queue of four vehicles under every column. Reported per board
-// size: the median cost of a frame while the vehicle drives, the heap allocations of those
-// frames, and the cost per live object (which should stay flat as boards grow).
+// size: the median cost of a frame while the vehicle drives (target 12 us on 10 x 12), the
+// heap allocations of those frames, the cost per live object (which should stay flat as
+// boards grow), and, over every frame with those where moves start and end, the 99th
+// percentile against that median (target 2x) and the start and end frames' allocations.
 #include "bench/AllocationCounter.hpp"
 
 #include "content/levels/LevelFile.hpp"
@@ -105,6 +107,23 @@ void BM_DrivingFrame(benchmark::State& state) {
   }
   std::sort(driving.begin(), driving.end());
   const double median = driving.empty() ? 0.0 : driving[driving.size() / 2];
+  // Every frame, the ones where moves start and end included: the 99th percentile against
+  // the driving median (target at most 2x), and what the start and end frames allocate.
+  std::vector<double> all;
+  long long edgeAllocations = 0, edgeFrames = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    all.push_back(frames[i].seconds);
+    const bool edge = frames[i].started || (i + 1 < frames.size() && frames[i + 1].started);
+    if (!edge) continue;
+    ++edgeFrames;
+    edgeAllocations += frames[i].allocations;
+  }
+  std::sort(all.begin(), all.end());
+  const double p99 = all.empty() ? 0.0 : all[all.size() * 99 / 100];
+  state.counters["p99_all_us"] = p99 * 1e6;
+  state.counters["p99_over_median"] = median > 0.0 ? p99 / median : 0.0;
+  state.counters["allocs_per_start_or_end_frame"] =
+      edgeFrames == 0 ? 0.0 : static_cast<double>(edgeAllocations) / static_cast<double>(edgeFrames);
   const double objects = static_cast<double>(engine.AllObjects().size());
   state.counters["median_driving_us"] = median * 1e6;
   state.counters["driving_frames"] = static_cast<double>(driving.size());

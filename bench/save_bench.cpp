@@ -1,7 +1,7 @@
 // save_bench: the game's whole save dictionary encoded and decoded in each format (target
-// at most 100 us), and a full save as the periodic timer runs it: SaveAll and Write (the
-// file replaced with its fsync), with and without flushing the stored preferences. The data
-// directory is a temporary one on the local disk.
+// at most 100 us), and the periodic save: the main thread's part (target at most 100 us)
+// and the whole save until its files and their fsyncs are done. The data directory is a
+// temporary one on the local disk.
 #include "bench/AllocationCounter.hpp"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +20,8 @@
 #include "engine/serial/Encoding.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
+
+#include "engine/core/FileWriter.hpp"
 #include "game/persistence/Scores.hpp"
 #include "game/persistence/StackCodec.hpp"
 
@@ -89,9 +91,11 @@ BENCHMARK(BM_EncodeAndDecodeGameData)
     ->Arg(static_cast<int>(engine::serial::Encoding::Cbor))
     ->Unit(benchmark::kMicrosecond);
 
-// range(0): 1 also flushes the stored preferences, as the periodic save does.
-void BM_SaveAllAndWrite(benchmark::State& state) {
-  const bool flushPrefs = state.range(0) != 0;
+// The periodic save: SaveAll, Write and the preferences. range(0) 0: what the main thread
+// spends (the files and their fsyncs are on the writer's worker; it is waited for outside
+// the timing); 1: until everything is on disk, as going to the background waits.
+void BM_PeriodicSave(benchmark::State& state) {
+  const bool untilOnDisk = state.range(0) != 0;
   std::string pattern = (std::filesystem::temp_directory_path() / "lotfill-bench-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     state.SkipWithError("no temporary directory");
@@ -105,19 +109,25 @@ void BM_SaveAllAndWrite(benchmark::State& state) {
     engine::Engine engine(platform);
     SaveSystem* save = OrvelGames::Systems::Orvel::GetSystem<SaveSystem>();
     FillGameData(*save);
+    engine::FileWriter& writer = *engine::FileWriter::Current();
     for (auto _ : state) {
       save->SaveAll();
       save->Write();
-      if (flushPrefs) {
+      if (untilOnDisk) {
         engine::Prefs::Save();
+      } else {
+        engine::Prefs::SaveInBackground();
+        state.PauseTiming();
+        writer.Wait();
+        state.ResumeTiming();
       }
     }
   }
-  state.SetLabel(flushPrefs ? "with the preferences flush" : "file only");
+  state.SetLabel(untilOnDisk ? "until on disk (4 fsyncs)" : "main thread (target <= 100 us)");
   std::filesystem::remove_all(pattern);
   engine::Application::SetPersistentDataPath({});
 }
-BENCHMARK(BM_SaveAllAndWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PeriodicSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Content registry: templates, scenes and data assets, registered explicitly in one place.
 #include "content/registry.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/CurrencyScene.hpp"
 #include "content/scenes/PuzzleScene.hpp"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioClipLibrary.hpp"
 #include "engine/audio/ClipSynthesizer.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/stream/AssetStreaming.hpp"
 #include "game/core/DataAssets.hpp"
 
@@ -20,7 +22,9 @@
 namespace content {
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets";
+// The data assets of the content in use, read when the content registers: after the program
+// has chosen its content folder.
+std::filesystem::path AssetsFolder() { return ContentDirectory::Path() / "assets"; }
 
 // The game's clips are synthesised once per process.
 void RegisterClips() {
@@ -42,14 +46,17 @@ void RegisterTemplates() {
     });
   }
   engine::PrefabRegistry::Register(std::string(templates::VEHICLE_SPAWNER), templates::BuildVehicleSpawner);
-  templates::RegisterWindowTemplates();
   engine::PrefabRegistry::Register(std::string(templates::RIGGED_VEHICLE), templates::BuildRiggedVehicle);
   engine::PrefabRegistry::Register(std::string(templates::HINT_HAND), templates::BuildHintHand);
+  engine::PrefabRegistry::Register(std::string(templates::WIN_FX),
+                                   [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>(); });
+  templates::RegisterWindowTemplates();
 }
 
 std::vector<engine::SceneBuild> Scenes() {
   return {
       {std::string(kFirstScene), &BuildFirstScene},
+      {std::string(kShowcaseScene), &BuildShowcaseScene},
       {std::string(scenes::LEVEL_SCENE), &BuildLevelScene},
       {std::string(scenes::GAME_SCENE), [](engine::Scene) { scenes::BuildGameScene(); }},
       {std::string(scenes::PUZZLE_SCENE), [](engine::Scene) { scenes::BuildPuzzleScene(); }},
@@ -59,6 +66,7 @@ std::vector<engine::SceneBuild> Scenes() {
 }
 
 void RegisterAll() {
+  const std::filesystem::path kAssets = AssetsFolder();
   RegisterTemplates();
   RegisterClips();
   OrvelGames::DataAssets::Register("AppSettings", kAssets / "AppSettings.json");

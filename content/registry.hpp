@@ -10,6 +10,8 @@
 namespace content {
 
 inline constexpr std::string_view kFirstScene = "Scenes/First.scene";
+// The first scene's systems without the levels, for a scene shown on its own.
+inline constexpr std::string_view kShowcaseScene = "Scenes/Showcase.scene";
 
 // Registers every object template (idempotent).
 void RegisterTemplates();

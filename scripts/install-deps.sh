@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential g++ cmake ninja-build pkg-config git
-  libsdl2-dev libepoxy-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
+  libsdl2-dev libx11-dev libepoxy-dev libsdl2-ttf-dev libfontconfig-dev fonts-wqy-microhei
   libsdl2-mixer-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-dev
   xvfb xauth libgl1-mesa-dri xdotool jq
+  dpkg-dev file lintian desktop-file-utils appstream man-db imagemagick
 )
 
 missing=()

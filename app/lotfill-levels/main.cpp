@@ -1,8 +1,11 @@
 // lotfill-levels: the level designer's tool. validate, solve, verify, render and generate.
+#include "app/common/BuildInfo.hpp"
+#include "app/common/ContentLocation.hpp"
 #include "app/lotfill-levels/LevelTool.hpp"
 #include "app/lotfill/WindowedGame.hpp"
-#include "content/levels/LevelAssets.hpp"
 #include "app/lotfill/WindowedRun.hpp"
+#include "content/levels/LevelAssets.hpp"
+#include "content/levels/LevelFile.hpp"
 
 #include "game/assist/PuzzleAssistant.hpp"
 #include "game/core/AccessibilitySystem.hpp"
@@ -41,6 +44,11 @@ engine::Routine ColourBlindModeOn() {
 int main(int argc, char** argv) {
   CLI::App cli{"lotfill-levels: check, solve, preview and generate Lotfill levels."};
   cli.require_subcommand(1);
+  cli.set_version_flag("--version", lotfill::BuildInfo::VersionLine("lotfill-levels"),
+                       "Print the version and the commit it was built from, then quit");
+  std::string contentDir;
+  cli.add_option("--content-dir", contentDir, "Read the game's content (assets/, levels/) from this folder")
+      ->type_name("DIR");
 
   std::vector<std::filesystem::path> files;
   auto* validate = cli.add_subcommand("validate", "Report every problem of level files, with warnings");
@@ -89,11 +97,22 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  std::string contentError;
+  if (!lotfill::ContentLocation::Use(contentDir, contentError)) {
+    std::fprintf(stderr, "lotfill-levels: %s\n", contentError.c_str());
+    return 2;
+  }
 
   if (validate->parsed()) return lotfill_levels::Validate(files, std::cout);
   if (solve->parsed()) return lotfill_levels::SolveLevel(file, replayOut, std::cout);
   if (verify->parsed()) return lotfill_levels::Verify(files, std::cout);
   if (render->parsed()) {
+    try {
+      content::LevelAssets::UseLevel(file);
+    } catch (const content::LevelFileError& e) {
+      std::fprintf(stderr, "error: %s\n", e.what());
+      return 2;
+    }
     view.screenshot = png;
     view.windowSize = {540, 960};
     // A preview is no play: it saves into a directory of its own, never the player's.
@@ -101,7 +120,6 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("lotfill-levels-render-" + std::to_string(::getpid()));
     engine::Application::SetPersistentDataPath(data.string());
     const auto code = lotfill::RunWindowed(view, [&] {
-      content::LevelAssets::UseLevel(file);
       lotfill::LoadGame({.singleLevel = true, .quality = {}, .preview = {}, .scene = {}});
       if (showHint) engine::Timing::RunRoutine(ShowHintSoon());
       if (colourBlind) engine::Timing::RunRoutine(ColourBlindModeOn());

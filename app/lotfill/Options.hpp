@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/common/BuildInfo.hpp"
 #include "engine/core/SafeAreaOption.hpp"
 #include "engine/render/QualitySettings.hpp"
 
@@ -21,6 +23,7 @@ struct Options {
   std::int64_t frames = 0;  // 0: run until quit
   double fps = 60.0;        // frames per second of a headless run
   std::string dataDir;
+  std::string contentDir;  // empty: the installed content, or the source tree's for the build tree's game
   std::string screenshot;                // PNG file for frame `frames` of a windowed run
   std::optional<engine::Rect> safeArea;  // pixels, origin at the bottom left
   glm::ivec2 windowSize{540, 960};       // window units
@@ -28,12 +31,14 @@ struct Options {
   std::string level;   // a level file to play
   std::string replay;  // swipes to play on it, headless
   bool trace = false;
-  int autoplay = 0;    // levels to play headless, 0: none
   bool dev = false;       // the development run: simulated ads, safe areas and the F key
   std::string simDevice;  // a phone whose safe area a development run simulates
   std::string preview;    // a screen to bring up at start (for screenshots)
+  bool stats = false;   // the frame statistics overlay
+  std::string perfLog;  // a file for a line of statistics per frame
   bool solve = false;  // print the solver's answer for the level
   bool hint = false;   // print the next swipe from where the replay left the board
+  int autoplay = 0;    // levels to play headless, 0: none
   std::string scene;  // a scene of its own to open in the window instead of the levels
 };
 
@@ -61,12 +66,28 @@ inline std::optional<glm::ivec2> ParseWindowSize(const std::string& text, std::s
 }
 
 inline void AddOptions(CLI::App& cli, Options& options) {
+  cli.set_version_flag("--version", BuildInfo::VersionLine("lotfill"),
+                       "Print the version and the commit it was built from, then quit");
+  cli.add_option("--content-dir", options.contentDir,
+                 "Play the content (assets/, levels/) of this folder instead of the installed one")
+      ->type_name("DIR");
   auto* headless =
       cli.add_flag("--headless", options.headless, "Run without a window (null render, audio and haptics)");
   auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (0: run until quit)")
                      ->check(CLI::Range(std::int64_t{0}, std::numeric_limits<std::int64_t>::max()));
   cli.add_option("--fps", options.fps, "Frames per second of a headless run")->check(CLI::Range(1.0, 1000.0));
-  cli.add_option("--data-dir", options.dataDir, "Directory for the save file and preferences");
+  cli.add_option("--data-dir", options.dataDir, "Directory for the save file and preferences")
+      ->check(
+          [](const std::string& directory) -> std::string {
+            if (directory.empty()) return "the data directory must not be empty";
+            std::error_code error;
+            const auto status = std::filesystem::status(directory, error);
+            if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+              return "'" + directory + "' is not a directory";
+            }
+            return {};
+          },
+          "DIR");
   cli.add_option("--screenshot", options.screenshot, "Save frame N of --frames N as a PNG file, then quit")
       ->type_name("FILE")
       ->needs(frames)
@@ -94,7 +115,7 @@ inline void AddOptions(CLI::App& cli, Options& options) {
   std::vector<std::string> qualities;
   for (const auto& level : engine::QualitySettings::DefaultLevels()) qualities.push_back(level.name);
   cli.add_option("--quality", options.quality, "Rendering quality, instead of the app settings' one")
-      ->check(CLI::IsMember(qualities))
+      ->transform(CLI::IsMember(qualities, CLI::ignore_case))
       ->excludes(headless);
   cli.final_callback([&options] {
     if (!options.screenshot.empty() && options.frames < 1)
@@ -116,18 +137,24 @@ inline void AddOptions(CLI::App& cli, Options& options) {
                  "toast), for screenshots")
       ->check(CLI::IsMember({"title", "hand", "game", "won", "failed", "settings", "loading", "rating", "toast"}))
       ->excludes(headless);
-  cli.add_option("--autoplay", options.autoplay,
-                 "Play N levels of the game from start-up with their shipped replays (with --headless), then quit")
-      ->type_name("N")
-      ->check(CLI::Range(1, 1000000))
-      ->needs(headless)
-      ->excludes(level);
+  cli.add_flag("--stats", options.stats, "Show frame time, draw calls, triangles and allocations in a corner")
+      ->excludes(headless);
+  cli.add_option("--perf-log", options.perfLog,
+                 "Write a line of frame statistics per frame to FILE (frame and phase times, draw calls, "
+                 "triangles, allocations)")
+      ->type_name("FILE");
   cli.add_flag("--solve", options.solve, "Print the solver's solution of the level (with --headless --level)")
       ->needs(level)
       ->needs(headless);
   cli.add_flag("--hint", options.hint, "After the replay, print the next swipe towards a fill (with --headless --level)")
       ->needs(level)
       ->needs(headless);
+  cli.add_option("--autoplay", options.autoplay,
+                 "Play N levels of the game from start-up with their shipped replays (with --headless), then quit")
+      ->type_name("N")
+      ->check(CLI::Range(1, 1000000))
+      ->needs(headless)
+      ->excludes(level);
   cli.add_option("--scene", options.scene,
                  "Open a scene of its own instead of the levels: currency (the coin counter), rigged (the rigged "
                  "vehicle driving laps of an open board)")

@@ -10,12 +10,12 @@ namespace lotfill {
 struct GameOptions {
   // Whether one level file is played (the game then skips the title).
   bool singleLevel = false;
-  // A quality level that replaces the app settings' one once the systems have started.
+  // A quality level that the app settings and a software renderer's ceiling keep.
   std::string quality;
   // A screen to bring up for a screenshot (see ScreenPreview), or empty.
   std::string preview;
-  // "currency" opens the currency scene over the game and "rigged" the rigged vehicle's
-  // instead of the levels; empty plays the levels.
+  // "currency" opens the currency scene and "rigged" the rigged vehicle's instead of the
+  // levels; empty plays the levels.
   std::string scene;
 };
 

@@ -12,6 +12,11 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 namespace lotfill {
+namespace {
+
+constexpr int SCREENSHOT_GRACE_FRAMES = 240;
+
+}  // namespace
 
 std::optional<int> RunWindowed(const Options& options, const std::function<void()>& loadContent) {
   std::string error;
@@ -47,6 +52,12 @@ std::optional<int> RunWindowed(const Options& options, const std::function<void(
   }
   loadContent();
   engine.Run(options.frames);
+  // Frames held while the level loads are not pictures: the screenshot waits for the first
+  // frame drawn, a few frames more at most.
+  for (int extra = 0; extra < SCREENSHOT_GRACE_FRAMES && engine.isRunning() &&
+                      platform->screenshotState() == engine::SdlPlatform::ScreenshotState::Pending;
+       ++extra)
+    engine.Step(platform->NextFrameDelta());
   engine::Log::Info("Stopped after {} frames", engine::Time::frameCount());
 
   switch (platform->screenshotState()) {

@@ -3,7 +3,10 @@
 // game headless (--headless --autoplay N), or runs the game headless. A run that stops
 // after --frames N quits the way the application does (pause, then quit callbacks), so the
 // game saves.
+#include "app/common/ContentLocation.hpp"
 #include "app/lotfill/AutoplayRun.hpp"
+#include "app/lotfill/FrameStats.hpp"
+#include "app/lotfill/LogFile.hpp"
 #include "app/lotfill/Options.hpp"
 #include "app/lotfill/PuzzleRun.hpp"
 #include "app/lotfill/WindowedGame.hpp"
@@ -12,6 +15,7 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "engine/core/AllocationHooks.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -23,15 +27,33 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
-// Exit code of a malformed level or level list.
+// Exit code of a malformed level or level list, or of a missing content folder.
 constexpr int BAD_LEVEL = 2;
+
+constexpr int BAD_FILE = 2;  // exit code of a file that cannot be written
+
+const auto LAUNCH = std::chrono::steady_clock::now();
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+std::unique_ptr<std::FILE, CloseFile> perfLog;
+
+void AddFrameStats(const lotfill::Options& options) {
+  if (perfLog || options.stats)
+    lotfill::FrameStats::Create({.log = perfLog.get(), .overlay = options.stats, .launch = LAUNCH});
+}
 
 int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Application::SetHeadless(true);
@@ -40,8 +62,10 @@ int RunFirstSceneHeadless(const lotfill::Options& options) {
   engine::Engine engine(platform);
   content::RegisterAll();
   engine::SceneManager::LoadScene(content::kFirstScene);
+  AddFrameStats(options);
   if (options.frames > 0) {
-    engine.Run(options.frames - 1);
+    // Run(0) would run until quit: one frame is only the quitting step.
+    if (options.frames > 1) engine.Run(options.frames - 1);
     if (engine.isRunning()) {
       engine.RequestQuit();
       engine.Step(platform.NextFrameDelta());
@@ -72,10 +96,26 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   }
 
+  std::string contentError;
+  if (!lotfill::ContentLocation::Use(options.contentDir, contentError)) {
+    std::fprintf(stderr, "lotfill: %s\n", contentError.c_str());
+    return BAD_LEVEL;
+  }
   if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
   engine::Application::SetDevelopmentBuild(options.dev);
   if (const auto device = OrvelGames::SafeAreaContents::SimDeviceNamed(options.simDevice)) {
     OrvelGames::SafeAreaContents::SafeArea::Sim = *device;
+  }
+  // Runs that play the game keep a log in the data directory; a headless level run is a check
+  // from the command line and leaves no trace there.
+  if (!options.headless || options.level.empty()) lotfill::StartLogFile();
+  if (!options.perfLog.empty()) {
+    perfLog.reset(std::fopen(options.perfLog.c_str(), "w"));
+    if (!perfLog) {
+      std::fprintf(stderr, "error: --perf-log %s: cannot be written: %s\n", options.perfLog.c_str(),
+                   std::strerror(errno));
+      return BAD_FILE;
+    }
   }
   if (options.headless && !options.level.empty()) {
     return lotfill::RunPuzzle({.level = options.level,
@@ -108,14 +148,24 @@ int main(int argc, char** argv) {
     return RunFirstSceneHeadless(options);
   }
   // One level file is played beside the player's progress, which it leaves untouched.
+  std::filesystem::path scratch;
   if (!options.level.empty() && options.dataDir.empty()) {
-    engine::Application::SetPersistentDataPath(ScratchDataDir());
+    scratch = ScratchDataDir();
+    engine::Application::SetPersistentDataPath(scratch);
   }
   const lotfill::GameOptions game{.singleLevel = !options.level.empty(),
                                   .quality = options.quality,
                                   .preview = options.preview,
                                   .scene = options.scene};
-  if (const auto code = lotfill::RunWindowed(options, [&] { lotfill::LoadGame(game); })) return *code;
+  const auto code = lotfill::RunWindowed(options, [&] {
+    lotfill::LoadGame(game);
+    AddFrameStats(options);
+  });
+  if (!scratch.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  if (code) return *code;
   if (!options.level.empty()) {
     std::fprintf(stderr, "lotfill: --level needs a window here; add --headless to play it without one\n");
     return 1;

@@ -60,7 +60,7 @@ std::unique_ptr<Loaded> Read(const std::vector<std::filesystem::path>& files) {
 
 void LevelAssets::UseList(const std::filesystem::path& listFile) { InUse() = Read(LevelList::Read(listFile)); }
 
-void LevelAssets::UseLevel(const std::filesystem::path& levelFile) { InUse() = Read({levelFile}); }
+void LevelAssets::UseLevel(const std::filesystem::path& levelFile) { InUse() = Read({levelFile, levelFile}); }
 
 const AllLevels& LevelAssets::Current() {
   if (!InUse()) UseList(LevelList::ShippedPath());

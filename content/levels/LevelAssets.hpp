@@ -15,7 +15,8 @@ class LevelAssets {
   // Reads every level of the list (LevelFileError names the first bad file or the list);
   // what was in use stays in use when reading fails.
   static void UseList(const std::filesystem::path& listFile);
-  // A list of that one level.
+  // A list of that one level, which play starts at and returns to: the level twice, as
+  // entry 0 of a list is never played.
   static void UseLevel(const std::filesystem::path& levelFile);
   // The levels in use; the shipped list when none was chosen.
   static const OrvelGames::Systems::Levels::Data::AllLevels& Current();

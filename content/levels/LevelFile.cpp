@@ -1,10 +1,16 @@
 // Level file reading and validation.
 #include "content/levels/LevelFile.hpp"
 
+#include "content/levels/LevelJson.hpp"
+#include "engine/core/Log.hpp"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -13,20 +19,6 @@ namespace {
 
 using OrvelGames::Grid::BlockType;
 using nlohmann::json;
-
-// Parses JSON text, turning a syntax error into a LevelFileError at its line and column.
-json ParseJson(std::string_view text, const std::string& name) {
-  try {
-    return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    const std::size_t byte = e.byte == 0 ? 0 : e.byte - 1;
-    std::string message = e.what();
-    // nlohmann's own text ends with the detail after the last ": ".
-    const auto colon = message.rfind(": ");
-    const std::string detail = colon == std::string::npos ? message : message.substr(colon + 2);
-    throw LevelFileError(name, TextPosition(text, byte), "bad JSON: " + detail);
-  }
-}
 
 std::array<float, 3> ReadMargin(const json& margins, const char* key, const std::string& name) {
   std::array<float, 3> value{};
@@ -38,7 +30,11 @@ std::array<float, 3> ReadMargin(const json& margins, const char* key, const std:
   }
   for (std::size_t i = 0; i < 3; ++i) {
     if (!entry[i].is_number()) throw LevelFileError(name, where, "expected a list of three numbers");
-    value[i] = entry[i].get<float>();
+    const double number = entry[i].get<double>();
+    if (std::abs(number) > std::numeric_limits<float>::max()) {
+      throw LevelFileError(name, where, fmt::format("{} is beyond the range of a float", number));
+    }
+    value[i] = static_cast<float>(number);
   }
   return value;
 }
@@ -81,6 +77,10 @@ char CellCharacter(BlockType type) {
   return kCharacters[static_cast<int>(type)];
 }
 
+bool LevelFile::IsKnownController(std::string_view controllerName) {
+  return controllerName == DEFAULT_CONTROLLER;
+}
+
 BlockType LevelFile::CellType(int x, int y) const {
   BlockType type = BlockType::Road;
   CellTypeOf(grid[static_cast<std::size_t>(height - 1 - y)][static_cast<std::size_t>(x)], type);
@@ -88,7 +88,7 @@ BlockType LevelFile::CellType(int x, int y) const {
 }
 
 LevelFile LevelFile::Parse(std::string_view text, const std::string& name) {
-  const json document = ParseJson(text, name);
+  const json document = ParseLevelJson(text, name);
   if (!document.is_object()) throw LevelFileError(name, "top level", "expected a JSON object");
 
   LevelFile level;
@@ -100,6 +100,11 @@ LevelFile LevelFile::Parse(std::string_view text, const std::string& name) {
   if (document.contains("controller")) {
     if (!document["controller"].is_string()) throw LevelFileError(name, "controller", "not a string");
     level.controller = document["controller"].get<std::string>();
+    if (!IsKnownController(level.controller)) {
+      throw LevelFileError(name, "controller",
+                           fmt::format("no level controller is named {}", json(level.controller).dump(
+                                                                              -1, ' ', false, json::error_handler_t::replace)));
+    }
   }
 
   if (!document.contains("grid") || !document["grid"].is_array()) {
@@ -149,9 +154,20 @@ LevelFile LevelFile::Parse(std::string_view text, const std::string& name) {
                                      level.width));
   }
   level.queues.assign(static_cast<std::size_t>(level.width), {});
+  std::size_t vehicles = 0;
+  long long vehicleCells = 0;
   for (std::size_t q = 0; q < queues.size(); ++q) {
     const std::string where = fmt::format("queues[{}]", q);
     if (!queues[q].is_array()) throw LevelFileError(name, where, "not a list of vehicle lengths");
+    if (queues[q].size() > static_cast<std::size_t>(MAX_QUEUE_LENGTH)) {
+      throw LevelFileError(name, where, fmt::format("{} vehicles, more than {} in one queue",
+                                                    queues[q].size(), MAX_QUEUE_LENGTH));
+    }
+    vehicles += queues[q].size();
+    if (vehicles > static_cast<std::size_t>(MAX_VEHICLES)) {
+      throw LevelFileError(name, "queues",
+                           fmt::format("more than {} vehicles in the level", MAX_VEHICLES));
+    }
     for (std::size_t v = 0; v < queues[q].size(); ++v) {
       const json& length = queues[q][v];
       const std::string at = fmt::format("queues[{}][{}]", q, v);
@@ -163,7 +179,19 @@ LevelFile LevelFile::Parse(std::string_view text, const std::string& name) {
                                          MIN_VEHICLE_LENGTH, MAX_VEHICLE_LENGTH));
       }
       level.queues[q].push_back(static_cast<int>(value));
+      vehicleCells += value;
     }
+  }
+  long long openCells = 0;
+  for (const std::string& row : level.grid) {
+    openCells += static_cast<long long>(std::count_if(row.begin(), row.end(), [](char c) { return c != '#'; }));
+  }
+  // Reported, not refused: such a board still plays (and shows how a queue behaves when its
+  // vehicles cannot all enter), but it can never be won.
+  if (vehicleCells > openCells) {
+    engine::Log::Warning("{}: queues: the vehicles cover {} cells but the lot has {} cells they can stand on; "
+                         "the level cannot be won",
+                         name, vehicleCells, openCells);
   }
 
   if (document.contains("margins")) {

@@ -1,7 +1,7 @@
 // LevelFile: a level as a designer writes it (one JSON file per level): the board rows from
 // the far row down to row 0, the cell characters, the queues below each column and the
 // camera margins. Read checks the whole file and names the file, the place and the
-// problem of the first fault it finds.
+// problem of the first fault it finds; a level that cannot be won is reported in the log.
 #pragma once
 
 #include "game/board/BlockType.hpp"
@@ -41,8 +41,14 @@ struct LevelFile {
   static constexpr int MAX_VEHICLE_LENGTH = 4;
   // Largest board side (cells): one block object per cell, so this bounds the level's size.
   static constexpr int MAX_SIDE = 100;
+  // Most vehicles one queue and the whole level may hold: each is a scene object with a
+  // collider per block, built when the level loads.
+  static constexpr int MAX_QUEUE_LENGTH = 100;
+  static constexpr int MAX_VEHICLES = 2500;
   static constexpr std::string_view DEFAULT_CONTROLLER =
       "OrvelGames.Systems.Levels.LevelController.DefaultLevelController";
+  // The controllers a level file may name.
+  static bool IsKnownController(std::string_view name);
 
   std::string id;
   std::string controller{DEFAULT_CONTROLLER};

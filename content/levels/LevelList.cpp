@@ -1,7 +1,9 @@
 // Level list reading.
 #include "content/levels/LevelList.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/levels/LevelFile.hpp"
+#include "content/levels/LevelJson.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -9,18 +11,13 @@
 namespace content {
 
 std::filesystem::path LevelList::ShippedPath() {
-  return std::filesystem::path(LOTFILL_CONTENT_DIR) / "levels" / "list.json";
+  return ContentDirectory::Path() / "levels" / "list.json";
 }
 
 std::vector<std::filesystem::path> LevelList::Read(const std::filesystem::path& listFile) {
   const std::string text = ReadTextFile(listFile);
   const std::string name = listFile.string();
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LevelFileError(name, TextPosition(text, e.byte == 0 ? 0 : e.byte - 1), "bad JSON");
-  }
+  const nlohmann::json document = ParseLevelJson(text, name);
   if (!document.is_object() || !document.contains("levels") || !document["levels"].is_array()) {
     throw LevelFileError(name, "levels", "missing or not a list of level files");
   }

@@ -9,7 +9,7 @@ namespace content {
 
 class LevelList {
  public:
-  // The shipped list, content/levels/list.json.
+  // The shipped list: levels/list.json of the content directory.
   static std::filesystem::path ShippedPath();
   // The level files in play order; LevelFileError for a malformed list.
   static std::vector<std::filesystem::path> Read(const std::filesystem::path& listFile);

@@ -2,6 +2,7 @@
 #include "content/levels/Replay.hpp"
 
 #include "content/levels/LevelFile.hpp"
+#include "content/levels/LevelJson.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -25,15 +26,7 @@ bool DirectionOf(const std::string& name, Direction& direction) {
 }  // namespace
 
 Replay Replay::Parse(std::string_view text, const std::string& name) {
-  json document;
-  try {
-    document = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    const std::string message = e.what();
-    const auto colon = message.rfind(": ");
-    throw LevelFileError(name, TextPosition(text, e.byte == 0 ? 0 : e.byte - 1),
-                         "bad JSON: " + (colon == std::string::npos ? message : message.substr(colon + 2)));
-  }
+  const json document = ParseLevelJson(text, name);
   if (!document.is_array()) throw LevelFileError(name, "top level", "expected a list of swipes");
   Replay replay;
   for (std::size_t i = 0; i < document.size(); ++i) {

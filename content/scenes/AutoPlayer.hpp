@@ -1,5 +1,7 @@
-// AutoPlayer: plays the game from start-up as a player would. On every loaded level it
-// plays the level file's shipped replay through scripted fingers; once the level is won and
+// AutoPlayer: plays the game from start-up as a player would. It taps the title's play
+// button while the title is up; on every loaded level, once the level has started (or a new
+// player's hand waits for a first touch), it plays the level file's shipped replay through
+// scripted fingers; once the level is won and
 // the won window is up it taps that window's next button. A level the replay does not win
 // within its budget is skipped as the level screen's skip button would. After `levels`
 // levels it quits the application (which saves). It reports each level as
@@ -44,6 +46,7 @@ class AutoPlayer : public engine::Component {
 
   void StartReplay();
   void Finish(bool levelWon);
+  void PressPlayButton();
   void PressNextButton();
 
   Phase phase = Phase::WaitingForLevel;

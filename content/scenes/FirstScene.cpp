@@ -1,12 +1,14 @@
 // Builder of the first scene.
 #include "content/scenes/FirstScene.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/levels/LevelAssets.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/scenes/LevelTutorial.hpp"
 #include "content/scenes/ScreenLog.hpp"
 #include "content/scenes/ScreenPreview.hpp"
 #include "content/scenes/TitleAtLaunch.hpp"
+#include "content/templates/TemplateNames.hpp"
 #include "content/templates/WindowTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
@@ -42,6 +44,7 @@
 #include "game/ui/PopUpSystem.hpp"
 #include "game/ui/ScreenKeys.hpp"
 #include "game/ui/TutorialSystem.hpp"
+#include "game/flow/WinFXPoolController.hpp"
 #include "game/ui/WindowSystem.hpp"
 #include "game/persistence/CurrencySystem.hpp"
 #include "game/persistence/SaveSystem.hpp"
@@ -54,7 +57,6 @@ namespace {
 
 FirstSceneOptions firstSceneOptions;
 
-const std::filesystem::path kRemoteConfig = std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets" / "RemoteConfig.json";
 
 using namespace OrvelGames::Systems;
 
@@ -109,7 +111,7 @@ void BuildScreens() {
       templates::RegisterFeedbackTemplates();
   engine::GameObject::Create("RemoteConfigurationSystem")
       ->AddComponent<Publishing::RemoteConfig::RemoteConfigurationSystem>()
-      ->defaultsFile = kRemoteConfig;
+      ->defaultsFile = ContentDirectory::Path() / "assets" / "RemoteConfig.json";
   engine::GameObject::Create("FrameworkSystem")->AddComponent<Publishing::FrameworkSystem>();
   engine::GameObject* screens = engine::GameObject::Create("Screens");
   screens->AddComponent<OrvelGames::UI::ScreenKeys>();
@@ -143,14 +145,8 @@ void BuildCurrencyHud() {
   }
 }
 
-}  // namespace
-
-void SetFirstSceneOptions(FirstSceneOptions options) {
-  firstSceneOptions = std::move(options);
-  LevelTutorial::showHand = firstSceneOptions.handTutorial;
-}
-
-void BuildFirstScene(engine::Scene) {
+// Orvel and the systems every scene of the game leans on.
+void BuildSystems() {
   engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
   auto* app = engine::GameObject::Create("AppSystem")->AddComponent<App::AppSystem>();
   app->appSettings = &OrvelGames::DataAssets::Get<App::AppSettings>("AppSettings");
@@ -165,9 +161,19 @@ void BuildFirstScene(engine::Scene) {
   BuildInputCanvas();
   BuildCurrencyHud();
   engine::GameObject::Create("InputSystem")->AddComponent<Input::InputSystem>();
-
   engine::GameObject::Create("WindowSystem")->AddComponent<Windows::WindowSystem>()->WindowPrefabs() =
       templates::RegisterWindowTemplates();
+}
+
+}  // namespace
+
+void SetFirstSceneOptions(FirstSceneOptions options) {
+  firstSceneOptions = std::move(options);
+  LevelTutorial::showHand = firstSceneOptions.handTutorial;
+}
+
+void BuildFirstScene(engine::Scene) {
+  BuildSystems();
   BuildScreens();
   // Covers the screen from the first frame until the first level has loaded.
   engine::Instantiate(*engine::PrefabRegistry::Find(templates::LOADING_WINDOW));
@@ -188,8 +194,13 @@ void BuildFirstScene(engine::Scene) {
   scenes->gameScenes = {Scenes::SceneReference{std::string(scenes::GAME_SCENE)}};
 }
 
+void BuildShowcaseScene(engine::Scene) { BuildSystems(); }
+
 void BuildLevelScene(engine::Scene) {
   engine::GameObject::Create("LevelSpawnManager")->AddComponent<OrvelGames::Levels::LevelSpawnManager>();
+  engine::GameObject::Create("WinFXPoolController")
+      ->AddComponent<InGamePoolSystem::WinFXPoolController>()
+      ->winFXPrefab = engine::PrefabRegistry::Find(templates::WIN_FX);
 }
 
 }  // namespace content

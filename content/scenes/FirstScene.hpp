@@ -2,7 +2,7 @@
 // level system with its controllers below it), the loading window that covers the start,
 // and the user-interface camera with the full-screen input canvas. It is never unloaded, so
 // the systems live for the whole run. The level scene, added once at start and kept, holds
-// the spawn manager that makes each level's content.
+// the spawn manager that makes each level's content and the pool of win bursts.
 #pragma once
 
 #include <string>
@@ -20,6 +20,8 @@ struct FirstSceneOptions {
 void SetFirstSceneOptions(FirstSceneOptions options);
 
 void BuildFirstScene(engine::Scene scene);
+// The first scene's systems without the game flow, under a scene shown on its own.
+void BuildShowcaseScene(engine::Scene scene);
 void BuildLevelScene(engine::Scene scene);
 
 }  // namespace content

@@ -5,6 +5,11 @@
 #include "game/ui/LevelPanel.hpp"
 
 #include "content/templates/BoardGeometry.hpp"
+#include "content/templates/WindowTemplates.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/ui/GameWonWindow.hpp"
+#include "game/ui/LoadingWindow.hpp"
+#include "game/ui/WindowSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
@@ -27,6 +32,7 @@ using OrvelGames::Systems::EventSystem::EventManager;
 void LevelLog::OnEnable() {
   EventManager::RegisterHandler(this, &LevelLog::HandleLevelLoaded);
   EventManager::RegisterHandler(this, &LevelLog::HandleGameWon);
+  EventManager::RegisterHandler(this, &LevelLog::HandleLevelUnloaded);
   EventManager::RegisterHandler(this, &LevelLog::HandleVehicleReceivedInput);
   EventManager::RegisterHandler(this, &LevelLog::HandleVehicleStoppedMoving);
   EventManager::RegisterHandler(this, &LevelLog::HandleFirstInput);
@@ -35,6 +41,7 @@ void LevelLog::OnEnable() {
 void LevelLog::OnDisable() {
   EventManager::UnregisterHandler(this, &LevelLog::HandleLevelLoaded);
   EventManager::UnregisterHandler(this, &LevelLog::HandleGameWon);
+  EventManager::UnregisterHandler(this, &LevelLog::HandleLevelUnloaded);
   EventManager::UnregisterHandler(this, &LevelLog::HandleVehicleReceivedInput);
   EventManager::UnregisterHandler(this, &LevelLog::HandleVehicleStoppedMoving);
   EventManager::UnregisterHandler(this, &LevelLog::HandleFirstInput);
@@ -53,6 +60,12 @@ void LevelLog::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::Leve
 engine::Routine LevelLog::LogWhenFramed() {
   co_await engine::NextFrame{};
   co_await engine::WaitForEndOfFrame{};
+  // Touches reach the board once the loading window has faded out.
+  co_await engine::WaitWhile{[] {
+    auto* windows = OrvelGames::Systems::Orvel::GetSystem<OrvelGames::Systems::Windows::WindowSystem>();
+    auto* loading = windows->Get<OrvelGames::Systems::Windows::Loading::LoadingWindow>();
+    return loading != nullptr && (loading->IsVisible() || loading->IsDisappearing());
+  }};
   const auto* board = engine::FindObjectOfType<OrvelGames::Grid::GridManager>();
   auto* levels = OrvelGames::Systems::Orvel::FindRegisteredSystem<OrvelGames::Systems::Levels::LevelSystem>();
   engine::Log::Info("Level {} ready: {} ({}x{}), screen {}x{}", shownNumber,
@@ -85,6 +98,28 @@ void LevelLog::LogQueueFronts() {
 
 void LevelLog::HandleGameWon(const OrvelGames::Systems::GameStates::Events::GameWonEvent&) {
   engine::Log::Info("Level {} won", shownNumber);
+  StartRoutine(LogNextButton());
+}
+
+engine::Routine LevelLog::LogNextButton() {
+  using OrvelGames::Systems::Windows::WindowSystem;
+  co_await engine::WaitUntil{[] {
+    auto* window = OrvelGames::Systems::Orvel::GetSystem<WindowSystem>()->Get<OrvelGames::UI::GameWonWindow>();
+    return window != nullptr && window->IsVisible();
+  }};
+  auto* window = OrvelGames::Systems::Orvel::GetSystem<WindowSystem>()->Get<OrvelGames::UI::GameWonWindow>();
+  for (auto* rect : window->GetComponentsInChildren<engine::RectTransform>()) {
+    if (rect->name() != templates::NEXT_BUTTON) continue;
+    const engine::Vector2 center = rect->GetScreenRect().center();
+    engine::Log::Info("Next button at screen {:.0f},{:.0f}", center.x, center.y);
+  }
+}
+
+void LevelLog::HandleLevelUnloaded(const OrvelGames::Systems::Levels::Events::LevelUnloadedEvent&) {
+  auto* windows = OrvelGames::Systems::Orvel::GetSystem<OrvelGames::Systems::Windows::WindowSystem>();
+  auto* loading = windows->Get<OrvelGames::Systems::Windows::Loading::LoadingWindow>();
+  engine::Log::Info("Level {} unloaded behind the loading window: {}", shownNumber,
+                    loading != nullptr && loading->IsVisible() ? "yes" : "no");
 }
 
 void LevelLog::HandleVehicleReceivedInput(const OrvelGames::Input::Events::VehicleReceivedInputEvent& e) {

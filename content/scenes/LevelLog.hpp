@@ -1,7 +1,9 @@
 // LevelLog: logs what a driver outside the game needs to aim at vehicles and follow play:
-// when a level is ready, its number and size and the screen position (pixels from the
+// when a level is ready for touches (framed, the loading window gone), its number and size and the screen position (pixels from the
 // bottom left) of every queue's front vehicle; each swipe, each stop, the first input and
-// each win. It sits in the game scene.
+// each win with the screen position of the won window's next button once that window is
+// up; and whether the loading window covers the screen when a level is unloaded. It sits in
+// the game scene.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -21,6 +23,7 @@ class LevelLog : public engine::Component {
 
   void HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent& e);
   void HandleGameWon(const OrvelGames::Systems::GameStates::Events::GameWonEvent& e);
+  void HandleLevelUnloaded(const OrvelGames::Systems::Levels::Events::LevelUnloadedEvent& e);
   void HandleVehicleReceivedInput(const OrvelGames::Input::Events::VehicleReceivedInputEvent& e);
   void HandleVehicleStoppedMoving(const OrvelGames::Vehicle::Events::VehicleStoppedMovingEvent& e);
   void HandleFirstInput(const OrvelGames::Systems::Input::FirstInputEvent& e);
@@ -31,6 +34,7 @@ class LevelLog : public engine::Component {
   // The queues build their vehicles when they start; the rig frames the board at the end of
   // that frame.
   engine::Routine LogWhenFramed();
+  engine::Routine LogNextButton();
   // The number the player sees: the highest level reached, when the level loaded.
   static int LevelNumber();
 

@@ -1,6 +1,7 @@
 // The puzzle scene's objects and level spawning.
 #include "content/scenes/PuzzleScene.hpp"
 
+#include "content/scenes/HudInset.hpp"
 #include "content/scenes/LevelLog.hpp"
 #include "content/scenes/LevelTutorial.hpp"
 #include "content/templates/BoardGeometry.hpp"
@@ -45,7 +46,7 @@ constexpr float TOAST_BOTTOM = 140.0f;  // layout units above the safe area's bo
 
 engine::Vector3 Margin(const std::array<float, 3>& m) { return {m[0], m[1], m[2]}; }
 
-void BuildCameraRig(engine::Camera& camera) {
+engine::VirtualCamera& BuildCameraRig(engine::Camera& camera) {
   engine::GameObject* rig = engine::GameObject::Create("LevelCamera");
   engine::GameObject* group = engine::GameObject::Create("CameraTargets", &rig->transform());
   group->AddComponent<engine::TargetGroup>();
@@ -56,6 +57,7 @@ void BuildCameraRig(engine::Camera& camera) {
   vcam->viewAngles = {CAMERA_PITCH, 0.0f, 0.0f};
   vcam->screenMargin = SCREEN_MARGIN;
   vcamObject->AddComponent<OrvelGames::Cameras::LevelCam>();
+  return *vcam;
 }
 
 void BuildLight() {
@@ -74,6 +76,7 @@ void BuildGround() {
   renderer->SetMesh(looks::GroundMesh());
   renderer->SetSharedMaterials(looks::GroundMaterials());
   renderer->castShadows = false;
+  renderer->background = true;
 }
 
 // A centred line of text that takes no pointer.
@@ -99,8 +102,17 @@ engine::Text* BuildToast(engine::RectTransform& safe) {
   return text;
 }
 
-// The scene's canvas with the toast, and the level label when asked; returns the toast.
-engine::Text* BuildHud(bool withLabel) {
+// Keeps the camera's framing of the board below a heading at the top of the screen.
+void AddHudInset(engine::VirtualCamera& vcam, engine::RectTransform& heading) {
+  auto* inset = heading.gameObject().AddComponent<HudInset>();
+  inset->camera = &vcam;
+  inset->canvas = heading.gameObject().GetComponentInParent<engine::Canvas>();
+  inset->heading = &heading;
+}
+
+// The scene's canvas with the toast, and the level label (which the camera frames the board
+// below) when asked; returns the toast.
+engine::Text* BuildHud(engine::VirtualCamera& vcam, bool withLabel) {
   engine::RectTransform& root = engine::RectTransform::Create("Hud");
   auto* canvas = root.gameObject().AddComponent<engine::Canvas>();
   canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
@@ -117,21 +129,22 @@ engine::Text* BuildHud(bool withLabel) {
     label.SetSizeDelta({0.0f, LABEL_SIZE * 1.4f});
     label.SetAnchoredPosition({0.0f, -LABEL_TOP});
     AddLine(label, LABEL_SIZE, 0x2F3345);
+    AddHudInset(vcam, label);
   }
   return BuildToast(safe);
 }
 
-// The scene's objects, with the plain level label or without it.
-void BuildSceneObjects(bool withLabel) {
+// The scene's objects, with the plain level label or without it; returns the camera rig.
+engine::VirtualCamera& BuildSceneObjects(bool withLabel) {
   engine::GameObject* cameraObject = engine::GameObject::Create("MainCamera");
   cameraObject->SetTag(std::string(OrvelGames::Constants::MAIN_CAMERA_TAG));
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->fieldOfView = FIELD_OF_VIEW;
   camera->backgroundColor = looks::GroundColor();
-  BuildCameraRig(*camera);
+  engine::VirtualCamera& vcam = BuildCameraRig(*camera);
   BuildLight();
   BuildGround();
-  engine::Text* toast = BuildHud(withLabel);
+  engine::Text* toast = BuildHud(vcam, withLabel);
 
   engine::GameObject* input = engine::GameObject::Create("GameInputManager");
   input->AddComponent<OrvelGames::Input::GameInputManager>()->vehicleLayerMask =
@@ -142,6 +155,7 @@ void BuildSceneObjects(bool withLabel) {
   assistant->hintHandPrefab = engine::PrefabRegistry::Find(templates::HINT_HAND);
   assistant->toast = toast;
   assistant->gameObject().AddComponent<OrvelGames::Assist::BoardUndo>();
+  return vcam;
 }
 
 }  // namespace
@@ -157,8 +171,8 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
 void BuildPuzzleScene() { BuildSceneObjects(true); }
 
 void BuildGameScene() {
-  BuildSceneObjects(false);
-  templates::BuildLevelLabel();
+  engine::VirtualCamera& vcam = BuildSceneObjects(false);
+  AddHudInset(vcam, templates::BuildLevelLabel());
   engine::GameObject* flow = engine::GameObject::Create("LevelFlow");
   flow->AddComponent<LevelTutorial>();
   flow->AddComponent<LevelLog>();

@@ -42,12 +42,12 @@ void ReplayDriver::HandleProgressChanged(const OrvelGames::Levels::Events::Progr
 }
 
 VehicleBase* ReplayDriver::FindVehicle(int x, int y) {
-  for (VehicleBase* vehicle : engine::FindObjectsOfType<VehicleBase>()) {
-    const auto& head = *vehicle->HeadCoordinates;
-    if (head.X != x || head.Y != y) continue;
-    if (y >= 0 || vehicle->IsFirstInQueue) return vehicle;
-  }
-  return nullptr;
+  VehicleBase* found = nullptr;
+  engine::ForEachObjectOfType<VehicleBase>([&](VehicleBase& vehicle) {
+    const auto& head = *vehicle.HeadCoordinates;
+    if (!found && head.X == x && head.Y == y && (y >= 0 || vehicle.IsFirstInQueue)) found = &vehicle;
+  });
+  return found;
 }
 
 bool ReplayDriver::BoardBusy() { return OrvelGames::Assist::BoardBusy(); }
@@ -77,9 +77,7 @@ void ReplayDriver::Swipe(const ReplaySwipe& swipe) {
     isFinished = true;
     return;
   }
-  // Aim at the top of the head block: nothing of the same height can hide that point.
-  const float top = geometry::BLOCK_BOTTOM + geometry::BLOCK_HEIGHT - 0.01f;
-  const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * top;
+  const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * geometry::PICK_AIM_HEIGHT;
   const engine::Vector3 screen = cameraObject->GetComponent<engine::Camera>()->WorldToScreenPoint(aim);
   const engine::Vector2 drag =
       OrvelGames::Input::DirectionVector(swipe.direction) * (swipeLength / engine::ScaledUnitsPerPixel());

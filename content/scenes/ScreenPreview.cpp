@@ -2,6 +2,7 @@
 #include "content/scenes/ScreenPreview.hpp"
 
 #include "content/scenes/TitleAtLaunch.hpp"
+#include "game/ui/GameOpenLoading.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -88,6 +89,9 @@ void ScreenPreview::Start() { StartRoutine(Show()); }
 
 engine::Routine ScreenPreview::Show() {
   co_await engine::WaitWhile{[] { return TitleAtLaunch::Holding() || !Visible<MainMenuWindow>(); }};
+  // The start-up bar's cover can still lie over the title for a moment.
+  co_await engine::WaitWhile{
+      [] { return engine::FindObjectOfType<OrvelGames::UI::GameOpenLoadings::GameOpenLoading>() != nullptr; }};
   auto* states = Orvel::GetSystem<GameStates::GameStateSystem>();
   engine::Component* shown = WindowsOf().Get<MainMenuWindow>();
   if (screen == "settings") {

@@ -2,9 +2,10 @@
 // with, and the layer the pick ray looks at. Cells are one world unit apart; a vehicle
 // block is one unit long.
 //
-// Why these sizes. A vehicle block is a trigger box of side 2 * BLOCK_HALF = 0.84 on the
-// ground plane. The cell's trigger is a sphere of CELL_TRIGGER_RADIUS at its centre, so a
-// head touches it (the head "enters" the cell) exactly when the head's centre is within
+// Why these sizes. A vehicle block is a trigger ball of radius BLOCK_HALF = 0.42: along a
+// lane it reaches as far as a box of side 0.84, and turning never takes it further, so a
+// barricade stops exactly what crosses its edge. The cell's trigger is a sphere of
+// CELL_TRIGGER_RADIUS at its centre, so a head touches it (the head "enters" the cell) exactly when the head's centre is within
 // BLOCK_HALF + CELL_TRIGGER_RADIUS = 0.5 of the cell's centre: when it has passed the cell's
 // edge. Two blocks, or a block and a big obstacle (half side OBSTACLE_HALF = BLOCK_HALF),
 // touch when their centres are 0.84 apart along the lane: a head driving at a parked vehicle
@@ -21,7 +22,7 @@
 
 namespace content::geometry {
 
-inline constexpr float BLOCK_HALF = 0.42f;              // half side of a vehicle block (x, z)
+inline constexpr float BLOCK_HALF = 0.42f;              // radius of a vehicle block's ball
 inline constexpr float BLOCK_HEIGHT = 0.8f;             // height of a vehicle block's box
 inline constexpr float BLOCK_BOTTOM = 0.1f;             // its bottom above the ground
 inline constexpr float CELL_TRIGGER_HALF = 0.08f;       // cube at each cell's centre
@@ -31,6 +32,18 @@ inline constexpr float OBSTACLE_HEIGHT = 0.9f;
 inline constexpr float BARRICADE_HALF_THICKNESS = 0.02f;
 inline constexpr float BARRICADE_HALF_LENGTH = 0.45f;   // along the edge it stands on
 inline constexpr float BARRICADE_HEIGHT = 0.6f;
+
+// The pick boxes of a vehicle follow its body as drawn: the lower body between the ends of
+// the first and the last block, and the cabin above it. A taller box would stand over the
+// rear of the vehicle in front, which the camera sees past the lower hood.
+inline constexpr float PICK_BODY_END = 0.43f;      // from the centre of an end block to the bumper
+inline constexpr float PICK_BODY_TOP = 0.40f;      // top of the lower body
+inline constexpr float PICK_CABIN_FRONT = 0.2f;    // cabin start ahead of the head block's centre
+inline constexpr float PICK_CABIN_BACK = 0.3f;     // cabin end behind the last block's centre
+inline constexpr float PICK_CABIN_TOP = 0.66f;     // top of the roof
+// Where a finger aims to pick a vehicle: the roof over the head block, which no other
+// vehicle's pick box can hide.
+inline constexpr float PICK_AIM_HEIGHT = PICK_CABIN_TOP - 0.01f;
 
 // Layer of the vehicles' click colliders, the only layer the pick ray sees.
 inline constexpr int VEHICLE_LAYER = 8;

@@ -55,6 +55,11 @@ constexpr float WINDSCREEN = 0.12f;  // glass left uncovered by the roof at the 
 constexpr float BEND_SLICE = 1.0f / 3;  // world units between the cuts across a bending body
 constexpr float AXLE_INSET = 0.2f;   // from the body's end to its end axle
 
+// Detail, within the triangle budget of a full board (about 100,000 for 10 × 12 with a
+// queue under every column).
+constexpr float SMALL_BEVEL = 0.045f;  // world units: smaller rounded edges get one bevel step
+constexpr int WHEEL_SEGMENTS = 12;     // around a wheel, about 8 pixels across at the default size
+
 MaterialPtr MakeMaterial(const char* name, unsigned rgb, unsigned emission = 0x000000) {
   auto material = std::make_shared<Material>(name, Color::Hex(rgb));
   material->emissionColor = Color::Hex(emission);
@@ -70,13 +75,16 @@ class Shapes {
     parts.push_back({std::move(mesh), transform, slot});
   }
   void Box(int slot, const vec3& at, const vec3& size) { Add(Mesh::Box(size), slot, at); }
+  // Edges rounded by less than SMALL_BEVEL span a pixel or two on screen: one bevel step
+  // (108 triangles) looks the same as two (300).
   void Rounded(int slot, const vec3& at, const vec3& size, float radius, int segments = 2) {
-    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = segments}), slot, at);
+    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = radius < SMALL_BEVEL ? 1 : segments}), slot,
+        at);
   }
   // A wheel at `at`, its axle along x.
   void Wheel(int slot, const vec3& at) {
     Add(Mesh::Cylinder({.bottomRadius = WHEEL_RADIUS, .topRadius = WHEEL_RADIUS, .height = WHEEL_WIDTH,
-                        .segments = 14}),
+                        .segments = WHEEL_SEGMENTS}),
         slot, at, {0.0f, 0.0f, 90.0f});
   }
 
@@ -269,12 +277,18 @@ const Materials& BarMaterials() { return BarricadeMaterials(); }
 
 MeshPtr LotMesh(int width, int height) {
   const float kerb = 0.18f;  // beyond the outer tiles
+  // Beyond the far row: the camera looks at the board from the queues' side, so a vehicle
+  // parked in the far row is drawn past its cell, up to the height of its roof.
+  const float farKerb = 0.42f;
   return engine::MeshCache::Instance().Get(fmt::format("Lot {}x{}", width, height), [&] {
     Mesh slab = Mesh::RoundedBox({.size = {static_cast<float>(width) + 2 * kerb, 0.1f,
-                                           static_cast<float>(height) + 2 * kerb},
+                                           static_cast<float>(height) + kerb + farKerb},
                                   .radius = 0.08f,
                                   .segments = 2});
-    for (engine::Vertex& v : slab.vertices) v.position.y -= 0.07f;
+    for (engine::Vertex& v : slab.vertices) {
+      v.position.y -= 0.07f;
+      v.position.z += (farKerb - kerb) * 0.5f;
+    }
     slab.RecalculateBounds();
     return slab;
   });

@@ -237,7 +237,7 @@ void BuildLoadingWindow(engine::GameObject& root) {
   Spinner(stack, {0, -260}, 150, Palette::Play);
 }
 
-void BuildLevelLabel() {
+RectTransform& BuildLevelLabel() {
   engine::GameObject& root = *engine::GameObject::Create("LevelLabel");
   RectTransform& safe = ui::SafePanel(ui::WindowRoot(root, HUD_ORDER - 1));
   RectTransform& level = ui::Rect(safe, "LevelPanel",
@@ -246,6 +246,7 @@ void BuildLevelLabel() {
   ui::Picture(level, PanelSprite({360, 120}, 60), Color::White().WithAlpha(0.92f));
   auto* panel = level.gameObject().AddComponent<LevelPanel>();
   panel->levelText = &ui::Label(ui::Fill(level, "LevelText"), "", 64, Palette::Ink);
+  return level;
 }
 
 void BuildStaticMainCanvas(engine::GameObject& root) {

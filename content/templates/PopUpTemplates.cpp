@@ -1,4 +1,5 @@
 // The templates of the settings pop-up and the privacy page.
+#include "content/ContentDirectory.hpp"
 #include "content/templates/ScreenTemplates.hpp"
 
 #include "content/templates/UiBuilder.hpp"
@@ -31,8 +32,8 @@ constexpr float ROW_WIDTH = 760.0f;
 constexpr float ROW_HEIGHT = 150.0f;
 const Color kRow = Color::Hex(0xF1F4F9);
 
-const std::filesystem::path kPrivacyPolicy =
-    std::filesystem::path(LOTFILL_CONTENT_DIR) / "assets" / "PrivacyPolicy.txt";
+// Under the content folder in use, so it is looked up when the page is built.
+std::filesystem::path PrivacyPolicyFile() { return content::ContentDirectory::Path() / "assets" / "PrivacyPolicy.txt"; }
 
 // The dimmed, tap-to-close background of a pop-up and its card (the first child, which
 // animates), shrunk to fit the screen. Returns the card.
@@ -108,8 +109,8 @@ void BuildPrivacyPolicyPopUp(engine::GameObject& root) {
   auto* popUp = root.AddComponent<OrvelGames::Systems::PopUps::PrivacyPolicyPopUp>();
   Title(card, "隐私政策", 90);
   CloseButton(card, *popUp);
-  std::string text = engine::AtomicFile::Read(kPrivacyPolicy).value_or("");
-  if (text.empty()) engine::Log::Warning("Privacy policy '{}' is missing or empty", kPrivacyPolicy.string());
+  std::string text = engine::AtomicFile::Read(PrivacyPolicyFile()).value_or("");
+  if (text.empty()) engine::Log::Warning("Privacy policy '{}' is missing or empty", PrivacyPolicyFile().string());
   RectTransform& body = ui::Rect(card, "Body", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, -60},
                                                .size = {-120, -300}});
   engine::Text& label = ui::Label(body, text, 40, Palette::InkSoft, engine::HorizontalAlignment::Left);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace content::templates {
 
@@ -33,7 +34,7 @@ void BuildEmojiFeedback(engine::GameObject& root);
 // The start-up loading bar, placed in the first scene (not a window).
 void BuildGameOpenLoading();
 // The level label at the top of the safe area, placed in the game scene (not a window), so
-// that it is there when each level's load is announced.
-void BuildLevelLabel();
+// that it is there when each level's load is announced. Returns the label's panel.
+engine::RectTransform& BuildLevelLabel();
 
 }  // namespace content::templates

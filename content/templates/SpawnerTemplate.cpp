@@ -1,5 +1,5 @@
 // The queue spawner: it stands where the front vehicle's head waits (row -1); its entrance
-// barrier sits on the edge towards row 0, a striped bar pivoting on a post at the right of
+// barrier sits just short of the edge towards row 0, a striped bar pivoting on a post at the right of
 // the lane that swings up when it opens. An asphalt lane runs down under the queue.
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
@@ -16,6 +16,10 @@ using engine::GameObject;
 
 constexpr float LANE_LENGTH = 4.5f;  // cells of lane drawn below the board
 constexpr float PIVOT_HEIGHT = 0.55f;
+// The gate stands this far back from the edge towards row 0 (world units): the camera looks
+// down past it, so a bar on the edge itself would be drawn across the rear of a vehicle
+// parked in row 0.
+constexpr float GATE_SETBACK = 0.15f;
 
 engine::MeshRenderer* AddLook(GameObject& object, const char* name, looks::MeshPtr mesh,
                               const looks::Materials& materials) {
@@ -32,7 +36,7 @@ void BuildVehicleSpawner(GameObject& root) {
   root.AddComponent<OrvelGames::Vehicle::VehicleSpawner>();
 
   GameObject* gate = GameObject::Create("EntranceBarrier", &root.transform());
-  gate->transform().SetLocalPosition({0.0f, 0.0f, 0.5f});
+  gate->transform().SetLocalPosition({0.0f, 0.0f, 0.5f - GATE_SETBACK});
   auto* barrier = gate->AddComponent<OrvelGames::Vehicle::EntranceBarrier>();
 
   GameObject* pivot = GameObject::Create("Bar", &gate->transform());

@@ -5,7 +5,7 @@
 
 namespace content {
 
-void VehicleBodyTint::Start() {
+void VehicleBodyTint::Awake() {
   const auto renderers = GetComponentsInChildren<engine::MeshRenderer>();
   if (renderers.empty()) return;
   const auto slot = static_cast<std::size_t>(bodyMaterialIndex);

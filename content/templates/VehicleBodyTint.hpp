@@ -17,7 +17,8 @@ class VehicleBodyTint : public engine::Component {
   // The renderers that show the body colour in slot bodyMaterialIndex.
   std::vector<engine::Ref<engine::MeshRenderer>> bodies;
 
-  void Start() override;
+  // On waking, right after the vehicle picked its colour: the first frame drawn shows one.
+  void Awake() override;
 };
 
 }  // namespace content

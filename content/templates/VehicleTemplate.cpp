@@ -16,6 +16,7 @@
 #include "game/vehicles/VehicleRenderer.hpp"
 
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
@@ -62,10 +63,13 @@ void BuildVehicle(GameObject& root, int length) {
     const bool head = i == 0;
     block->SetTag(std::string(head ? OrvelGames::Constants::VEHICLE_HEAD_TAG
                                    : OrvelGames::Constants::VEHICLE_BONE_TAG));
-    auto* collider = block->AddComponent<engine::BoxCollider>();
+    // A ball, not a box: it reaches as far along a lane as a box of side 2 * BLOCK_HALF, but
+    // no further however the block turns, so a block rounding a corner inside its cell never
+    // touches a barricade on that cell's edges or a vehicle in the next lane.
+    auto* collider = block->AddComponent<engine::SphereCollider>();
     collider->SetIsTrigger(true);
     collider->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, 0.0f});
-    collider->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, 2 * BLOCK_HALF});
+    collider->SetRadius(BLOCK_HALF);
     block->AddComponent<engine::Rigidbody>();
     if (head) {
       block->AddComponent<OrvelGames::Vehicle::VehicleHead>();
@@ -75,16 +79,20 @@ void BuildVehicle(GameObject& root, int length) {
     vehicle->Blocks.emplace_back(&block->transform());
   }
 
-  // Spans the body from the head's front to the tail's back when the vehicle is straight;
-  // the vehicle keeps it on the head block, so it turns with the head.
+  // The body from the head's front to the tail's back when the vehicle is straight, and its
+  // cabin; the vehicle keeps them on the head block, so they turn with the head.
   GameObject* click = GameObject::Create("ClickCollider", &root.transform());
   click->SetLayer(VEHICLE_LAYER);
-  auto* box = click->AddComponent<engine::BoxCollider>();
-  // Only the pick ray looks for it: it overlaps the vehicle's own blocks all the time.
-  box->SetReportsContacts(false);
-  const float span = static_cast<float>(length - 1) + 2 * BLOCK_HALF;
-  box->SetCenter({0.0f, BLOCK_BOTTOM + BLOCK_HEIGHT * 0.5f, -static_cast<float>(length - 1) * 0.5f});
-  box->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, span});
+  const float last = static_cast<float>(length - 1);
+  const auto addBox = [&](float bottom, float top, float front, float back) {
+    auto* box = click->AddComponent<engine::BoxCollider>();
+    // Only the pick ray looks for it: it overlaps the vehicle's own blocks all the time.
+    box->SetReportsContacts(false);
+    box->SetCenter({0.0f, (bottom + top) * 0.5f, (front + back) * 0.5f});
+    box->SetSize({2 * BLOCK_HALF, top - bottom, front - back});
+  };
+  addBox(BLOCK_BOTTOM, PICK_BODY_TOP, PICK_BODY_END, -last - PICK_BODY_END);
+  addBox(PICK_BODY_TOP, PICK_CABIN_TOP, PICK_CABIN_FRONT, -last - PICK_CABIN_BACK);
   vehicle->clickCollider = &click->transform();
 
   tint->bodies.emplace_back(BuildRenderer(root, length));

@@ -1,6 +1,7 @@
 // The frame loop and object lifetime.
 #include "engine/core/Engine.hpp"
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -10,12 +11,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <stdexcept>
 
 namespace engine {
 namespace {
 
 Engine* current = nullptr;
+std::uint64_t runs = 0;
 
 bool RunsBefore(const Component* a, const Component* b) {
   if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
@@ -29,9 +32,12 @@ std::size_t Engine::nextSubsystemId = 0;
 Engine::Engine(Platform& platform) : platformBackend(&platform) {
   if (current != nullptr) throw std::logic_error("only one Engine may exist at a time");
   current = this;
+  ++runs;
   Time::state = {};
   sceneState = std::make_unique<SceneManagerState>();
 }
+
+std::uint64_t Engine::RunNumber() { return runs; }
 
 Engine::~Engine() {
   DestroyAll();
@@ -62,6 +68,9 @@ void Engine::AddActiveSubsystem(Subsystem* s) {
 
 void Engine::Step(double realDelta) {
   if (!running) return;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point frameStart = Clock::now();
+  const long long allocationsBefore = Allocations::count();
   auto& t = Time::state;
   ++t.frameCount;
   const float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
@@ -121,8 +130,15 @@ void Engine::Step(double realDelta) {
   FlushDestroyed();
 
   // 10
+  const Clock::time_point renderStart = Clock::now();
   for (std::size_t i = 0; i < activeSubsystems.size(); ++i) activeSubsystems[i]->Render();
+  const Clock::time_point presentStart = Clock::now();
   platformBackend->EndFrame();
+  const Clock::time_point frameEnd = Clock::now();
+  timings = {.simulation = std::chrono::duration<double>(renderStart - frameStart).count(),
+             .render = std::chrono::duration<double>(presentStart - renderStart).count(),
+             .present = std::chrono::duration<double>(frameEnd - presentStart).count(),
+             .allocations = Allocations::count() - allocationsBefore};
 
   if (quitRequested) Quit();
 }
@@ -340,9 +356,10 @@ void Engine::DestroyNow(GameObject& root) {
   for (GameObject* go : all) {
     go->transform().ReleaseSlot();
     go->ReleaseSlot();
-    objects.erase(std::find(objects.begin(), objects.end(), go));
     graveyard.emplace_back(go);
   }
+  // One pass for the whole subtree: a level's content is tens of thousands of objects.
+  std::erase_if(objects, [](const GameObject* go) { return go->destroyed; });
   listsDirty = true;
 }
 

@@ -30,6 +30,14 @@ class Component;
 class GameObject;
 class SceneManagerState;
 
+// Where the last frame's time went (seconds of real time) and what it allocated.
+struct FrameTimings {
+  double simulation = 0.0;   // steps 1-9: events, starts, fixed steps, updates, routines, destruction
+  double render = 0.0;       // step 10: draw lists built and submitted to the device
+  double present = 0.0;      // the platform's end of frame: present, pacing
+  long long allocations = 0; // heap allocations during the frame (when they are counted)
+};
+
 class Engine {
  public:
   explicit Engine(Platform& platform);
@@ -39,6 +47,9 @@ class Engine {
 
   static Engine& Instance();
   static bool Exists();
+  // Counts the engines made in this process, the current one included: each is a new run
+  // of the game (tests make many).
+  static std::uint64_t RunNumber();
 
   Platform& platform() { return *platformBackend; }
 
@@ -49,6 +60,7 @@ class Engine {
   bool isRunning() const { return running; }
   bool isPaused() const { return paused; }
   const PlatformEvents& platformEvents() const { return events; }
+  const FrameTimings& lastFrameTimings() const { return timings; }
 
   // Quitting: OnApplicationPause(true), then OnApplicationQuit, at the end of this frame.
   void RequestQuit() { quitRequested = true; }
@@ -122,6 +134,7 @@ class Engine {
 
   Platform* platformBackend;
   PlatformEvents events;
+  FrameTimings timings;
   bool running = true;
   bool paused = false;
   bool quitRequested = false;

@@ -63,11 +63,16 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> result;
+    ForEachComponent<T>([&result](T& found) { result.push_back(&found); });
+    return result;
+  }
+  // Calls `visit` with each of GetComponents<T>() without collecting them.
+  template <class T, class Visit>
+  void ForEachComponent(Visit visit) const {
     for (const auto& c : components) {
       if (c->destroyed) continue;
-      if (auto* found = dynamic_cast<T*>(c.get())) result.push_back(found);
+      if (auto* found = dynamic_cast<T*>(c.get())) visit(*found);
     }
-    return result;
   }
   // This object first, then its children depth-first in sibling order.
   template <class T>

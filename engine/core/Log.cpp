@@ -1,6 +1,8 @@
-// Log backend: one spdlog logger writing to stderr, plus an in-memory capture.
+// Log backend: one spdlog logger writing to stderr, one to the rotating log file when open,
+// plus an in-memory capture.
 #include "engine/core/Log.hpp"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -9,6 +11,7 @@ namespace {
 
 struct LogState {
   std::shared_ptr<spdlog::logger> logger;
+  std::shared_ptr<spdlog::logger> file;
   LogLevel filter = LogLevel::Info;
   bool console = true;
   bool capturing = false;
@@ -47,7 +50,28 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (level < s.filter) return;
   if (s.capturing) s.captured.push_back({level, std::string(text)});
   if (s.console) s.logger->log(ToSpd(level), "{}", text);
+  if (s.file) s.file->log(ToSpd(level), "{}", text);
 }
+
+bool Log::OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t backups,
+                   std::string& error) {
+  CloseFile();
+  try {
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, backups);
+    auto logger = std::make_shared<spdlog::logger>("lotfill-file", std::move(sink));
+    logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    logger->set_level(spdlog::level::trace);
+    // Every line reaches the disk at once, so a crash leaves the lines that led to it.
+    logger->flush_on(spdlog::level::trace);
+    state().file = std::move(logger);
+  } catch (const spdlog::spdlog_ex& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+void Log::CloseFile() { state().file.reset(); }
 
 void Log::SetFilter(LogLevel level) { state().filter = level; }
 LogLevel Log::filter() { return state().filter; }

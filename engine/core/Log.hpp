@@ -1,9 +1,12 @@
 // Log: information, warning and error lines through spdlog, with a runtime level filter and
-// a capture sink that tests (and the headless runner) can read back.
+// a capture sink that tests (and the headless runner) can read back, and an optional rotating
+// log file.
 #pragma once
 
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +42,12 @@ class Log {
   static LogLevel filter();
   // Whether lines go to the console (stderr); captured lines are kept either way.
   static void SetConsoleOutput(bool enabled);
+  // Also writes every line, with its time, to `file` (its folder is created). Past `maxBytes`
+  // the file rotates: "name.log" becomes "name.1.log" and so on, keeping `backups` old ones.
+  // False with `error` set when the file cannot be opened; the console goes on either way.
+  static bool OpenFile(const std::filesystem::path& file, std::size_t maxBytes, std::size_t backups,
+                       std::string& error);
+  static void CloseFile();
 
   static void StartCapture();
   static void StopCapture();

@@ -29,13 +29,20 @@ T* FindObjectOfType(bool includeInactive = false) {
   return nullptr;
 }
 
+// Calls `visit` with each component of type T, in FindObjectsOfType's order, without
+// collecting them (so without allocating). `visit` must not create or destroy objects.
+template <class T, class Visit>
+void ForEachObjectOfType(Visit visit, bool includeInactive = false) {
+  for (GameObject* go : Engine::Instance().AllObjects()) {
+    if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
+    go->ForEachComponent<T>(visit);
+  }
+}
+
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> result;
-  for (GameObject* go : Engine::Instance().AllObjects()) {
-    if (go->IsDestroyed() || (!includeInactive && !go->activeInHierarchy())) continue;
-    for (T* found : go->GetComponents<T>()) result.push_back(found);
-  }
+  ForEachObjectOfType<T>([&result](T& found) { result.push_back(&found); }, includeInactive);
   return result;
 }
 

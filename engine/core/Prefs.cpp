@@ -3,7 +3,9 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/AtomicFile.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/serial/DocumentReader.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,10 @@
 
 namespace engine {
 namespace {
+
+// Preferences are flat (key to string or number); deeper files are set aside unread, which
+// also bounds what a later save writes.
+constexpr std::size_t kMaxDepth = 32;
 
 struct PrefsState {
   bool loaded = false;
@@ -31,15 +37,16 @@ nlohmann::json& values() {
   s.path = path;
   s.values = nlohmann::json::object();
   if (auto text = AtomicFile::Read(path)) {
-    try {
-      nlohmann::json parsed = nlohmann::json::parse(*text);
-      if (!parsed.is_object()) throw std::runtime_error("the top level is not an object");
-      s.values = std::move(parsed);
-    } catch (const std::exception& e) {
-      Log::Warning("Preferences file {} is unreadable ({}); it is kept as {}.unreadable", path.string(), e.what(),
-                   path.filename().string());
+    serial::ParsedDocument parsed = serial::ParseJsonDocument(*text, kMaxDepth);
+    if (parsed.document && !parsed.document->is_object()) parsed.error = "the top level is not an object";
+    if (parsed.document && parsed.error.empty()) {
+      s.values = std::move(*parsed.document);
+    } else {
+      const std::filesystem::path aside = AtomicFile::FreeAsidePath(path.string() + ".unreadable");
       std::error_code ec;
-      std::filesystem::rename(path, path.string() + ".unreadable", ec);
+      std::filesystem::rename(path, aside, ec);
+      Log::Warning("Preferences file {} is unreadable ({} at byte {}); {}", path.string(), parsed.error,
+                   parsed.errorOffset, ec ? "it could not be set aside" : "it is kept as " + aside.filename().string());
     }
   }
   return s.values;
@@ -80,11 +87,21 @@ void Prefs::DeleteKey(std::string_view key) { values().erase(std::string(key)); 
 
 void Prefs::DeleteAll() { values() = nlohmann::json::object(); }
 
-bool Prefs::Save() {
-  const std::string text = values().dump(2);
+bool Prefs::Save() { return Queue(true); }
+
+void Prefs::SaveInBackground() { Queue(false); }
+
+bool Prefs::Queue(bool wait) {
+  constexpr std::string_view FAILURE = "Preferences could not be saved: ";
+  std::string text = values().dump(2);
+  if (FileWriter* writer = FileWriter::Current()) {
+    writer->Write({.path = state().path, .bytes = std::move(text), .failureLevel = LogLevel::Error,
+                   .failurePrefix = std::string(FAILURE)});
+    return !wait || writer->Wait();
+  }
   std::string error;
   if (!AtomicFile::Write(state().path, text, &error)) {
-    Log::Error("Preferences could not be saved: {}", error);
+    Log::Error("{}{}", FAILURE, error);
     return false;
   }
   return true;

@@ -20,10 +20,16 @@ class Prefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  // Writes the preferences to disk; false when the file could not be written.
+  // Writes the preferences to disk, after every file write queued before it; false when a
+  // write failed (each failure is logged).
   static bool Save();
+  // Hands the preferences, as they are now, to the file writer's worker and returns at once.
+  static void SaveInBackground();
   // Forgets what is in memory; the next access reads the file again.
   static void Reload();
+
+ private:
+  static bool Queue(bool wait);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// Scene: a handle to a loaded (or once loaded) scene. Handles stay readable after unload.
+// Scene: a handle to a loaded scene. Unload listeners still read it; after them the handle is
+// invalid (no name, no path, not loaded).
 #pragma once
 
 #include <string>

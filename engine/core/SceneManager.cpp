@@ -219,6 +219,8 @@ void SceneManagerState::Unload(int handle) {
   }
   auto listeners = unloadedListeners;
   for (auto& [id, listener] : listeners) listener(Scene{handle});
+  // A scene loaded again gets a new record: without this, every level load would leave one.
+  if (const Record* left = Get(handle); left != nullptr && !left->loaded) records.erase(handle);
 }
 
 // ---- SceneManager -----------------------------------------------------------------------

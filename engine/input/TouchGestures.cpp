@@ -37,12 +37,13 @@ void TouchGestures::OnPlatformEvents(const PlatformEvents& events) {
   frameEvents.assign(events.pointers.begin(), events.pointers.end());
   frameEvents.insert(frameEvents.end(), injected.begin(), injected.end());
   injected.clear();
-  const std::vector<PointerSource*> polled = sources;
+  polled = sources;  // a copy: a source may add or remove sources; assigning keeps the storage
   for (PointerSource* source : polled) source->PollPointers(frameEvents);
   for (const PointerEvent& e : frameEvents) Apply(e);
 
   // A snapshot: listeners may inject, add or remove listeners, but not change this frame.
-  const std::vector<std::shared_ptr<Finger>> frame = tracked;
+  std::vector<std::shared_ptr<Finger>>& frame = frameFingers;
+  frame = tracked;
   for (const auto& f : frame) {
     if (f->downThisFrame) downEvent.Invoke(*f);
   }
@@ -50,6 +51,7 @@ void TouchGestures::OnPlatformEvents(const PlatformEvents& events) {
   for (const auto& f : frame) {
     if (f->upThisFrame) upEvent.Invoke(*f);
   }
+  frame.clear();
 }
 
 void TouchGestures::Apply(const PointerEvent& e) {

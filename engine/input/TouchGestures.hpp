@@ -58,6 +58,9 @@ class TouchGestures final : public Subsystem {
   std::vector<PointerEvent> frameEvents;
   std::vector<PointerEvent> injected;
   std::vector<PointerSource*> sources;
+  // Per-frame snapshots, kept so their storage is reused.
+  std::vector<PointerSource*> polled;
+  std::vector<std::shared_ptr<Finger>> frameFingers;
 };
 
 }  // namespace engine

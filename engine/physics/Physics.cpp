@@ -14,6 +14,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return Engine::Instance().Get<PhysicsWorld>().OverlapSphere(center, radius, layerMask);
 }
 
+void Physics::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result) {
+  Engine::Instance().Get<PhysicsWorld>().OverlapSphere(center, radius, layerMask, result);
+}
+
 void Physics::SyncTransforms() { Engine::Instance().Get<PhysicsWorld>().SyncTransforms(); }
 
 }  // namespace engine

@@ -35,6 +35,8 @@ class Physics {
   // Colliders (triggers included) on the layers of `layerMask` that overlap or touch the
   // sphere, in ascending instance-id order.
   static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = AllLayers);
+  // The same into `result`, whose storage is reused: a warm query allocates nothing.
+  static void OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result);
 
   // Brings every collider to its transform's current pose now. Contacts are still reported
   // by the next physics pass.

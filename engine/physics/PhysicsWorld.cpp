@@ -18,6 +18,8 @@ constexpr float kTouchTolerance = 1e-4f;
 // Collision margin of boxes (world units): ray casts see their edges rounded by it. Reduced
 // for thin boxes so it stays inside them.
 constexpr float kBoxMargin = 0.001f;
+// Contacts a body is given room for when it is added: a cell touched by a vehicle or two.
+constexpr std::size_t TYPICAL_CONTACTS = 8;
 // Longest ray cast (world units); longer rays are cut to it.
 constexpr float kMaxRayDistance = 1e6f;
 
@@ -108,6 +110,8 @@ void PhysicsWorld::Add(Collider& collider) {
     body.shape = std::make_unique<btSphereShape>(0.5f);
   }
   collider.body = &body;
+  // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
+  body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
   Insert(body);
   MarkDirty(body);
@@ -459,7 +463,13 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask) {
   std::vector<Collider*> result;
-  if (!(radius >= 0.0f) || !std::isfinite(radius)) return result;
+  OverlapSphere(center, radius, layerMask, result);
+  return result;
+}
+
+void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result) {
+  result.clear();
+  if (!(radius >= 0.0f) || !std::isfinite(radius)) return;
 
   struct Candidates final : btBroadphaseAabbCallback {
     int layers = 0;
@@ -470,7 +480,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
       return true;
     }
   } candidates;
-  std::vector<PhysicsBody*> nearby;
+  std::vector<PhysicsBody*>& nearby = overlapScratch;
+  nearby.clear();
   candidates.layers = layerMask;
   candidates.out = &nearby;
   const btVector3 lo = ToBullet(center - Vector3(radius + kTouchTolerance));
@@ -495,7 +506,6 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     if (distance <= reach) result.push_back(body->collider);
   }
   std::sort(result.begin(), result.end(), [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
-  return result;
 }
 
 }  // namespace engine

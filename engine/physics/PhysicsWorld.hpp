@@ -71,6 +71,8 @@ class PhysicsWorld final : public Subsystem {
 
   bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers);
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask);
+  // The same into `result`, whose storage is reused: a warm query allocates nothing.
+  void OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result);
 
   std::size_t bodyCount() const { return bodies.size(); }
   int broadphasePairCount() { return broadphase.getOverlappingPairCache()->getNumOverlappingPairs(); }
@@ -111,6 +113,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<std::pair<PhysicsBody*, PhysicsBody*>> exits;
   std::vector<std::pair<PhysicsBody*, PhysicsBody*>> enters;
   std::vector<PhysicsBody*> found;
+  std::vector<PhysicsBody*> overlapScratch;  // OverlapSphere's candidates
   btManifoldArray manifolds;
 
   // Contact events of the pass, dispatched in order; kept as a vector so that a steady game

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <tuple>
+
+#include <glm/geometric.hpp>
 
 namespace engine {
 namespace {
@@ -24,35 +25,59 @@ float TwiceArea(const UiQuad& quad) {
 
 }  // namespace
 
-void BuildDrawBatches(std::span<const DrawItem> items, std::vector<DrawBatch>& batches,
-                      std::vector<InstanceData>& instances) {
+void BuildDrawBatches(std::span<const DrawItem> items, const glm::mat4& view, std::vector<DrawBatch>& batches,
+                      std::vector<InstanceData>& instances, DrawBatchScratch& scratch) {
   batches.clear();
   instances.clear();
-  std::vector<std::uint32_t> order;
-  order.reserve(items.size());
-  for (std::uint32_t i = 0; i < items.size(); ++i)
-    if (items[i].mesh != MeshId::None) order.push_back(i);
+  std::vector<std::uint32_t>& order = scratch.order;
+  std::vector<float>& depth = scratch.depth;
+  order.clear();
+  depth.resize(items.size());
+  // Distance in front of the camera of each item's origin: the view looks down -z.
+  const glm::vec4 forward(-view[0][2], -view[1][2], -view[2][2], -view[3][2]);
+  for (std::uint32_t i = 0; i < items.size(); ++i) {
+    if (items[i].mesh == MeshId::None) continue;
+    order.push_back(i);
+    depth[i] = glm::dot(forward, items[i].world[3]);
+  }
   auto key = [&items](std::uint32_t i) {
     const DrawItem& item = items[i];
-    return std::tuple(IsTransparent(item), item.mesh, item.texture, !item.castShadows);
+    return std::tuple(IsTransparent(item), item.background, item.mesh, item.texture, !item.castShadows);
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&key](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+  // std::sort, not stable_sort, which takes a buffer from the heap; the index breaks ties.
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const auto ka = key(a), kb = key(b);
+    if (ka != kb) return ka < kb;
+    const bool farFirst = IsTransparent(items[a]);
+    if (depth[a] != depth[b]) return farFirst ? depth[a] > depth[b] : depth[a] < depth[b];
+    return a < b;
+  });
 
   instances.reserve(order.size());
   for (std::uint32_t index : order) {
     const DrawItem& item = items[index];
     const bool transparent = IsTransparent(item);
-    if (batches.empty() || batches.back().mesh != item.mesh ||
-        batches.back().texture != item.texture || batches.back().transparent != transparent) {
-      batches.push_back({item.mesh, item.texture, transparent,
-                         static_cast<std::uint32_t>(instances.size()), 0, 0});
+    if (batches.empty() || batches.back().mesh != item.mesh || batches.back().texture != item.texture ||
+        batches.back().transparent != transparent || batches.back().background != item.background) {
+      batches.push_back({.mesh = item.mesh,
+                         .texture = item.texture,
+                         .transparent = transparent,
+                         .background = item.background,
+                         .depth = depth[index],
+                         .first = static_cast<std::uint32_t>(instances.size())});
     }
     DrawBatch& batch = batches.back();
     ++batch.count;
     if (item.castShadows) ++batch.casters;
+    batch.depth = transparent ? std::max(batch.depth, depth[index]) : std::min(batch.depth, depth[index]);
     instances.push_back({item.world, item.color.ToVector(), item.emission.ToVector()});
   }
+  std::sort(batches.begin(), batches.end(), [](const DrawBatch& a, const DrawBatch& b) {
+    if (a.transparent != b.transparent) return b.transparent;
+    if (a.background != b.background) return b.background;
+    if (a.depth != b.depth) return a.transparent ? a.depth > b.depth : a.depth < b.depth;
+    return a.first < b.first;
+  });
 }
 
 void BuildUiBatches(std::span<const UiQuad> quads, std::vector<UiBatchVertex>& vertices,

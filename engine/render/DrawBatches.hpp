@@ -29,15 +29,26 @@ struct DrawBatch {
   MeshId mesh = MeshId::None;
   TextureId texture = TextureId::None;
   bool transparent = false;
+  bool background = false;
+  float depth = 0.0f;  // view depth of its nearest instance (farthest when transparent)
   std::uint32_t first = 0;
   std::uint32_t count = 0;
   std::uint32_t casters = 0;
 };
 
+// Storage BuildDrawBatches reuses from call to call, so a warm frame does not allocate.
+struct DrawBatchScratch {
+  std::vector<std::uint32_t> order;
+  std::vector<float> depth;
+};
+
 // Items that share mesh and texture become one batch, whatever their colours. Opaque
-// batches come first, then blended ones (not depth-sorted). Items with no mesh are left out.
-void BuildDrawBatches(std::span<const DrawItem> items, std::vector<DrawBatch>& batches,
-                      std::vector<InstanceData>& instances);
+// batches come first, nearest first (by their nearest instance, seen through `view`), with
+// the background items' batches last of them; then blended batches, farthest first. Within
+// a batch the shadow casters come first, each part nearest first, so the depth test
+// rejects hidden pixels before they are shaded. Items with no mesh are left out.
+void BuildDrawBatches(std::span<const DrawItem> items, const glm::mat4& view, std::vector<DrawBatch>& batches,
+                      std::vector<InstanceData>& instances, DrawBatchScratch& scratch);
 
 // A UI vertex as the GPU reads it.
 struct UiBatchVertex {

@@ -57,6 +57,9 @@ struct DrawItem {
   Color emission = Color::Black();
   TextureId texture = TextureId::None;
   bool castShadows = true;               // off for ground planes and other receivers only
+  // Drawn after the other opaque items: a large surface most things stand on, whose hidden
+  // pixels the depth test then skips instead of shading them.
+  bool background = false;
 };
 
 struct UiVertex {
@@ -101,9 +104,9 @@ struct DrawList {
   std::vector<UiQuad> ui;  // drawn in order, over the scene
 
   void Add(MeshId mesh, const glm::mat4& world, const Material& material,
-           bool castShadows = true) {
+           bool castShadows = true, bool background = false) {
     items.push_back({mesh, world, material.color, material.emissionColor,
-                     material.mainTexture, castShadows});
+                     material.mainTexture, castShadows, background});
   }
   // Empties the item lists and keeps their storage for the next frame.
   void Clear() {

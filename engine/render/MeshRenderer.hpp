@@ -21,6 +21,9 @@ namespace engine {
 class MeshRenderer : public Component {
  public:
   bool castShadows = true;  // off for ground planes and other pure receivers
+  // Drawn after the other opaque renderers: a ground or floor most things stand on, so its
+  // pixels hidden under them are never shaded.
+  bool background = false;
 
   const std::shared_ptr<const Mesh>& mesh() const { return shape; }
   void SetMesh(std::shared_ptr<const Mesh> value);

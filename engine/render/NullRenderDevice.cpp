@@ -45,7 +45,7 @@ std::optional<glm::ivec2> NullRenderDevice::TextureSize(TextureId id) const {
 
 void NullRenderDevice::Render(const DrawList& list) {
   stats = {};
-  BuildDrawBatches(list.items, batches, instances);
+  BuildDrawBatches(list.items, list.view, batches, instances, batchScratch);
   for (const DrawBatch& batch : batches) {
     auto mesh = meshTriangles.find(static_cast<std::uint32_t>(batch.mesh));
     if (mesh == meshTriangles.end()) continue;
@@ -60,6 +60,11 @@ void NullRenderDevice::Render(const DrawList& list) {
     stats.uiQuads += static_cast<int>(batch.indexCount / 6);
   }
   ++frames;
+}
+
+void NullRenderDevice::Present() {
+  stats.presents = 1;
+  ++presented;
 }
 
 }  // namespace engine

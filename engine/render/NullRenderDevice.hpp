@@ -28,9 +28,16 @@ class NullRenderDevice final : public RenderDevice {
   glm::ivec2 OutputSize() const override { return outputSize; }
 
   void Render(const DrawList& list) override;
+  void Present() override;
   bool ReadPixels(Texture2D&) override { return false; }
   const RenderStats& Stats() const override { return stats; }
   int FramesRendered() const { return frames; }
+  int FramesPresented() const { return presented; }
+  std::string RendererName() const override { return software ? "null software rasteriser" : "null"; }
+  bool SoftwareRenderer() const override { return software; }
+
+  // Makes the device pass for a software rasteriser, as quality choices see it.
+  bool software = false;
 
  private:
   std::unordered_map<std::uint32_t, std::size_t> meshTriangles;
@@ -40,8 +47,10 @@ class NullRenderDevice final : public RenderDevice {
   glm::ivec2 outputSize{0};
   RenderStats stats;
   int frames = 0;
+  int presented = 0;
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
+  DrawBatchScratch batchScratch;
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;

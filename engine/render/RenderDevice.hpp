@@ -2,6 +2,8 @@
 // textures, drawing a frame from a DrawList, reading the frame back, and frame statistics.
 #pragma once
 
+#include <string>
+
 #include <glm/vec2.hpp>
 
 #include "engine/render/DrawList.hpp"
@@ -20,6 +22,8 @@ struct RenderStats {
   int items = 0;            // mesh instances drawn
   long long triangles = 0;  // in the main pass
   int uiQuads = 0;
+  int resolves = 0;  // multisampled frames resolved, by Present or a read-back
+  int presents = 0;  // frames shown in the window
 };
 
 class RenderDevice {
@@ -41,11 +45,21 @@ class RenderDevice {
   virtual void SetOutputSize(glm::ivec2 size) = 0;
   virtual glm::ivec2 OutputSize() const = 0;
 
-  // Draws one frame. Items and quads naming unknown resources are skipped.
+  // Draws one camera's part of the frame over what earlier calls since the last Present
+  // drew. Items and quads naming unknown resources are skipped.
   virtual void Render(const DrawList& list) = 0;
+  // Ends the frame: resolves multisampling (when on) and shows the frame in the window
+  // (when there is one), once, whatever the number of Render calls before it.
+  virtual void Present() = 0;
   // The last rendered frame, bottom-up RGBA8. False when there is none to read.
   virtual bool ReadPixels(Texture2D& out) = 0;
+  // Counts for the last Render call; Present adds its resolves and presents to them.
   virtual const RenderStats& Stats() const = 0;
+
+  // The driver's name for what draws ("llvmpipe (LLVM 15.0.6)"), empty when none.
+  virtual std::string RendererName() const { return {}; }
+  // True when the frames are rasterised by the CPU, where every shaded pixel counts.
+  virtual bool SoftwareRenderer() const { return false; }
 };
 
 }  // namespace engine

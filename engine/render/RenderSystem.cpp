@@ -44,6 +44,18 @@ void RenderSystem::SetDevice(RenderDevice* device) {
   textureRegistry.Reset(*next);
   current = next;
   appliedQuality = -1;
+  if (next->SoftwareRenderer()) {
+    // The CPU shades every pixel: the level without multisampling and shadows keeps the
+    // frame rate; a level chosen by the player still wins.
+    Log::Info("Render: {} is a software renderer; quality {} at most", next->RendererName(),
+              qualitySettings.Levels().front().name);
+    qualitySettings.SetCeiling(0, "the software renderer " + next->RendererName());
+  }
+}
+
+void RenderSystem::HoldFramesUntil(std::function<bool()> ready, int limitFrames) {
+  holdUntil = std::move(ready);
+  holdFramesLeft = limitFrames;
 }
 
 void RenderSystem::AddUiSource(UiQuadSource& source) {
@@ -139,7 +151,8 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
     const std::size_t count = std::min(parts.size(), slots.size());
     const Matrix4x4& world = renderer->transform().localToWorldMatrix();
     for (std::size_t i = 0; i < count; ++i) {
-      if (slots[i] && parts[i] != MeshId::None) list.Add(parts[i], world, *slots[i], renderer->castShadows);
+      if (slots[i] && parts[i] != MeshId::None)
+        list.Add(parts[i], world, *slots[i], renderer->castShadows, renderer->background);
     }
   }
   for (UiQuadSource* source : uiSources) source->AppendCameraQuads(camera, list.ui);
@@ -161,30 +174,47 @@ void RenderSystem::Submit(const DrawList& list) {
 void RenderSystem::Render() {
   frameStats = {};
   frameLists = 0;
+  held = false;
   if (hasNullDevice() && !drawOnNullDevice) return;
+  if (holdUntil) {
+    if (!holdUntil() && holdFramesLeft-- > 0) {
+      held = true;
+      return;
+    }
+    holdUntil = nullptr;
+  }
   ReleaseUnused();
   if (appliedQuality != qualitySettings.GetQualityLevel()) {
     current->ApplyQuality(qualitySettings.Current());
     appliedQuality = qualitySettings.GetQualityLevel();
   }
 
+  // A stable insertion sort: ties keep their enabling order, and nothing is allocated
+  // (std::stable_sort takes a buffer from the heap).
   cameraOrder = Camera::allCameras();
-  std::stable_sort(cameraOrder.begin(), cameraOrder.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  const auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+  for (auto it = cameraOrder.begin(); it != cameraOrder.end(); ++it)
+    std::rotate(std::upper_bound(cameraOrder.begin(), it, *it, byDepth), it, it + 1);
   if (cameraOrder.empty()) {
     // Nothing looks at the scene: clear the screen and draw the overlays alone.
-    scratch = DrawList{};
+    scratch.Clear();
+    scratch.view = scratch.projection = glm::mat4(1.0f);
+    scratch.viewport = {};
+    scratch.clearFlags = ClearFlags::SolidColor;
     scratch.backgroundColor = Color::Black();
     for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
     Submit(scratch);
-    return;
+  } else {
+    for (std::size_t i = 0; i < cameraOrder.size(); ++i) {
+      BuildDrawList(*cameraOrder[i], scratch);
+      if (i + 1 == cameraOrder.size())
+        for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
+      Submit(scratch);
+    }
   }
-  for (std::size_t i = 0; i < cameraOrder.size(); ++i) {
-    BuildDrawList(*cameraOrder[i], scratch);
-    if (i + 1 == cameraOrder.size())
-      for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
-    Submit(scratch);
-  }
+  current->Present();
+  frameStats.resolves += current->Stats().resolves;
+  frameStats.presents += current->Stats().presents;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // RenderSystem: draws the frame in step 10. For each enabled camera, in increasing depth,
 // it builds a DrawList from the enabled mesh renderers on layers the camera draws, the
 // first enabled light and the UI quad sources, and hands it to the current RenderDevice;
-// screen-overlay quads go over the last camera. Meshes are uploaded to the device on first
+// screen-overlay quads go over the last camera; then the device presents the frame once.
+// A software-rendering device keeps the quality to the lowest level. Meshes are uploaded to the device on first
 // use, one device mesh per sub-mesh, shared by every renderer of that mesh, and released
 // when no one holds the mesh any more. Textures drawn by id (sprites, glyph atlases) live in
 // its TextureRegistry.
@@ -10,6 +11,7 @@
 // runs cost almost nothing) unless drawOnNullDevice is set.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,13 +62,21 @@ class RenderSystem final : public Subsystem {
   // renderers it sees and the quads of the UI sources placed in front of it.
   void BuildDrawList(const Camera& camera, DrawList& list);
 
-  // Counts summed over the draw lists of the last frame, and how many there were.
+  // Counts summed over the draw lists of the last frame (with its one present), and how
+  // many lists there were.
   const RenderStats& FrameStats() const { return frameStats; }
   int FrameDrawLists() const { return frameLists; }
   // Meshes on the device; one whose last user let go is released at the next frame.
   std::size_t UploadedMeshCount() const { return uploads.size(); }
 
   void Render() override;
+
+  // Frames are not drawn (nor presented) while `ready` returns false, for at most
+  // `limitFrames` frames: the first frame a player sees is a finished one, not an empty
+  // clear. Held frames report no statistics.
+  void HoldFramesUntil(std::function<bool()> ready, int limitFrames);
+  // True while the last frame was held.
+  bool holding() const { return held; }
 
   // Registration, used by MeshRenderer and Light.
   void Add(MeshRenderer& renderer);
@@ -99,6 +109,9 @@ class RenderSystem final : public Subsystem {
 
   std::vector<Camera*> cameraOrder;
   DrawList scratch;
+  std::function<bool()> holdUntil;
+  int holdFramesLeft = 0;
+  bool held = false;
   RenderStats frameStats;
   int frameLists = 0;
 };

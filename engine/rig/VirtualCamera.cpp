@@ -29,6 +29,10 @@ void VirtualCamera::Frame(bool snap) {
   const Quaternion inverse = glm::inverse(rotation);
   const Vector3 centre = bounds.center;
   const float keep = std::clamp(1.0f - 2.0f * screenMargin, 0.05f, 1.0f);
+  // The part of the viewport below the inset, as a fraction of its height; the members are
+  // centred in it by raising the camera.
+  const float below = std::clamp(1.0f - topInset, 0.1f, 1.0f);
+  const float lift = 1.0f - below;  // view heights (half-height units) the centre moves down
 
   // Member corners in the view's axes, relative to the centre.
   Vector3 corners[8];
@@ -44,20 +48,21 @@ void VirtualCamera::Frame(bool snap) {
   if (camera->orthographic) {
     float halfHeight = 0.1f;
     for (const Vector3& q : corners) {
-      halfHeight = std::max({halfHeight, std::abs(q.y), std::abs(q.x) / camera->aspect()});
+      halfHeight = std::max({halfHeight, std::abs(q.y) / below, std::abs(q.x) / camera->aspect()});
     }
     orthoSize = halfHeight / keep;
     float back = minimumDistance;
     for (const Vector3& q : corners) back = std::max(back, camera->nearClipPlane + 0.5f - q.z);
-    position = centre - rotation * Vector3(0.0f, 0.0f, back);
+    position = centre - rotation * Vector3(0.0f, -lift * orthoSize, back);
   } else {
-    const float tanV = std::tan(glm::radians(camera->fieldOfView) * 0.5f) * keep;
-    const float tanH = tanV * camera->aspect();
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float tanV = tanHalf * keep * below;
+    const float tanH = tanHalf * keep * camera->aspect();
     float distance = minimumDistance;
     for (const Vector3& q : corners) {
       distance = std::max({distance, std::abs(q.x) / tanH - q.z, std::abs(q.y) / tanV - q.z});
     }
-    position = centre - rotation * Vector3(0.0f, 0.0f, distance);
+    position = centre - rotation * Vector3(0.0f, -lift * distance * tanHalf, distance);
   }
 
   Transform& cameraTransform = camera->transform();

@@ -20,6 +20,9 @@ class VirtualCamera : public Component {
   Ref<Camera> outputCamera;     // the camera to place; Camera::main() when unset
   Vector3 viewAngles{60.0f, 0.0f, 0.0f};  // pitch, yaw, roll of the view, degrees
   float screenMargin = 0.08f;   // fraction of the viewport kept free on every side
+  // Fraction of the viewport's height taken at the top by something drawn over the view (a
+  // heading); the members are framed in the rest.
+  float topInset = 0.0f;
   float minimumDistance = 2.0f; // world units
   float damping = 0.0f;         // seconds to close most of the gap; 0 snaps
 

@@ -1,6 +1,7 @@
 // Parses JSON text or CBOR bytes into a JSON document without trusting the input:
-// nesting is capped (the CBOR reader recurses per level), duplicate object keys and CBOR
-// byte strings are refused, and every failure comes back as a message, never a throw.
+// nesting is capped (the CBOR reader recurses per level), duplicate object keys, CBOR
+// byte strings, NUL bytes in JSON text and bytes after the document are refused, and every
+// failure comes back as a message with its byte offset, never a throw.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@ namespace engine::serial {
 struct ParsedDocument {
   std::optional<nlohmann::json> document;
   std::string error;
+  std::size_t errorOffset = 0;  // bytes read before the fault
 };
 
 // Objects and arrays deeper than maxDepth are refused.

@@ -12,10 +12,12 @@ bool BoardBusy() {
   if (auto* resolver = engine::FindObjectOfType<Input::VehicleInputResolver>()) {
     if (resolver->IsAnyVehicleMoving() || resolver->UnprocessedInputCount() > 0) return true;
   }
-  for (Vehicle::VehicleBase* vehicle : engine::FindObjectsOfType<Vehicle::VehicleBase>()) {
-    if (vehicle->isExecuting() || vehicle->JustCollidedWithObstacle) return true;
-  }
-  return false;
+  // Visited in place: the replay asks every frame, and collecting them would allocate.
+  bool busy = false;
+  engine::ForEachObjectOfType<Vehicle::VehicleBase>([&busy](Vehicle::VehicleBase& vehicle) {
+    busy = busy || vehicle.isExecuting() || vehicle.JustCollidedWithObstacle;
+  });
+  return busy;
 }
 
 }  // namespace OrvelGames::Assist

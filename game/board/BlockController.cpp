@@ -46,7 +46,10 @@ int BlockController::GetFirstActiveChildIndex() const {
 
 bool BlockController::CheckIsOccupied() const {
   const engine::Vector3 center = transform().position() + engine::Vectors::up * PROBE_HEIGHT;
-  for (const engine::Collider* collider : engine::Physics::OverlapSphere(center, PROBE_RADIUS)) {
+  // Shared by every cell's probe (main thread only), so the progress update allocates nothing.
+  static std::vector<engine::Collider*> overlaps;
+  engine::Physics::OverlapSphere(center, PROBE_RADIUS, engine::Physics::AllLayers, overlaps);
+  for (const engine::Collider* collider : overlaps) {
     if (collider->CompareTag(Constants::VEHICLE_BONE_TAG) ||
         collider->CompareTag(Constants::VEHICLE_HEAD_TAG)) {
       return true;

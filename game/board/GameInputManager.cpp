@@ -60,7 +60,8 @@ void GameInputManager::HandleFingerDown(const engine::Finger& finger) {
 Vehicle::VehicleBase* GameInputManager::GetVehicleUnderFinger(const engine::Finger& finger) const {
   const engine::Camera* camera = mainCamera.Get();
   if (camera == nullptr) return nullptr;
-  const engine::Ray ray = camera->ScreenPointToRay(finger.screenPosition());
+  // Where the finger went down: a slow frame may bring the down with its first movement.
+  const engine::Ray ray = camera->ScreenPointToRay(finger.startScreenPosition());
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray, PICK_DISTANCE, vehicleLayerMask, hit)) return nullptr;
   return hit.collider->GetComponentInParent<Vehicle::VehicleBase>();

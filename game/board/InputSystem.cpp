@@ -22,6 +22,12 @@ void InputSystem::Initialize() {
   EventManager::RegisterHandler(this, &InputSystem::OnTutorialAppearingCompleted);
 }
 
+InputSystem::~InputSystem() {
+  EventManager::UnregisterHandler(this, &InputSystem::OnLevelLoaded);
+  EventManager::UnregisterHandler(this, &InputSystem::OnLevelUnloaded);
+  EventManager::UnregisterHandler(this, &InputSystem::OnTutorialAppearingCompleted);
+}
+
 void InputSystem::DeInitialize() {
   BaseSystem<InputSystem>::DeInitialize();
   EventManager::UnregisterHandler(this, &InputSystem::OnLevelLoaded);

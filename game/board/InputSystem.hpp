@@ -78,6 +78,10 @@ class InputSystem : public BaseSystem<InputSystem> {
   // Opens the gate for a level that shows no tutorial.
   void EnableInput() { canGetInput = true; }
 
+  // Destroyed while the game shuts down, a system skips DeInitialize: its handlers must
+  // not outlive it.
+  ~InputSystem() override;
+
   void Initialize() override;
   void DeInitialize() override;
   void Start() override;

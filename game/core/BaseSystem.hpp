@@ -4,8 +4,10 @@
 //   Init (on waking, or from Orvel::GetSystem before that):
 //     register under T -> SetDefaults -> defaults into the save data (SaveDefaults)
 //     -> stored values into the fields, then PostLoad, when data exists (Load) -> Initialize
-//   destroy, only while the Orvel singleton exists and is not shutting down:
+//   destroy, only of the registered system, while the Orvel singleton exists and is not
+//   shutting down:
 //     unregister -> DeInitialize -> PreSave and the fields into the save data (Save)
+//   (a duplicate that never started touches nothing on its way out)
 //
 // Init runs its steps once per component. Priorities are the engine's execution order:
 // declare `static constexpr int ExecutionOrder = -998;` in the system class.
@@ -80,6 +82,9 @@ class BaseSystem : public engine::Component, public ISystem, public ISavable {
       return;
     }
     T* self = static_cast<T*>(this);
+    if (Orvel::FindRegisteredSystem<T>() != self) {
+      return;
+    }
     Orvel::RemoveService<T>(self);
     DeInitialize();
     // Only into a live save system: none is created while objects are being destroyed.

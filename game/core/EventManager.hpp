@@ -30,6 +30,25 @@ concept EventRecord = std::derived_from<T, CustomEvent>;
 // - an exception from a handler leaves Send; earlier-registered handlers are skipped.
 class EventManager {
 public:
+    // Appends (object, Method) to the list of its event type unless it is already there; a
+    // null object is ignored. With the method as a template argument a send calls it
+    // through a trampoline made for it: one direct call per handler.
+    template <auto Method, class Object>
+    static void RegisterHandler(Object* object) {
+        if (object != nullptr) {
+            HandlersOf<Method>().Add(CallbackFor<Method>(object));
+        }
+    }
+
+    // Removes (object, Method) from the list of its event type, if there; the same handler
+    // as one registered with the method as a run-time argument.
+    template <auto Method, class Object>
+    static void UnregisterHandler(Object* object) {
+        if (object != nullptr) {
+            HandlersOf<Method>().Remove(CallbackFor<Method>(object));
+        }
+    }
+
     // Appends (object, method) to the list of T unless it is already there. A null object
     // or method is ignored.
     template <EventRecord T, class Object, class Receiver>
@@ -72,32 +91,74 @@ private:
     }
 
     // A member function pointer's bytes, kept without its class so that callbacks of any
-    // receiver class share one list. Equal callbacks have equal receiver, invoker and bytes.
+    // receiver class share one list. A callback is identified by receiver and bytes (the
+    // event type is the list's): both ways of registering make the same handler.
     using MethodBytes = std::array<std::byte, 2 * sizeof(void*)>;
 
     template <class T>
     struct Callback {
         void* receiver;
         MethodBytes method;
-        void (*invoke)(void* receiver, MethodBytes method, const T& eventData);
+        void (*invoke)(void* receiver, const MethodBytes& method, const T& eventData);
 
-        bool operator==(const Callback&) const = default;
+        bool operator==(const Callback& other) const {
+            return receiver == other.receiver && method == other.method;
+        }
     };
 
-    // Receiver and method arrive in registers, read from the list before the call.
+    template <class Method>
+    struct MethodTraits;
+    template <class R, EventRecord T>
+    struct MethodTraits<void (R::*)(const T&)> {
+        using Receiver = R;
+        using Event = T;
+    };
+
+    // Calls the method held in the callback's bytes (registered at run time).
     template <class T, class Receiver>
-    static void Invoke(void* receiver, MethodBytes methodBytes, const T& eventData) {
+    static void Invoke(void* receiver, const MethodBytes& methodBytes, const T& eventData) {
         void (Receiver::*method)(const T&) = nullptr;
         std::memcpy(&method, methodBytes.data(), sizeof method);
         (static_cast<Receiver*>(receiver)->*method)(eventData);
     }
 
+    // Calls Method directly: made once per method, so the call needs no member pointer.
+    template <auto Method>
+    static void Trampoline(void* receiver, const MethodBytes&,
+                           const typename MethodTraits<decltype(Method)>::Event& eventData) {
+        (static_cast<typename MethodTraits<decltype(Method)>::Receiver*>(receiver)->*Method)(eventData);
+    }
+
+    // What a slot cleared during a send calls: nothing, so the send needs no test.
+    template <class T>
+    static void Skip(void*, const MethodBytes&, const T&) {}
+
+    template <class T, class Receiver>
+    static MethodBytes BytesOf(void (Receiver::*method)(const T&)) {
+        static_assert(sizeof method <= sizeof(MethodBytes));
+        MethodBytes bytes{};
+        std::memcpy(bytes.data(), &method, sizeof method);
+        return bytes;
+    }
+
     template <class T, class Receiver>
     static Callback<T> MakeCallback(Receiver* receiver, void (Receiver::*method)(const T&)) {
-        static_assert(sizeof method <= sizeof(MethodBytes));
-        Callback<T> callback{receiver, {}, &Invoke<T, Receiver>};
-        std::memcpy(callback.method.data(), &method, sizeof method);
-        return callback;
+        return {receiver, BytesOf(method), &Invoke<T, Receiver>};
+    }
+
+    template <auto Method, class Object>
+    static Callback<typename MethodTraits<decltype(Method)>::Event> CallbackFor(Object* object) {
+        using Receiver = typename MethodTraits<decltype(Method)>::Receiver;
+        static_assert(std::derived_from<Object, Receiver>);
+        return {static_cast<Receiver*>(object), BytesOf(Method), &Trampoline<Method>};
+    }
+
+    template <class EventType>
+    class EventHandlers;
+
+    template <auto Method>
+    static EventHandlers<typename MethodTraits<decltype(Method)>::Event>& HandlersOf() {
+        return EventHandlers<typename MethodTraits<decltype(Method)>::Event>::instance();
     }
 
     template <class EventType>
@@ -126,7 +187,7 @@ private:
             }
             // Positions must not move under a running send: clear the slot, so that no
             // send calls it, and drop it when the outermost send ends.
-            *found = Callback<EventType>{};
+            *found = Callback<EventType>{nullptr, {}, &Skip<EventType>};
             hasClearedSlots = true;
         }
 
@@ -146,9 +207,7 @@ private:
             for (auto i = static_cast<std::ptrdiff_t>(handlers.size()) - 1; i >= 0; --i) {
                 // Read before the call: the handler may grow the list and move its elements.
                 const Callback<EventType>& callback = handlers[static_cast<std::size_t>(i)];
-                if (callback.invoke != nullptr) {
-                    callback.invoke(callback.receiver, callback.method, eventData);
-                }
+                callback.invoke(callback.receiver, callback.method, eventData);
             }
         }
 
@@ -160,7 +219,7 @@ private:
             ~SendScope() {
                 if (--owner.sendDepth == 0 && owner.hasClearedSlots) {
                     std::erase_if(owner.handlers,
-                                  [](const Callback<EventType>& c) { return c.invoke == nullptr; });
+                                  [](const Callback<EventType>& c) { return c.receiver == nullptr; });
                     owner.hasClearedSlots = false;
                 }
             }

@@ -41,10 +41,12 @@ class Orvel : public Utilities::SingletonComponent<Orvel> {
     return FindRegisteredSystem<T>();
   }
 
-  // Removes the entry of T, whatever system it holds.
+  // Removes the entry of T when it holds `service`: no system takes away another's entry.
   template <class T>
-  static void RemoveService(T*) {
-    Unregister(typeid(T));
+  static void RemoveService(T* service) {
+    if (FindRegisteredSystem<T>() == service) {
+      Unregister(typeid(T));
+    }
   }
 
   // The live system registered under T, or null. Creates nothing.

@@ -1,10 +1,14 @@
 // SingletonComponent<T>: a component of which one instance exists. The first to wake is the
 // instance; a later one reports itself and destroys itself. Instance() finds or creates it.
+// Once the instance's shut-down has begun it stays begun for the rest of the run (the
+// engine's life): a new instance does not end it.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
@@ -19,12 +23,12 @@ class SingletonComponent : public engine::Component {
  public:
   static bool IsInitialized() { return isInitialized; }
   // A destroyed instance counts as none; so does one whose shut-down has begun.
-  static bool HasInstance() { return instance && !isShuttingDown; }
+  static bool HasInstance() { return instance && !ShuttingDown(); }
 
   // The instance, found in the loaded scenes or created on an object that survives scene
   // changes. Null, with a warning, once shut-down has begun.
   static T* Instance() {
-    if (isShuttingDown) {
+    if (ShuttingDown()) {
       engine::Log::Warning("Singleton Instance '{}' already destroyed. Returning null.",
                            FullTypeName<T>());
       return nullptr;
@@ -46,24 +50,17 @@ class SingletonComponent : public engine::Component {
     if (instance.Get() != this) {
       return;
     }
-    isShuttingDown = true;
-    isInitialized = false;
+    BeginShutDown();
     DeInitialize();
   }
-  void OnApplicationQuit() override {
-    isShuttingDown = true;
-    isInitialized = false;
-  }
+  void OnApplicationQuit() override { BeginShutDown(); }
   virtual void Initialize() {}
   virtual void DeInitialize() {}
 
  private:
   void Awake() final {
     if (!instance) {
-      // The previous instance, if any, is gone: this one starts a fresh life (a new run of
-      // the game in the same process).
       instance = static_cast<T*>(this);
-      isShuttingDown = false;
     } else if (instance.Get() != this) {
       engine::Log::Error("Another instance of '{}' already exists! Destroying self...",
                          FullTypeName<T>());
@@ -91,11 +88,20 @@ class SingletonComponent : public engine::Component {
     }
   }
 
+  static void BeginShutDown() {
+    isShuttingDown = true;
+    shutDownRun = engine::Engine::RunNumber();
+    isInitialized = false;
+  }
+  // A shut-down begun in an earlier run (a previous engine in the same process) is over.
+  static bool ShuttingDown() { return isShuttingDown && shutDownRun == engine::Engine::RunNumber(); }
+
   // The hooks are called through the base, whatever access T gives its overrides.
   static SingletonComponent* Base(T* component) { return component; }
 
   static inline bool isInitialized = false;
   static inline bool isShuttingDown = false;
+  static inline std::uint64_t shutDownRun = 0;  // the engine run in which it began
   static inline std::recursive_mutex lockObject;
   static inline engine::Ref<T> instance;
 };

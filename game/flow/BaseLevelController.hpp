@@ -30,8 +30,15 @@ class BaseLevelController : public engine::Component,
 
   const Scenes::SceneReference& SceneReference() const { return sceneReference(); }
 
-  // `level` must be a T; another class is reported and loads nothing.
+  // `level` must be a T; another class is reported and loads nothing. A request made while
+  // this controller is still loading (a restart key and a button in the same moment) is
+  // dropped: two loads at once would build two game scenes and lose track of the content.
   void LoadLevel(ILevel* level, ILevelController* previousLevelController) final {
+    if (isLoading) {
+      engine::Log::Info("A level is loading already; the request to load {} is dropped",
+                        level == nullptr ? std::string() : level->ID());
+      return;
+    }
     T* typed = dynamic_cast<T*>(level);
     if (typed == nullptr) {
       engine::Log::Error("{} cannot load a level that is not a {}", Utilities::FullTypeName<BaseLevelController>(),
@@ -39,6 +46,7 @@ class BaseLevelController : public engine::Component,
       return;
     }
     currentLevel = typed;
+    isLoading = true;
     const bool firstOpen = USE_FIRSTOPEN && SessionFirstOpen();
     openedIn = Orvel::Instance();
     StartRoutine(LoadLevelCoroutine(firstOpen ? Windows::Loading::LoadingType::None
@@ -100,6 +108,7 @@ class BaseLevelController : public engine::Component,
 
   engine::Routine OnSceneLoadedCoroutine() {
     co_await StartRoutine(LoadLevelAssetsAndConfiguration());
+    isLoading = false;
     levelSystem()->LevelLoaded(currentLevel, nullptr);
     StartRoutine(DisappearLoadingWindow(
         Orvel::GetSystem<Windows::WindowSystem>()->template ForceGet<Windows::Loading::LoadingWindow>(),
@@ -107,6 +116,7 @@ class BaseLevelController : public engine::Component,
   }
 
   static inline engine::Ref<Orvel> openedIn;
+  bool isLoading = false;
   Scenes::ISceneSystem* _sceneSystem = nullptr;
   ILevelSystem* _levelSystem = nullptr;
 };

@@ -96,6 +96,8 @@ void GameStateSystem::MoveToStateInstantly(std::type_index nextState, bool force
   target->StartState();
 }
 
+GameStateSystem::~GameStateSystem() { UnregisterFromEvents(); }
+
 void GameStateSystem::Initialize() {
   BaseSystem<GameStateSystem>::Initialize();
   InitializeState();

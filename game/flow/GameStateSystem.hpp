@@ -62,6 +62,10 @@ class GameStateSystem : public BaseSystem<GameStateSystem> {
     MoveToState(typeid(State), force);
   }
 
+  // Destroyed while the game shuts down, a system skips DeInitialize: its handlers must
+  // not outlive it.
+  ~GameStateSystem() override;
+
   void Initialize() override;
   void DeInitialize() override;
   void PreSave() override;

@@ -16,6 +16,8 @@ std::int32_t LevelSystem::LevelCount() const {
   return allLeves == nullptr ? 0 : static_cast<std::int32_t>(allLeves->Levels.size());
 }
 
+LevelSystem::~LevelSystem() { EventManager::UnregisterHandler(this, &LevelSystem::OnGameWon); }
+
 void LevelSystem::SetDefaults() {
   BaseSystem<LevelSystem>::SetDefaults();
   currentLevelNumber = 1;

@@ -46,6 +46,10 @@ class LevelSystem : public BaseSystem<LevelSystem>, public ILevelSystem {
   void SetLevelContoller();
   void LoadLevel();
 
+  // Destroyed while the game shuts down, a system skips DeInitialize: its handlers must
+  // not outlive it.
+  ~LevelSystem() override;
+
   void SetDefaults() override;
   void Initialize() override;
   void DeInitialize() override;

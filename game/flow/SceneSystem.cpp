@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/Orvel.hpp"
@@ -15,6 +16,12 @@ namespace OrvelGames::Systems::Scenes {
 
 using Windows::Loading::LoadingType;
 using Windows::Loading::LoadingWindow;
+
+SceneSystem::~SceneSystem() {
+  if (!engine::Engine::Exists()) return;
+  engine::SceneManager::RemoveListener(loadedListener);
+  engine::SceneManager::RemoveListener(unloadedListener);
+}
 
 void SceneSystem::Initialize() {
   BaseSystem<SceneSystem>::Initialize();

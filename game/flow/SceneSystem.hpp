@@ -41,6 +41,10 @@ class SceneSystem : public BaseSystem<SceneSystem>,
   // Paths of the scenes loaded in the background and not unloaded since, in load order.
   const std::vector<std::string>& ActiveScenes() const { return activeScenes; }
 
+  // Destroyed while the game shuts down, a system skips DeInitialize: its scene listeners must
+  // not outlive it.
+  ~SceneSystem() override;
+
   void Initialize() override;
   void DeInitialize() override;
   void Start() override;

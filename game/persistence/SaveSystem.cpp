@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/AtomicFile.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/Prefs.hpp"
 #include "engine/serial/Base64.hpp"
 #include "engine/serial/Encoding.hpp"
@@ -27,9 +29,17 @@ std::string_view Text(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// Where an unreadable save file or backup text is kept, so that nothing is lost for good.
+// Where an unreadable save file or backup text is kept, so that nothing is lost for good;
+// a later one never replaces an earlier one.
 std::filesystem::path AsidePath(const char* suffix) {
-  return SaveSystem::SaveFullPath().string() + suffix;
+  return engine::AtomicFile::FreeAsidePath(SaveSystem::SaveFullPath().string() + suffix);
+}
+
+// Whether a path exists as a symbolic link, which the save system never reads or writes
+// through.
+bool IsSymbolicLink(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::symlink;
 }
 
 }  // namespace
@@ -58,7 +68,15 @@ bool SaveSystem::HasBackup() { return engine::Prefs::HasKey(SavePrefsBackupKey()
 
 bool SaveSystem::IsDirectWritableKey(std::string_view key) {
   return !key.empty() && key != "." && key != ".." &&
+         key.size() + std::string_view(".dat").size() <= MAX_FILE_NAME_LENGTH &&
          key.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool SaveSystem::IsStoredDirectWritableFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(GetDirectWriteablePath({}), error).type() ==
+             std::filesystem::file_type::directory &&
+         std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::regular;
 }
 
 SaveFormat SaveSystem::DataFormat() const {
@@ -96,6 +114,7 @@ void SaveSystem::Read() {
   const SaveFormat format = DataFormat();
   const std::filesystem::path path = SaveFullPath();
   saveData = SaveData{};
+  unreadableFields.clear();
   if (HasSave()) {
     try {
       const auto text = engine::AtomicFile::Read(path);
@@ -105,12 +124,11 @@ void SaveSystem::Read() {
       engine::serial::DecodeResult decoded =
           engine::serial::Decode(Bytes(*text), EncodingOf(format));
       if (!decoded) {
+        const std::filesystem::path aside = AsidePath(".unreadable");
         std::error_code renameError;
-        std::filesystem::rename(path, AsidePath(".unreadable"), renameError);
+        std::filesystem::rename(path, aside, renameError);
         throw std::runtime_error(path.string() + ": " + decoded.error +
-                                 (renameError ? ""
-                                              : "; the file is kept as " +
-                                                    AsidePath(".unreadable").filename().string()));
+                                 (renameError ? "" : "; the file is kept as " + aside.filename().string()));
       }
       saveData = std::move(*decoded.dictionary);
       engine::Log::Info("Loading from local...");
@@ -152,21 +170,49 @@ void SaveSystem::Read() {
 void SaveSystem::Write() {
   const std::vector<std::uint8_t> bytes =
       engine::serial::Encode(saveData, EncodingOf(DataFormat()));
-  try {
-    std::string error;
-    if (!engine::AtomicFile::Write(SaveFullPath(), Text(bytes), &error)) {
-      throw std::runtime_error(error);
+  bool written = true;
+  const auto fail = [&](const std::string& error) {
+    engine::Log::Warning("Writing error: {}", error);
+    written = false;
+  };
+  std::vector<engine::FileWrite> writes;
+  const auto add = [&](const std::filesystem::path& path, const auto& makeBytes) {
+    try {
+      writes.push_back({.path = path, .bytes = std::string(Text(makeBytes())),
+                        .failureLevel = engine::LogLevel::Warning, .failurePrefix = "Writing error: "});
+    } catch (const std::exception& error) {
+      fail(path.string() + ": " + error.what());
     }
-    std::filesystem::create_directories(GetDirectWriteablePath({}));
+  };
+  add(SaveFullPath(), [&]() -> const std::vector<std::uint8_t>& { return bytes; });
+  const std::filesystem::path directory = GetDirectWriteablePath({});
+  std::error_code directoryError;
+  if (IsSymbolicLink(directory)) {
+    fail(directory.string() + " is a symbolic link; the direct-writable files are not written");
+  } else if (std::filesystem::create_directories(directory, directoryError); directoryError) {
+    fail("cannot create " + directory.string() + ": " + directoryError.message());
+  } else {
     for (const auto& [key, value] : directWritableSaveData) {
-      const std::vector<std::uint8_t> data = value->GetByteArray();
-      if (!engine::AtomicFile::Write(GetDirectWriteablePath(key), Text(data), &error)) {
-        throw std::runtime_error(error);
+      add(GetDirectWriteablePath(key), [&] { return value->GetByteArray(); });
+    }
+  }
+  // The files are replaced in this order on the writer's worker when the engine runs one (it
+  // logs failures with the same text, and the saved line once all of them succeeded), else at
+  // once. One write failing (or throwing) stops none of the others.
+  constexpr const char* SAVED = "Saving data to local...";
+  if (engine::FileWriter* writer = engine::FileWriter::Current()) {
+    if (written && !writes.empty()) writes.back().doneMessage = SAVED;
+    for (engine::FileWrite& write : writes) writer->Write(std::move(write));
+  } else {
+    for (const engine::FileWrite& write : writes) {
+      try {
+        std::string error;
+        if (!engine::AtomicFile::Write(write.path, write.bytes, &error)) fail(error);
+      } catch (const std::exception& error) {
+        fail(write.path.string() + ": " + error.what());
       }
     }
-    engine::Log::Info("Saving data to local...");
-  } catch (const std::exception& error) {
-    engine::Log::Warning("Writing error: {}", error.what());
+    if (written) engine::Log::Info("{}", SAVED);
   }
   engine::Prefs::SetString(SavePrefsBackupKey(), engine::serial::EncodeBase64(bytes));
 }
@@ -191,6 +237,12 @@ void SaveSystem::LoadAll() {
 
 void SaveSystem::Initialize() {
   BaseSystem<SaveSystem>::Initialize();
+  // Temporaries of writes a crash or a kill interrupted; the files they were to replace
+  // are whole.
+  engine::AtomicFile::RemoveStaleTemporaries(SavePath());
+  if (!IsSymbolicLink(GetDirectWriteablePath({}))) {
+    engine::AtomicFile::RemoveStaleTemporaries(GetDirectWriteablePath({}));
+  }
   StartHibritSaveCoroutine();
 }
 
@@ -207,9 +259,10 @@ void SaveSystem::StartHibritSaveCoroutine() {
 engine::Routine SaveSystem::HibritSaveCoroutine() {
   for (;;) {
     co_await engine::WaitForSeconds{static_cast<float>(HIBRIT_SAVE_DURATION)};
+    // Only the encoding happens here; the files are written by the writer's worker.
     SaveAll();
     Write();
-    engine::Prefs::Save();
+    engine::Prefs::SaveInBackground();
   }
 }
 

@@ -48,8 +48,9 @@ class SaveSystem : public BaseSystem<SaveSystem> {
   static bool HasSave();
   static bool HasBackup();
   // Whether a direct-writable key names a file inside "DirectPath": no path separator, no
-  // NUL, not "." or "..".
+  // NUL, not "." or "..", and short enough for a file name with its extension.
   static bool IsDirectWritableKey(std::string_view key);
+  static constexpr std::size_t MAX_FILE_NAME_LENGTH = 255;  // bytes, the usual file system limit
 
   SaveFormat DataFormat() const;
   bool IsFirstRun() const { return isFirstRun; }
@@ -57,8 +58,9 @@ class SaveSystem : public BaseSystem<SaveSystem> {
   // Replaces the data with the file's, else the backup's; with neither it is a first run.
   void Read();
   // Encodes the data (an encoding failure throws and leaves the file and the backup as
-  // they were), writes the file and the direct-writable files, then stores the backup
-  // text. Writing errors are logged; the stored preferences are not flushed.
+  // they were), writes the file and each direct-writable file, then stores the backup
+  // text. Each writing error is logged and stops no other write; the stored preferences
+  // are not flushed.
   void Write();
   void LoadAll();
   void SaveAll();
@@ -106,6 +108,9 @@ class SaveSystem : public BaseSystem<SaveSystem> {
     bool IsAlive() const { return !isObject || object; }
   };
   static std::vector<Savable>& savables();
+  // Whether the file is a regular one in a real "DirectPath" directory, neither of them a
+  // symbolic link.
+  static bool IsStoredDirectWritableFile(const std::filesystem::path& path);
   static void AddSavable(ISavable* savable);
 
   engine::Routine HibritSaveCoroutine();
@@ -120,6 +125,9 @@ class SaveSystem : public BaseSystem<SaveSystem> {
   }
 
   SaveData saveData;
+  // Stored values a field could not read, by key, with the value the field kept instead:
+  // while the field still holds that value, saving keeps the stored one as it was.
+  std::map<std::string, engine::serial::Value, std::less<>> unreadableFields;
   std::map<std::string, std::shared_ptr<IDirectWritable>, std::less<>> directWritableSaveData;
   bool isFirstRun = false;
   bool isSessionFirstRead = true;
@@ -193,9 +201,7 @@ bool SaveSystem::TryGetDirectWritable(std::string_view key, std::shared_ptr<V>& 
     return false;
   }
   const std::filesystem::path path = GetDirectWriteablePath(key);
-  std::error_code error;
-  if (!std::filesystem::is_directory(GetDirectWriteablePath({}), error) ||
-      !std::filesystem::is_regular_file(path, error)) {
+  if (!IsStoredDirectWritableFile(path)) {
     return false;
   }
   const auto bytes = engine::AtomicFile::Read(path);
@@ -233,8 +239,13 @@ void SaveSystem::Load(T* target) {
       if (const engine::serial::Value* stored = saveData.Find(field.Key)) {
         try {
           target->*field.member = stored->Get<Field>();
+          if (const auto kept = unreadableFields.find(field.Key); kept != unreadableFields.end()) {
+            unreadableFields.erase(kept);
+          }
         } catch (const engine::serial::InvalidCast& error) {
           WarnUnreadableValue(field.Key, error);
+          unreadableFields.insert_or_assign(std::string(field.Key),
+                                            engine::serial::Value::From(target->*field.member));
         }
       }
     }
@@ -250,7 +261,15 @@ void SaveSystem::Save(T* source) {
   }
   AddSavable(source);
   source->PreSave();
-  ForEachSavedField<T>([&](const auto& field) { Set(field.Key, source->*field.member); });
+  ForEachSavedField<T>([&](const auto& field) {
+    if (const auto kept = unreadableFields.find(field.Key); kept != unreadableFields.end()) {
+      if (engine::serial::Value::From(source->*field.member) == kept->second) {
+        return;
+      }
+      unreadableFields.erase(kept);
+    }
+    Set(field.Key, source->*field.member);
+  });
 }
 
 template <class T>

@@ -16,9 +16,9 @@ void ScoreSystem::Add(std::int32_t amount) {
   const bool isNewBest = currentScore > savedScores.BestScore;
   savedScores.Add(currentScore);
   const Scores scores(currentScore, previousScore, savedScores.FinalScore, savedScores.BestScore);
-  EventExtensions::Send(Events::ScoreAddedEvent::Create(&scores));
+  EventExtensions::Send(Events::ScoreAddedEvent::Create(scores));
   if (isNewBest) {
-    EventExtensions::Send(Events::ScoreNewBestEvent::Create(&scores));
+    EventExtensions::Send(Events::ScoreNewBestEvent::Create(scores));
   }
 }
 

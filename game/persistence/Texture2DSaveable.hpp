@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/Texture2D.hpp"
+#include "engine/ui/UiSprite.hpp"
 #include "game/persistence/IDirectWritable.hpp"
 
 namespace OrvelGames::Systems {
@@ -15,6 +16,9 @@ class Texture2DSaveable : public IDirectWritable {
       : texture(std::move(texture)) {}
 
   const std::shared_ptr<engine::Texture2D>& GetTexture2D() const { return texture; }
+  // A sprite over the whole texture, its size the texture's (an Image centres it); an empty
+  // sprite without a texture.
+  engine::UiSprite GetSprite() const { return engine::UiSprite::FromTexture(texture); }
 
   // JPEG at the encoder's default quality; no bytes without a texture.
   std::vector<std::uint8_t> GetByteArray() const override;

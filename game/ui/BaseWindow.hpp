@@ -42,6 +42,7 @@ class BaseWindow : public engine::Component, public IWindow {
   void Disappear(std::optional<float> delay = std::nullopt, std::optional<float> duration = std::nullopt,
                  bool disactivate = false) override;
 
+  // Windows that override these call them.
   void Awake() override;
   void Start() override;
   void OnDisable() override;

@@ -6,8 +6,15 @@
 
 namespace OrvelGames::UI {
 
+void GameWonWindow::OnPreAppear() {
+  BaseWindow::OnPreAppear();
+  nextPressed = false;
+}
+
 void GameWonWindow::_NextButton() {
   SetBlocksRaycasts(true);
+  if (nextPressed) return;
+  nextPressed = true;
   Systems::Orvel::GetSystem<Systems::Levels::LevelSystem>()->ConfigureAndLoadLevel();
 }
 

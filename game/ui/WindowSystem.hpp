@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/core/Prefab.hpp"
 #include "game/core/BaseSystem.hpp"
 #include "game/ui/BaseWindow.hpp"
@@ -67,6 +68,7 @@ class WindowSystem : public BaseSystem<WindowSystem> {
     T* window = object->GetComponent<T>();
     if (window == nullptr) {
       engine::Log::Error("Window template '{}' has no {}", prefab->name, Utilities::FullTypeName<T>());
+      engine::Destroy(object);
       return nullptr;
     }
     Place(*window);

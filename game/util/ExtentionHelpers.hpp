@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.hpp"
 #include "engine/math/Bounds.hpp"
+#include "engine/pool/ObjectPool.hpp"
 #include "game/util/TransformData.hpp"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -127,6 +129,20 @@ class ExtentionHelpers {
       copy.push_back(item.Clone());
     }
     return copy;
+  }
+
+  // Returns every element (a pooled object, or a component on one) to the object pool, in
+  // order, then empties the list.
+  template <class List>
+  static void DespawnCachedList(List& list) {
+    for (const auto& item : list) {
+      if constexpr (std::is_convertible_v<decltype(item), const engine::GameObject*>) {
+        engine::ObjectPool::Instance().Despawn(item);
+      } else {
+        engine::ObjectPool::Instance().Despawn(item == nullptr ? nullptr : &item->gameObject());
+      }
+    }
+    list.clear();
   }
 
   // The generator the GetRandom overloads use unless given one; seed it for repeatable

@@ -26,16 +26,17 @@ class TransformData {
 class TransformDataWithDirection {
  public:
   TransformDataWithDirection() = default;
+  // Every ray is kept with its direction normalised.
   TransformDataWithDirection(const HelperClasses::TransformData& transformData,
                              const engine::Ray& ray)
-      : transformData(transformData), ray(ray) {}
+      : transformData(transformData), ray(MakeRay(ray.origin, ray.direction)) {}
   // The ray starts at the pose's position and points along forwardVector (normalised).
   TransformDataWithDirection(const HelperClasses::TransformData& transformData,
                              engine::Vector3 forwardVector)
       : transformData(transformData), ray(MakeRay(transformData.Position(), forwardVector)) {}
   TransformDataWithDirection(engine::Vector3 position, engine::Quaternion rotation,
                              engine::Vector3 localScale, const engine::Ray& ray)
-      : transformData(position, rotation, localScale), ray(ray) {}
+      : transformData(position, rotation, localScale), ray(MakeRay(ray.origin, ray.direction)) {}
   TransformDataWithDirection(engine::Vector3 position, engine::Quaternion rotation,
                              engine::Vector3 localScale, engine::Vector3 forwardVector)
       : transformData(position, rotation, localScale), ray(MakeRay(position, forwardVector)) {}

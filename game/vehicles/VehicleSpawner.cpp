@@ -6,6 +6,7 @@
 #include "game/util/ExtentionHelpers.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -30,9 +31,12 @@ int BlockCount(const VehicleBase& vehicle) {
 
 }  // namespace
 
+// The queue is built on waking, not at the start a frame later: the frame in which the level
+// appears already shows its vehicles.
+void VehicleSpawner::Awake() { BuildQueue(); }
+
 void VehicleSpawner::Start() {
   lastSpawnedIndex = -1;
-  BuildQueue();
   barrier = GetComponentInChildren<EntranceBarrier>();
 }
 
@@ -60,17 +64,24 @@ void VehicleSpawner::BuildQueue() {
 
   int offset = 0;
   for (const engine::Prefab* prefab : spawnData->vehiclePrefabs) {
-    engine::GameObject* object = engine::Instantiate(*prefab, &parent->transform(), false);
-    auto* vehicle = object->GetComponent<VehicleBase>();
-    if (vehicle == nullptr) continue;
-    vehicle->HeadCoordinates = std::make_shared<Grid::Coordinates>(Column, -1);
-    vehicle->HeadDirection = Input::Direction::Up;
-    // Neighbours in a queue, and the fronts of neighbouring queues, never share a colour.
+    VehicleBase* vehicle = nullptr;
+    {
+      // The vehicle wakes, and its colliders enter the physics, once it stands at its place
+      // in the line: built at the queue's front, every vehicle would overlap all the others.
+      engine::Engine::BuildScope placed;
+      engine::GameObject* object = engine::Instantiate(*prefab, &parent->transform(), false);
+      vehicle = object->GetComponent<VehicleBase>();
+      if (vehicle == nullptr) continue;
+      vehicle->HeadCoordinates = std::make_shared<Grid::Coordinates>(Column, -1);
+      vehicle->HeadDirection = Input::Direction::Up;
+      object->transform().SetLocalPosition({0.0f, 0.0f, -static_cast<float>(offset)});
+      object->transform().SetLocalRotation(engine::kIdentityRotation);
+    }
+    // Neighbours in a queue, and the fronts of neighbouring queues, never share a colour; set
+    // once the vehicle has woken and picked a colour of its own.
     if (auto* block = dynamic_cast<BlockVehicle*>(vehicle)) {
       block->SetBodyColor(static_cast<std::size_t>(3 * Column + 5 * static_cast<int>(spawnedVehicles.size())));
     }
-    object->transform().SetLocalPosition({0.0f, 0.0f, -static_cast<float>(offset)});
-    object->transform().SetLocalRotation(engine::kIdentityRotation);
     spawnedVehicles.emplace_back(vehicle);
     offset += BlockCount(*vehicle);
   }

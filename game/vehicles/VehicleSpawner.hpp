@@ -29,6 +29,7 @@ class VehicleSpawner : public engine::Component {
   engine::Ref<VehicleBase> LastSpawnedVehicle;
   std::int32_t Column = 0;
 
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -21,7 +21,7 @@ GlFrameTargets::~GlFrameTargets() {
 }
 
 void GlFrameTargets::ReleaseScene() {
-  if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+  if (sceneFbo && sceneFbo != outputFbo) glDeleteFramebuffers(1, &sceneFbo);
   if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
   GLuint buffers[] = {sceneColor, sceneDepth};
   glDeleteRenderbuffers(2, buffers);
@@ -45,27 +45,6 @@ bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, std::string& e
   if (wanted == size && wantedSamples == samples && sceneFbo) return true;
   ReleaseScene();
 
-  glGenRenderbuffers(1, &sceneColor);
-  glGenRenderbuffers(1, &sceneDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
-  if (wantedSamples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_RGBA8, wanted.x, wanted.y);
-  else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, wanted.x, wanted.y);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-  if (wantedSamples > 1)
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
-  else
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
-  glGenFramebuffers(1, &sceneFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-  if (!Complete("scene", error)) {
-    ReleaseScene();
-    return false;
-  }
-
   glGenTextures(1, &outputTexture);
   glBindTexture(GL_TEXTURE_2D, outputTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, wanted.x, wanted.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -76,7 +55,28 @@ bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, std::string& e
   glGenFramebuffers(1, &outputFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outputTexture, 0);
-  if (!Complete("output", error)) {
+
+  const bool multisampled = wantedSamples > 1;
+  glGenRenderbuffers(1, &sceneDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  if (multisampled) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+    glGenRenderbuffers(1, &sceneColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, wantedSamples, GL_RGBA8, wanted.x, wanted.y);
+    if (!Complete("output", error)) {
+      ReleaseScene();
+      return false;
+    }
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  } else {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+    sceneFbo = outputFbo;
+  }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (!Complete("scene", error)) {
     ReleaseScene();
     return false;
   }

@@ -1,6 +1,8 @@
-// GlFrameTargets: the off-screen framebuffers a frame is drawn through — a multisampled
-// scene target, the single-sampled output it resolves into (read back and shown), and
-// the directional light's shadow map. Rebuilt only when size or sample count change.
+// GlFrameTargets: the off-screen framebuffers a frame is drawn through — the scene target,
+// the single-sampled output (read back and shown) and the directional light's shadow map.
+// With one sample the scene is drawn straight into the output, so there is nothing to
+// resolve; with more, a multisampled scene target resolves into it. Rebuilt only when size
+// or sample count change.
 #pragma once
 
 #include <string>
@@ -23,6 +25,8 @@ class GlFrameTargets {
   bool EnsureShadowMap(int size, std::string& error);
 
   GLuint SceneFramebuffer() const { return sceneFbo; }
+  // False when the scene target is the output itself.
+  bool NeedsResolve() const { return sceneFbo != outputFbo; }
   GLuint OutputFramebuffer() const { return outputFbo; }
   GLuint OutputTexture() const { return outputTexture; }
   GLuint ShadowFramebuffer() const { return shadowFbo; }
@@ -37,7 +41,7 @@ class GlFrameTargets {
 
   glm::ivec2 size{0};
   int samples = 0;
-  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // sceneFbo may be outputFbo
   GLuint outputFbo = 0, outputTexture = 0;
   int shadowSize = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;

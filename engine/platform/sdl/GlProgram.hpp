@@ -20,6 +20,7 @@ class GlProgram {
   // Compiles and links; on failure returns false and puts the driver's log in `error`.
   bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
              std::string& error);
+  bool Built() const { return program != 0; }
   void Use() const { glUseProgram(program); }
   // -1 for a name the program does not use, which GL then ignores.
   GLint Uniform(const char* uniformName);

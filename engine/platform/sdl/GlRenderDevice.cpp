@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -78,12 +79,15 @@ struct GlRenderDevice::State {
   std::string lastError;
   bool hasFrame = false;
 
-  GlProgram lit, shadow, ui, present;
+  GlProgram lit, shadow, ui;
   GlFrameTargets targets;
   GLuint instanceBuffer = 0;
+  GLsizeiptr instanceCapacity = 0;  // bytes; the buffers grow, they are never reallocated per frame
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-  GLuint emptyVao = 0;
+  GLsizeiptr uiVertexCapacity = 0, uiIndexCapacity = 0;
   GLuint whiteTexture = 0;
+  bool software = false;
+  bool resolved = true;  // the output holds the last frame drawn
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -91,6 +95,7 @@ struct GlRenderDevice::State {
 
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
+  DrawBatchScratch batchScratch;
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
@@ -106,7 +111,6 @@ struct GlRenderDevice::State {
     glDeleteVertexArrays(1, &uiVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
-    glDeleteVertexArrays(1, &emptyVao);
     glDeleteTextures(1, &whiteTexture);
   }
 
@@ -128,16 +132,43 @@ struct GlRenderDevice::State {
                           Offset(base + offsetof(InstanceData, emission)));
   }
 
-  bool EnsureTargets() {
-    if (targets.Ensure(def.outputSize, quality.msaaSamples, lastError)) return true;
-    return targets.Ensure(def.outputSize, 1, lastError);
+  // The size the frame is drawn at: the output scaled by the quality's render scale.
+  glm::ivec2 TargetSize() const {
+    const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+    return glm::max(glm::ivec2(glm::round(glm::vec2(def.outputSize) * scale)), glm::ivec2(1));
   }
+
+  bool EnsureTargets() {
+    if (targets.Ensure(TargetSize(), quality.msaaSamples, lastError)) return true;
+    return targets.Ensure(TargetSize(), 1, lastError);
+  }
+
+  void Resolve();
 
   glm::mat4 ShadowPass(const DrawList& list, bool& active, float& normalOffset);
   void ScenePass(const DrawList& list, const glm::mat4& lightViewProjection, bool shadows, float normalOffset);
   void UiPass(const DrawList& list);
-  void PresentPass();
 };
+
+namespace {
+
+// Copies `bytes` into `buffer`, growing its storage (doubling) only when it is too small,
+// so a steady frame reuses the driver's memory instead of freeing and allocating it.
+void Stream(GLenum target, GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(target, 0, bytes, data);
+}
+
+bool IsSoftwareRenderer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
 
 std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& def, std::string* error) {
   auto fail = [error](const std::string& why) -> std::unique_ptr<GlRenderDevice> {
@@ -153,14 +184,14 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   auto state = std::make_unique<State>();
   state->def = def;
   std::string why;
+  // The shadow program waits for the first frame with shadows: a level without them (Low,
+  // a software renderer's) never compiles it, and start-up does not wait for it.
   if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why) ||
-      !state->shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, why) ||
-      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why) ||
-      !state->present.Build("present", glsl::kPresentVertex, glsl::kPresentFragment, why))
+      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why))
     return fail(why);
+  state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
   glGenBuffers(1, &state->instanceBuffer);
-  glGenVertexArrays(1, &state->emptyVao);
 
   glGenVertexArrays(1, &state->uiVao);
   glGenBuffers(1, &state->uiVbo);
@@ -269,37 +300,64 @@ int GlRenderDevice::MsaaSamples() const { return s->targets.Samples(); }
 const std::string& GlRenderDevice::LastError() const { return s->lastError; }
 
 std::string GlRenderDevice::DriverName() const {
-  return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
-         reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " + RendererName();
 }
+
+std::string GlRenderDevice::RendererName() const {
+  return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+}
+
+bool GlRenderDevice::SoftwareRenderer() const { return s->software; }
 
 void GlRenderDevice::Render(const DrawList& list) {
   s->stats = {};
   if (s->def.outputSize.x <= 0 || s->def.outputSize.y <= 0 || !s->EnsureTargets()) return;
 
-  BuildDrawBatches(list.items, s->batches, s->instances);
+  BuildDrawBatches(list.items, list.view, s->batches, s->instances, s->batchScratch);
   std::erase_if(s->batches, [this](const DrawBatch& b) {
     return s->meshes.find(static_cast<std::uint32_t>(b.mesh)) == s->meshes.end();
   });
   glBindBuffer(GL_ARRAY_BUFFER, s->instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s->instances.size() * sizeof(InstanceData)),
-               s->instances.data(), GL_STREAM_DRAW);
+  Stream(GL_ARRAY_BUFFER, s->instanceCapacity, s->instances.data(),
+         static_cast<GLsizeiptr>(s->instances.size() * sizeof(InstanceData)));
 
   bool shadows = false;
   float normalOffset = 0.0f;
   const glm::mat4 lightViewProjection = s->ShadowPass(list, shadows, normalOffset);
   s->ScenePass(list, lightViewProjection, shadows, normalOffset);
   s->UiPass(list);
-
-  const glm::ivec2 size = s->targets.Size();
-  glDisable(GL_SCISSOR_TEST);  // the scissor would crop the resolve too
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.SceneFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s->targets.OutputFramebuffer());
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  if (s->def.presentToWindow) s->PresentPass();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s->hasFrame = true;
+  s->resolved = !s->targets.NeedsResolve();
+}
+
+void GlRenderDevice::State::Resolve() {
+  if (resolved) return;
+  const glm::ivec2 size = targets.Size();
+  glDisable(GL_SCISSOR_TEST);  // the scissor would crop the resolve too
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.OutputFramebuffer());
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  resolved = true;
+  ++stats.resolves;
+}
+
+void GlRenderDevice::Present() {
+  if (!s->hasFrame) return;
+  s->Resolve();
+  if (!s->def.presentToWindow) return;
+  // One copy to the window, scaled up when the frame was drawn at a lower resolution.
+  const glm::ivec2 from = s->targets.Size();
+  const glm::ivec2 to = s->def.outputSize;
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.OutputFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT,
+                    from == to ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++s->stats.presents;
 }
 
 glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, float& normalOffset) {
@@ -322,6 +380,8 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   if (!any) return glm::mat4(1.0f);
   const int mapSize = std::clamp(quality.shadowMapSize, 256, 8192);
   if (!targets.EnsureShadowMap(mapSize, lastError)) return glm::mat4(1.0f);
+  if (!shadow.Built() && !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError))
+    return glm::mat4(1.0f);
 
   const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
   // Receivers sample the map a little off their surface, about one texel, against acne.
@@ -438,6 +498,8 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
   BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
   if (uiBatches.empty()) return;
   const glm::ivec2 size = targets.Size();
+  // Quads are in output pixels; a frame drawn at a lower render scale maps them down.
+  const glm::vec2 toTarget = glm::vec2(size) / glm::vec2(glm::max(def.outputSize, glm::ivec2(1)));
   glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
@@ -447,21 +509,21 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
 
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiBatchVertex)),
-               uiVertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIndices.size() * sizeof(std::uint32_t)),
-               uiIndices.data(), GL_STREAM_DRAW);
+  Stream(GL_ARRAY_BUFFER, uiVertexCapacity, uiVertices.data(),
+         static_cast<GLsizeiptr>(uiVertices.size() * sizeof(UiBatchVertex)));
+  Stream(GL_ELEMENT_ARRAY_BUFFER, uiIndexCapacity, uiIndices.data(),
+         static_cast<GLsizeiptr>(uiIndices.size() * sizeof(std::uint32_t)));
   ui.Use();
-  glUniform2f(ui.Uniform("uOutputSize"), static_cast<float>(size.x), static_cast<float>(size.y));
+  glUniform2f(ui.Uniform("uOutputSize"), static_cast<float>(def.outputSize.x), static_cast<float>(def.outputSize.y));
   glUniform1i(ui.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
   for (const UiBatch& batch : uiBatches) {
     if (const std::optional<ScreenRect>& clip = batch.clip) {
       glEnable(GL_SCISSOR_TEST);
-      const auto x0 = static_cast<GLint>(std::floor(clip->x));
-      const auto y0 = static_cast<GLint>(std::floor(clip->y));
-      const auto x1 = static_cast<GLint>(std::ceil(clip->x + clip->width));
-      const auto y1 = static_cast<GLint>(std::ceil(clip->y + clip->height));
+      const auto x0 = static_cast<GLint>(std::floor(clip->x * toTarget.x));
+      const auto y0 = static_cast<GLint>(std::floor(clip->y * toTarget.y));
+      const auto x1 = static_cast<GLint>(std::ceil((clip->x + clip->width) * toTarget.x));
+      const auto y1 = static_cast<GLint>(std::ceil((clip->y + clip->height) * toTarget.y));
       glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     } else {
       glDisable(GL_SCISSOR_TEST);
@@ -476,29 +538,13 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderDevice::State::PresentPass() {
-  const glm::ivec2 size = targets.Size();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  present.Use();
-  glUniform1i(present.Uniform("uFrame"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, targets.OutputTexture());
-  glBindVertexArray(emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-}
-
 bool GlRenderDevice::ReadPixels(Texture2D& out) {
   if (!s->hasFrame) return false;
   const glm::ivec2 size = s->targets.Size();
   out.Reinitialize(size.x, size.y);
   while (glGetError() != GL_NO_ERROR) {
   }
+  s->Resolve();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.OutputFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());

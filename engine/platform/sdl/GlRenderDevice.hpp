@@ -1,7 +1,8 @@
 // GlRenderDevice: the OpenGL 3.3 core RenderDevice. Meshes are drawn instanced, one draw
 // per (mesh, texture) batch with world matrix and colours per instance; lit by one
 // directional light with ambient, soft wrapped diffuse, optional specular and rim, and a
-// fitted shadow map; UI quads are blended on top in pixel coordinates.
+// fitted shadow map; UI quads are blended on top in pixel coordinates. Frames are drawn
+// off-screen at the quality's render scale and copied to the window once, by Present.
 #pragma once
 
 #include <memory>
@@ -35,8 +36,11 @@ class GlRenderDevice final : public RenderDevice {
   glm::ivec2 OutputSize() const override;
 
   void Render(const DrawList& list) override;
+  void Present() override;
   bool ReadPixels(Texture2D& out) override;
   const RenderStats& Stats() const override;
+  std::string RendererName() const override;
+  bool SoftwareRenderer() const override;
 
   // Waits until the GPU has finished every frame submitted so far.
   void Finish();

@@ -1,5 +1,5 @@
 // GlShaderSources: GLSL 3.30 sources of the GL device's passes — lit instanced meshes,
-// shadow depth, UI quads and the final copy to the window.
+// shadow depth and UI quads.
 #pragma once
 
 namespace engine::glsl {
@@ -137,23 +137,6 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
-)";
-
-// One triangle that covers the screen, from gl_VertexID alone.
-inline constexpr const char* kPresentVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-inline constexpr const char* kPresentFragment = R"(#version 330 core
-in vec2 vUv;
-uniform sampler2D uFrame;
-out vec4 fragColor;
-void main() { fragColor = texture(uFrame, vUv); }
 )";
 
 }  // namespace engine::glsl

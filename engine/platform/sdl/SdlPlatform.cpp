@@ -2,6 +2,9 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -49,6 +52,18 @@ KeyCode ToKeyCode(SDL_Keycode key) {
   return KeyCode::None;
 }
 
+// A software renderer takes and frees megabytes every frame (vertex data, bins). By default
+// glibc maps each large block anew and gives freed heap back at once, so every frame
+// faults those pages in again; keeping them makes a steady frame touch only warm memory.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+  constexpr int kMegabyte = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, 64 * kMegabyte);  // blocks below this come from the heap
+  mallopt(M_TRIM_THRESHOLD, 256 * kMegabyte);  // free heap kept before it is returned
+  mallopt(M_TOP_PAD, 16 * kMegabyte);          // extra heap taken per growth
+#endif
+}
+
 }  // namespace
 
 SdlPlatform::VideoSubsystem::~VideoSubsystem() {
@@ -60,6 +75,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std:
     if (error) *error = why;
     return nullptr;
   };
+  KeepFrameMemory();
   std::unique_ptr<SdlPlatform> self(new SdlPlatform());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -296,7 +312,11 @@ void SdlPlatform::ApplyScreenSaver() {
 // ---- frame end --------------------------------------------------------------------------
 
 void SdlPlatform::EndFrame() {
-  if (shot.state == ScreenshotState::Pending && Time::frameCount() >= shot.frame) {
+  // A frame the render system held (while the level loads) is neither shown nor paced:
+  // the window keeps what it had, and loading runs at full speed. A screenshot due then
+  // waits for the first frame drawn.
+  const bool held = Engine::Exists() && Engine::Instance().Get<RenderSystem>().holding();
+  if (shot.state == ScreenshotState::Pending && Time::frameCount() >= shot.frame && !held) {
     shot.state =
         SaveScreenshot(*glDevice, shot.path, &shot.error) ? ScreenshotState::Saved : ScreenshotState::Failed;
     if (shot.state == ScreenshotState::Saved) {
@@ -307,6 +327,7 @@ void SdlPlatform::EndFrame() {
     Application::Quit();
   }
   ApplyVSync();
+  if (held) return;
   sdlWindow->SwapBuffers();
   Pace();
 }

@@ -56,8 +56,8 @@ class SdlPlatform final : public Platform {
   // Call it once, right after making the engine and before loading content.
   void Attach(Engine& engine);
 
-  // Saves frame `frame` (as Time::frameCount counts) as a PNG at `path`, then quits at the
-  // end of that frame.
+  // Saves frame `frame` (as Time::frameCount counts), or the first frame drawn after it
+  // when the render system holds it, as a PNG at `path`, then quits at the end of that frame.
   void ScreenshotAt(std::int64_t frame, std::filesystem::path path);
   enum class ScreenshotState { None, Pending, Saved, Failed };
   ScreenshotState screenshotState() const { return shot.state; }

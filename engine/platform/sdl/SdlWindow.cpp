@@ -2,6 +2,9 @@
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace engine {
 namespace {
@@ -20,6 +23,12 @@ SDL_Window* OpenWindow(const SdlWindowDef& def, int samples) {
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   return SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                           def.size.x, def.size.y, flags);
+}
+
+// The window's X11 connection, or false off X11.
+bool X11Of(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
 }
 
 }  // namespace
@@ -74,11 +83,32 @@ bool SdlWindow::SetVSync(bool on) {
 bool SdlWindow::VSync() const { return SDL_GL_GetSwapInterval() != 0; }
 
 bool SdlWindow::SetFullscreen(bool on) {
-  return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (coversDisplay && !on) {
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowSize(window, windowedSize.x, windowedSize.y);
+    SDL_SetWindowPosition(window, windowedPosition.x, windowedPosition.y);
+    coversDisplay = false;
+    return true;
+  }
+  if (!on || HasWindowManager()) {
+    return SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  }
+  if (coversDisplay) return true;
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  SDL_GetWindowPosition(window, &windowedPosition.x, &windowedPosition.y);
+  SDL_GetWindowSize(window, &windowedSize.x, &windowedSize.y);
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowPosition(window, bounds.x, bounds.y);
+  SDL_SetWindowSize(window, bounds.w, bounds.h);
+  coversDisplay = true;
+  return true;
 }
 
 bool SdlWindow::IsFullscreen() const {
-  return (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return coversDisplay ||
+         (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlWindow::Show() { SDL_ShowWindow(window); }
@@ -88,6 +118,33 @@ glm::ivec2 SdlWindow::Size() const {
   glm::ivec2 size;
   SDL_GetWindowSize(window, &size.x, &size.y);
   return size;
+}
+
+bool SdlWindow::HasWindowManager() const {
+  SDL_SysWMinfo info;
+  if (!X11Of(window, info)) return true;
+  Display* display = info.info.x11.display;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data);
+  const bool found = status == Success && data != nullptr && count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+glm::ivec2 SdlWindow::SystemSize() const {
+  SDL_SysWMinfo info;
+  if (!X11Of(window, info)) return Size();
+  XSync(info.info.x11.display, False);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return Size();
+  return {attributes.width, attributes.height};
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {

@@ -35,6 +35,7 @@ class SdlWindow {
   // False when the driver cannot change the swap interval.
   bool SetVSync(bool on);
   bool VSync() const;
+  // Desktop fullscreen; without a window manager, a borderless window over the display.
   bool SetFullscreen(bool on);
   bool IsFullscreen() const;
   void Show();
@@ -42,6 +43,11 @@ class SdlWindow {
 
   glm::ivec2 Size() const;          // window units
   glm::ivec2 DrawableSize() const;  // pixels of the GL drawable
+  // The size the window system gives the window (on X11 the window's own geometry, which
+  // without a window manager may differ from what SDL was asked for); Size() elsewhere.
+  glm::ivec2 SystemSize() const;
+  // Whether a window manager places this window (always true off X11).
+  bool HasWindowManager() const;
   // Samples per pixel of the window's own framebuffer (0 without multisampling).
   int WindowSamples() const { return samples; }
 
@@ -50,6 +56,11 @@ class SdlWindow {
   SDL_Window* window = nullptr;
   void* context = nullptr;
   int samples = 0;
+  // Without a window manager nothing resizes a window that asks to be fullscreen: the
+  // window itself then covers the display, borderless, and goes back to this rectangle.
+  bool coversDisplay = false;
+  glm::ivec2 windowedPosition{0};
+  glm::ivec2 windowedSize{0};
 };
 
 }  // namespace engine

@@ -1,11 +1,9 @@
-// Events of the score system: a score added, a new best, a reset.
+// Events of the score system: a score added, a new best, a reset. The scores travel as a
+// copy, so a handler may keep the record after the send returns.
 #pragma once
 
 #include "game/core/CustomEvent.hpp"
-
-namespace OrvelGames::Systems::Scores {
-class Scores;
-}
+#include "game/persistence/Scores.hpp"
 
 namespace OrvelGames::Systems::Scores::Events {
 
@@ -13,9 +11,9 @@ using EventSystem::CustomEvent;
 
 class ScoreAddedEvent : public CustomEvent {
 public:
-    const Systems::Scores::Scores* Scores = nullptr;
+    Systems::Scores::Scores Scores{0.0, 0.0, 0.0, 0.0};
 
-    static ScoreAddedEvent Create(const Systems::Scores::Scores* scores) {
+    static ScoreAddedEvent Create(const Systems::Scores::Scores& scores) {
         ScoreAddedEvent record;
         record.Scores = scores;
         return record;
@@ -24,9 +22,9 @@ public:
 
 class ScoreNewBestEvent : public CustomEvent {
 public:
-    const Systems::Scores::Scores* Scores = nullptr;
+    Systems::Scores::Scores Scores{0.0, 0.0, 0.0, 0.0};
 
-    static ScoreNewBestEvent Create(const Systems::Scores::Scores* scores) {
+    static ScoreNewBestEvent Create(const Systems::Scores::Scores& scores) {
         ScoreNewBestEvent record;
         record.Scores = scores;
         return record;

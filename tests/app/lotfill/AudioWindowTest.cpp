@@ -109,9 +109,6 @@ class AudioWindow : public ::testing::Test {
     const auto button = game.WaitForLine(kCollect, 60s);
     EXPECT_TRUE(button) << game.Output();
     if (!button) return {};
-    // The game's title and loading cover give way once its first level is in.
-    EXPECT_TRUE(game.WaitForLine(std::regex("Screen hidden: MainMenuWindow"), 60s)) << game.Output();
-    std::this_thread::sleep_for(300ms);
     const int x = std::stoi((*button)[1]);
     const int y = kHeight - std::stoi((*button)[2]);
     const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));

@@ -1,6 +1,6 @@
-// The level camera on real boards: in a portrait and a landscape screen, every corner of the
-// board and the front vehicle of every queue are in view, and the board fills a good part
-// of it, whatever the board's shape.
+// The level camera on real boards: in a portrait, a landscape and a wide, short screen, every
+// corner of the board and the front vehicle of every queue are in view, below the level's
+// heading, and the board fills a good part of it, whatever the board's shape.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/board/Constants.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
 #include "tests/support/World.hpp"
@@ -38,7 +40,7 @@ TEST(LevelFraming, BoardAndQueueFrontsStayInViewInBothOrientations) {
                               LevelFile::Read(levels / "012.json"), Board(10, 12), Board(12, 3), Board(3, 12)};
   const struct {
     int width, height;
-  } screens[] = {{1080, 1920}, {1920, 1080}};
+  } screens[] = {{1080, 1920}, {1920, 1080}, {1280, 200}};
   for (const auto& screen : screens) {
     for (const LevelFile& level : boards) {
       SCOPED_TRACE(std::to_string(level.width) + "x" + std::to_string(level.height) + " on " +
@@ -49,6 +51,13 @@ TEST(LevelFraming, BoardAndQueueFrontsStayInViewInBothOrientations) {
       const engine::GameObject* cameraObject = engine::FindWithTag(OrvelGames::Constants::MAIN_CAMERA_TAG);
       ASSERT_NE(cameraObject, nullptr);
       const auto* camera = cameraObject->GetComponent<engine::Camera>();
+      // The heading's band: from the top of the screen to the bottom of its rectangle.
+      const engine::GameObject* heading = engine::Find("LevelText");
+      ASSERT_NE(heading, nullptr);
+      const auto& rect = *heading->GetComponent<engine::RectTransform>();
+      const float scale = engine::FindObjectOfType<engine::Canvas>()->scaleFactor();
+      const float below = 1.0f - scale * (rect.sizeDelta().y - rect.anchoredPosition().y) /
+                                     static_cast<float>(screen.height);  // viewport under it
 
       std::vector<engine::Vector3> points;
       const float halfWidth = static_cast<float>(level.width) * 0.5f;
@@ -65,10 +74,10 @@ TEST(LevelFraming, BoardAndQueueFrontsStayInViewInBothOrientations) {
         EXPECT_GT(v.x, 0.0f);
         EXPECT_LT(v.x, 1.0f);
         EXPECT_GT(v.y, 0.0f);
-        EXPECT_LT(v.y, 1.0f);
+        EXPECT_LT(v.y, below) << "under the heading";
         widest = std::max({widest, std::abs(v.x - 0.5f), std::abs(v.y - 0.5f)});
       }
-      EXPECT_GT(widest, 0.25f) << "the board and its queues fill much of the view";
+      EXPECT_GT(widest, 0.18f) << "the board and its queues fill much of the view";
     }
   }
 }

@@ -58,6 +58,15 @@ class PointerLock {
   int fd = -1;
 };
 
+// A run of lotfill to its end: its exit code (-1 when it did not exit) and what it printed.
+struct Outcome {
+  int code = -1;
+  std::string output;
+};
+// Runs lotfill with these arguments (a shell command line's words); `output` holds its
+// standard output, and its errors too unless `errors` is false.
+Outcome RunLotfill(const std::string& arguments, bool errors = true);
+
 // Whether a program of this name is on the PATH.
 bool HasProgram(const std::string& name);
 // Runs a shell command line, returning its standard output; none when it fails.

@@ -1,44 +1,27 @@
 // The headless runner from the command line: a won replay, a run that does not fill the
-// board, and malformed level and replay files (named, with exit code 2).
+// board, malformed level and replay files (named, with exit code 2), bad data directories,
+// the shortest run and the per-frame statistics log.
+#include "app/lotfill/FrameStats.hpp"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/app/lotfill/GameProcess.hpp"
+
 namespace {
 
-// The lotfill executable of this build (built beside the tests).
-std::filesystem::path Lotfill() {
-  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "lotfill";
-}
+using lotfill::testing::Outcome;
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
-
-Outcome Lotfill(const std::string& arguments) {
-  const std::string command = Lotfill().string() + " --headless " + arguments + " 2>&1";
-  Outcome run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 512> buffer{};
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+Outcome Lotfill(const std::string& arguments) { return lotfill::testing::RunLotfill("--headless " + arguments); }
 
 class HeadlessPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(Lotfill())) GTEST_SKIP() << "lotfill is not built";
     directory = std::filesystem::temp_directory_path() / ("lotfill-cli-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
   }
@@ -85,6 +68,45 @@ TEST_F(HeadlessPlayTest, MalformedFilesAreNamedWithTheProblemAndExitWithTwo) {
   run = Lotfill("--level " + (directory / "missing.json").string());
   EXPECT_EQ(run.code, 2);
   EXPECT_NE(run.output.find("missing.json: file: cannot be opened"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessPlayTest, PerfLogHasALinePerFrameAndAnUnwritableOneIsNamed) {
+  const auto log = directory / "perf.log";
+  Outcome run = Lotfill("--headless --frames 5 --data-dir " + (directory / "data").string() + " --perf-log " +
+                        log.string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line + "\n", lotfill::FrameStats::LOG_HEADER);
+  std::vector<std::string> frames;
+  while (std::getline(in, line)) frames.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(frames, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+  const std::string bad = (directory / "no-such-dir" / "perf.log").string();
+  run = Lotfill("--headless --frames 1 --perf-log " + bad);
+  EXPECT_EQ(run.code, 2);
+  EXPECT_NE(run.output.find("--perf-log " + bad + ": cannot be written"), std::string::npos) << run.output;
+}
+
+TEST_F(HeadlessPlayTest, ADataDirectoryThatIsEmptyOrAPlainFileIsACommandLineError) {
+  const std::string file = Write("plain", "a player's file");
+  for (const std::string& given : {std::string("''"), file}) {
+    SCOPED_TRACE(given);
+    const Outcome run = Lotfill("--frames 2 --data-dir " + given);
+    EXPECT_NE(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("--data-dir"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Saving data"), std::string::npos) << run.output;
+  }
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a player's file");
+}
+
+TEST_F(HeadlessPlayTest, OneFrameIsOneFrameAndSavesOnce) {
+  const Outcome run = Lotfill("--frames 1 --data-dir " + (directory / "data").string());
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("Stopped after 1 frames"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(directory / "data" / "Save.dat"));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Command-line values: the window size, and the options that only a headless run takes.
+// Command-line values: the window size, the quality name, and the options that only a
+// headless run takes.
 #include "app/lotfill/Options.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace lotfill {
 namespace {
@@ -38,34 +42,45 @@ TEST(Options, AReplayPlaysOnlyHeadless) {
   EXPECT_EQ(headless.replay, "x.json");
 }
 
+// The options a command line sets, or none when the parser refuses it.
+std::optional<Options> Parse(const std::string& line) {
+  Options options;
+  CLI::App cli;
+  AddOptions(cli, options);
+  try {
+    cli.parse(line);
+  } catch (const CLI::ParseError&) {
+    return std::nullopt;
+  }
+  return options;
+}
+
 TEST(Options, AutoplayTakesACountAndARunWithoutAWindow) {
   for (const char* refused : {"--autoplay 3", "--headless --autoplay 0", "--headless --autoplay x",
                               "--headless --autoplay 2 --level l.json"}) {
-    Options options;
-    CLI::App cli;
-    AddOptions(cli, options);
-    EXPECT_THROW(cli.parse(refused), CLI::ParseError) << refused;
+    EXPECT_FALSE(Parse(refused)) << refused;
   }
-  Options options;
-  CLI::App cli;
-  AddOptions(cli, options);
-  EXPECT_NO_THROW(cli.parse("--headless --autoplay 12 --fps 144"));
-  EXPECT_EQ(options.autoplay, 12);
+  const auto options = Parse("--headless --autoplay 12 --fps 144");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->autoplay, 12);
+}
+
+TEST(Options, AQualityNameIsTakenInAnyCase) {
+  for (const char* given : {"Low", "low", "LOW"}) {
+    const auto options = Parse(std::string("--quality ") + given);
+    ASSERT_TRUE(options) << given;
+    EXPECT_EQ(options->quality, "Low") << given;
+  }
+  EXPECT_FALSE(Parse("--quality lowest"));
 }
 
 TEST(Options, ASceneOfItsOwnOpensOnlyInAWindow) {
-  for (const char* bad : {"--scene nowhere", "--scene rigged --headless",
-                          "--scene rigged --level l.json"}) {
-    Options options;
-    CLI::App cli;
-    AddOptions(cli, options);
-    EXPECT_THROW(cli.parse(bad), CLI::ParseError) << bad;
+  for (const char* bad : {"--scene nowhere", "--scene rigged --headless", "--scene rigged --level l.json"}) {
+    EXPECT_FALSE(Parse(bad)) << bad;
   }
-  Options options;
-  CLI::App cli;
-  AddOptions(cli, options);
-  EXPECT_NO_THROW(cli.parse("--scene rigged"));
-  EXPECT_EQ(options.scene, "rigged");
+  const auto options = Parse("--scene rigged");
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->scene, "rigged");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The game in a real window on the display (skipped without one): --screenshot of shipped
 // levels writes a PNG of the window's size that shows the board and the vehicles where the
-// game says they are, and a real mouse drag (xdotool) on the front vehicle of a queue moves
-// it onto the board.
+// game says they are; a real mouse drag (xdotool) on the front vehicle of a queue moves it
+// onto the board; and the mouse plays two levels of the game through its whole flow, the
+// won window's next button and the loading window between them included.
 #include "tests/app/lotfill/GameProcess.hpp"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,104 @@ TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {
   EXPECT_GE(std::stoi((*stop)[1]), 0);
   EXPECT_NE(game.Output().find("Swipe Up on the vehicle with its head at " + column + ",-1"), std::string::npos);
   EXPECT_NE(game.Output().find("First input of level 1"), std::string::npos) << "the input gate is open";
+  game.Stop();
+}
+
+// The game's window, raised, and drags and clicks on it at screen points of the game (rows
+// counted from the bottom).
+class Mouse {
+ public:
+  explicit Mouse(const GameProcess& game) {
+    const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));
+    if (found) window = found->substr(0, found->find('\n'));
+    if (!window.empty()) Run("xdotool windowraise " + window);
+  }
+  bool found() const { return !window.empty(); }
+
+  void Drag(int x, int y, int dy) {
+    for (const std::string& step : {At(x, y), std::string("xdotool mousedown 1"), At(x, y + 15), At(x, y + dy / 2),
+                                    At(x, y + dy), std::string("xdotool mouseup 1")}) {
+      Run(step);
+    }
+  }
+  void Click(int x, int y) {
+    for (const std::string& step : {At(x, y), std::string("xdotool mousedown 1"), std::string("xdotool mouseup 1")}) {
+      Run(step);
+    }
+  }
+
+ private:
+  std::string At(int x, int y) const {
+    return "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(kHeight - y);
+  }
+  static void Run(const std::string& command) {
+    RunCommand(command);
+    std::this_thread::sleep_for(150ms);
+  }
+  std::string window;
+};
+
+// The columns of a replay whose swipes all drive a queue's front up into the board.
+std::vector<int> QueueColumns(const std::filesystem::path& replay) {
+  std::ifstream file(replay);
+  const std::string text{std::istreambuf_iterator<char>(file), {}};
+  std::vector<int> columns;
+  const std::regex swipe{R"(\"head\"\s*:\s*\[\s*(\d+)\s*,\s*-1\s*\]\s*,\s*\"direction\"\s*:\s*\"Up\")"};
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), swipe); it != std::sregex_iterator(); ++it) {
+    columns.push_back(std::stoi((*it)[1]));
+  }
+  return columns;
+}
+
+TEST_F(Window, TheMousePlaysTwoLevelsThroughTheWholeFlow) {
+  if (!HasProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+  GameProcess game(kWindow);
+  ASSERT_TRUE(game.started());
+  for (const auto& [number, id] : {std::pair{1, std::string("002")}, std::pair{2, std::string("003")}}) {
+    SCOPED_TRACE(id);
+    const std::regex ready{"Level " + std::to_string(number) + " ready: " + id};
+    ASSERT_TRUE(game.WaitForLine(ready, 60s)) << game.Output();
+    // Each queue's front position, as logged when the level became ready.
+    std::map<int, std::pair<int, int>> fronts;
+    const std::string output = game.Output();
+    const std::string tail = output.substr(output.rfind("Level " + std::to_string(number) + " ready"));
+    for (auto it = std::sregex_iterator(tail.begin(), tail.end(), kQueueFront); it != std::sregex_iterator(); ++it) {
+      fronts.emplace(std::stoi((*it)[1]), std::pair{std::stoi((*it)[2]), std::stoi((*it)[3])});
+    }
+    const std::vector<int> columns = QueueColumns(ShippedLevel(id + ".replay.json"));
+    ASSERT_FALSE(columns.empty());
+    Mouse mouse(game);
+    ASSERT_TRUE(mouse.found()) << "no window of the game";
+    std::size_t stops = 0;
+    for (int column : columns) {
+      ASSERT_TRUE(fronts.count(column)) << "no queue front logged for column " << column;
+      mouse.Drag(fronts[column].first, fronts[column].second, 80);
+      ++stops;
+      // Wait for this swipe's stop before the next, as a player waits for the car.
+      const auto waited = [&] {
+        const std::string now = game.Output();
+        std::size_t count = 0;
+        for (std::size_t at = now.find("Vehicle stopped", now.rfind("ready: " + id)); at != std::string::npos;
+             at = now.find("Vehicle stopped", at + 1)) {
+          ++count;
+        }
+        return count >= stops;
+      };
+      for (int i = 0; i < 80 && !waited(); ++i) std::this_thread::sleep_for(100ms);
+      if (!waited()) {
+        // A loaded machine can lose a press between xdotool's steps: swipe again, as a player would.
+        mouse.Drag(fronts[column].first, fronts[column].second, 80);
+        for (int i = 0; i < 150 && !waited(); ++i) std::this_thread::sleep_for(100ms);
+      }
+      ASSERT_TRUE(waited()) << game.Output();
+    }
+    ASSERT_TRUE(game.WaitForLine(std::regex{"Level " + std::to_string(number) + " won"}, 30s)) << game.Output();
+    const auto next = game.WaitForLine(std::regex{R"(Next button at screen (\d+),(\d+))"}, 30s);
+    ASSERT_TRUE(next) << game.Output();
+    if (number == 2) break;
+    mouse.Click(std::stoi((*next)[1]), std::stoi((*next)[2]));
+    ASSERT_TRUE(game.WaitForLine(std::regex{"Level 1 unloaded behind the loading window: yes"}, 30s)) << game.Output();
+  }
   game.Stop();
 }
 

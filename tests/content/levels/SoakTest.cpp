@@ -96,9 +96,8 @@ class Soak {
   static bool HasFailure() { return ::testing::Test::HasFailure(); }
 
   void Swipe(BlockVehicle& vehicle, Direction direction) {
-    const float top = content::geometry::BLOCK_BOTTOM + content::geometry::BLOCK_HEIGHT - 0.01f;
-    const engine::Vector3 screen =
-        camera->WorldToScreenPoint(vehicle.Blocks[0]->position() + engine::Vectors::up * top);
+    const engine::Vector3 screen = camera->WorldToScreenPoint(vehicle.Blocks[0]->position() +
+                                                              engine::Vectors::up * content::geometry::PICK_AIM_HEIGHT);
     const engine::Vector2 by = OrvelGames::Input::DirectionVector(direction) * 40.0f;
     fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, by, 0.05f,
                                            static_cast<float>(std::max(fingers->time(), 0.0))));

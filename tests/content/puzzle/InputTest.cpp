@@ -1,5 +1,5 @@
 // Swipe detection on a real board: a finger that goes down on a vehicle becomes one of four
-// directions once its summed drag reaches the threshold.
+// directions once its summed drag reaches the threshold; the pick uses where it went down.
 #include "tests/content/puzzle/PuzzleWorld.hpp"
 
 #include "game/board/GameInputManager.hpp"
@@ -10,6 +10,9 @@
 #include "game/core/events/InputEvents.hpp"
 
 #include "engine/core/Objects.hpp"
+#include "engine/input/TouchGestures.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/board/Constants.hpp"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,45 @@ TEST_F(InputTest, AfterAWinTouchesOnVehiclesSendNothing) {
   Drag({{20, 0}});
   EXPECT_TRUE(inputs.events.empty());
   EXPECT_FALSE(engine::FindObjectOfType<OrvelGames::Input::GameInputManager>(true)->gameObject().activeSelf());
+}
+
+// Where a drag goes down picks the vehicle, however far the finger moved in that first
+// frame: at 20 frames per second the first frame's movement arrives with the down.
+TEST(Pick, TheVehicleIsPickedWhereTheFingerWentDown) {
+  PuzzleWorld puzzle(kLevel, 20.0);
+  Recorder<VehicleReceivedInputEvent> inputs;
+  auto& vehicle = puzzle.Vehicle(1, -1);
+  const engine::Vector2 on = puzzle.ScreenPointOf(vehicle);
+  // A slow frame brings the down and the whole first movement, which takes the finger well
+  // off the vehicle.
+  auto& touch = engine::TouchGestures::Instance();
+  touch.Inject({.phase = engine::PointerPhase::Down, .id = 7, .position = on});
+  touch.Inject({.phase = engine::PointerPhase::Move, .id = 7, .position = on + engine::Vector2(0.0f, 900.0f)});
+  puzzle.world.Step();
+  touch.Inject({.phase = engine::PointerPhase::Up, .id = 7, .position = on + engine::Vector2(0.0f, 900.0f)});
+  puzzle.world.Step();
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs.events[0].Vehicle, &vehicle);
+  EXPECT_EQ(inputs.events[0].Input->Direction, Direction::Up);
+}
+
+TEST(Pick, ADragOnTheRearOfAQueuesOneBlockFrontVehiclePicksItNotTheOneBehind) {
+  PuzzleWorld puzzle(R"({"id": "rear", "grid": ["...", "...", "..."], "queues": [[], [1, 1], []]})");
+  Recorder<VehicleReceivedInputEvent> inputs;
+  auto& front = puzzle.Vehicle(1, -1);
+  const auto queue = puzzle.Queue(1);
+  ASSERT_EQ(queue.size(), 2u);
+  auto* camera = engine::FindWithTag(OrvelGames::Constants::MAIN_CAMERA_TAG)->GetComponent<engine::Camera>();
+  // The rear bumper, below the tail lights: the ray to it passes over the hood of the vehicle
+  // behind. One cell back is towards the vehicle behind.
+  const engine::Vector3 head = front.Blocks[0]->position();
+  const engine::Vector3 back = queue[1]->transform().position() - front.transform().position();
+  const engine::Vector3 tailLights = head + back * 0.42f + engine::Vector3(0.0f, 0.17f, 0.0f);
+  const engine::Vector3 screen = camera->WorldToScreenPoint(tailLights);
+  puzzle.Play(engine::FingerPath::Swipe({screen.x, screen.y}, {0.0f, 120.0f}, 0.1f));
+  puzzle.world.Step(12);
+  ASSERT_EQ(inputs.size(), 1u);
+  EXPECT_EQ(inputs.events[0].Vehicle, &front);
 }
 
 }  // namespace

@@ -52,8 +52,7 @@ std::vector<OrvelGames::Vehicle::VehicleBase*> PuzzleWorld::Queue(int x) {
 }
 
 engine::Vector2 PuzzleWorld::ScreenPointOf(const OrvelGames::Vehicle::BlockVehicle& vehicle) {
-  const float top = content::geometry::BLOCK_BOTTOM + content::geometry::BLOCK_HEIGHT - 0.01f;
-  const engine::Vector3 aim = vehicle.Blocks[0]->position() + engine::Vectors::up * top;
+  const engine::Vector3 aim = vehicle.Blocks[0]->position() + engine::Vectors::up * content::geometry::PICK_AIM_HEIGHT;
   auto* camera = engine::FindWithTag(OrvelGames::Constants::MAIN_CAMERA_TAG)->GetComponent<engine::Camera>();
   const engine::Vector3 screen = camera->WorldToScreenPoint(aim);
   return {screen.x, screen.y};

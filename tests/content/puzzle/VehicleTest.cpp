@@ -244,3 +244,36 @@ TEST(VehicleTest, RepeatedHitsLeaveShakenThingsWhereTheyRest) {
 }
 
 }  // namespace
+
+// A barricade stops what crosses its edge and nothing else: a two-block vehicle turning out of
+// a corner cell never crosses the cell's far edge, nor the edge behind its new direction.
+struct TurnPastBarricadeCase {
+  const char* name;
+  const char* level;
+  int column;           // of the queue the vehicle comes from
+  Direction turn;
+  std::vector<Cell> cells;  // after the turn
+};
+
+class TurnPastBarricade : public ::testing::TestWithParam<TurnPastBarricadeCase> {};
+
+TEST_P(TurnPastBarricade, TheVehicleTurns) {
+  const auto& c = GetParam();
+  PuzzleWorld puzzle(c.level);
+  puzzle.Move(c.column, -1, Direction::Up);
+  BlockVehicle& vehicle = puzzle.Vehicle(c.column, 1);
+  puzzle.Move(c.column, 1, c.turn);
+  EXPECT_EQ(Cells(puzzle, vehicle), c.cells);
+  ExpectOnCells(puzzle, vehicle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, TurnPastBarricade,
+    ::testing::Values(
+        TurnPastBarricadeCase{"FarEdgeTurningRight", R"({"id": "b", "grid": ["^.", ".."], "queues": [[2], []]})", 0,
+                              Direction::Right, {{1, 1}, {0, 1}}},
+        TurnPastBarricadeCase{"FarEdgeTurningLeft", R"({"id": "b", "grid": [".^", ".."], "queues": [[], [2]]})", 1,
+                              Direction::Left, {{0, 1}, {1, 1}}},
+        TurnPastBarricadeCase{"EdgeBehindTheNewDirection", R"({"id": "b", "grid": ["<..", "..."], "queues": [[2], [], []]})",
+                              0, Direction::Right, {{2, 1}, {1, 1}}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,5 +1,6 @@
 // The real first scene run twice in one data directory: a first run, then a restart that
-// loads what the first one saved when it quit.
+// loads what the first one saved when it quit; and the real start-up of the game, from the
+// main menu under the loading cover to the first level loaded behind the title.
 #include "content/scenes/FirstScene.hpp"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,25 @@
 #include <iterator>
 #include <string>
 
+#include "content/levels/LevelAssets.hpp"
+#include "content/levels/LevelList.hpp"
 #include "content/registry.hpp"
+#include "content/scenes/PuzzleScene.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/AccessibilitySystem.hpp"
 #include "game/core/AppSystem.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
 #include "game/persistence/ScoreSystem.hpp"
+#include "game/flow/GameStateSystem.hpp"
+#include "game/flow/LevelSystem.hpp"
+#include "game/ui/LoadingWindow.hpp"
+#include "game/ui/MainMenuWindow.hpp"
+#include "game/ui/WindowSystem.hpp"
 #include "tests/support/World.hpp"
 
 namespace content {
@@ -53,6 +65,44 @@ TEST(FirstScene, FirstRunSavesOnQuitAndTheRestartLoadsIt) {
   EXPECT_FALSE(engine::Log::Contains("First run..."));
   EXPECT_FALSE(engine::Log::Contains("error"));
   EXPECT_NE(Orvel::FindRegisteredSystem<Scores::ScoreSystem>(), nullptr);
+}
+
+TEST(FirstScene, TheGameStartsOnTheTitleWithTheListsSecondEntryLoadedUnderTheCover) {
+  engine::testing::World world;
+  RegisterAll();
+  LevelAssets::UseList(LevelList::ShippedPath());
+  engine::SceneManager::LoadScene(kFirstScene);
+  world.Step();
+  auto* states = Orvel::FindRegisteredSystem<GameStates::GameStateSystem>();
+  ASSERT_NE(states, nullptr);
+  EXPECT_TRUE(states->IsGameInitialState());
+  auto* windows = Orvel::GetSystem<Windows::WindowSystem>();
+  auto* loading = windows->Get<Windows::Loading::LoadingWindow>();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->CanvasGroup()->alpha(), 1.0f) << "the cover is up from the first frame";
+  ASSERT_NE(windows->Get<OrvelGames::UI::MainMenuWindow>(), nullptr);
+
+  bool appeared = false;
+  ASSERT_TRUE(world.StepUntil(
+      [&] {
+        appeared = appeared || loading->IsAppearing();
+        return engine::Log::Contains("Level 1 ready: 002");
+      },
+      600));
+  EXPECT_FALSE(appeared) << "the first level loads without showing the loading window";
+  EXPECT_FALSE(loading->IsVisible());
+  EXPECT_FALSE(states->IsGameInitialState());
+  auto* title = windows->Get<OrvelGames::UI::MainMenuWindow>();
+  EXPECT_TRUE(world.StepUntil([&] { return title->gameObject().activeSelf() && title->IsVisible(); }, 600))
+      << "the title comes back over the loaded level and stays until Play";
+  EXPECT_EQ(Orvel::FindRegisteredSystem<Levels::LevelSystem>()->CurrentLevel()->ID(), "002");
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().path(), scenes::GAME_SCENE);
+  EXPECT_TRUE(engine::Log::Contains("Queue front: column 0"));
+  std::string label;
+  for (auto* text : engine::FindObjectsOfType<engine::Text>()) {
+    if (text->name() == "LevelText") label = text->text();
+  }
+  EXPECT_EQ(label, "关卡 1") << "the label shows the highest level reached";
 }
 
 // The accessibility switches are saved under keys of their own and come back on a restart.

@@ -37,8 +37,9 @@ TEST(Prefs, CrashBetweenWriteAndRenameKeepsThePreviousFile) {
   ASSERT_TRUE(Prefs::Save());
   Prefs::SetInt("level", 2);
   AtomicFile::SetBeforeRenameHookForTesting([](const std::filesystem::path&) { throw std::runtime_error("crash"); });
-  EXPECT_THROW(Prefs::Save(), std::runtime_error);
+  EXPECT_FALSE(Prefs::Save());
   AtomicFile::SetBeforeRenameHookForTesting(nullptr);
+  EXPECT_TRUE(Log::Contains("Preferences could not be saved: crash"));
   Prefs::Reload();
   EXPECT_EQ(Prefs::GetInt("level"), 1);
 }

@@ -71,8 +71,10 @@ TEST_F(Scenes, BackgroundUnloadDestroysTheScenesObjectsAndMovesTheActiveScene) {
   world.Step();
   EXPECT_TRUE(unload->isDone());
   EXPECT_FALSE(load->scene().isLoaded());
-  EXPECT_EQ(load->scene().path(), "Scenes/Game.scene") << "the handle stays readable";
-  EXPECT_EQ(events, (std::vector<std::string>{"active First", "unloaded Game"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"active First", "unloaded Game"}))
+      << "the unload listener still reads the scene's name";
+  EXPECT_FALSE(load->scene().IsValid()) << "its record is freed after the listeners";
+  EXPECT_EQ(load->scene().path(), "");
   EXPECT_NE(std::find(Calls().begin(), Calls().end(), "board.OnDestroy"), Calls().end());
   EXPECT_EQ(SceneManager::sceneCount(), 1);
 }

@@ -115,6 +115,43 @@ TEST_F(GlRenderDeviceTest, QualityLevelsChangeSamplesAndShadows) {
   EXPECT_LT(Brightness(shadowed), Brightness(flat) - 1.0);
 }
 
+TEST_F(GlRenderDeviceTest, AFrameResolvesOnceWhateverItsListsAndNeverWithOneSample) {
+  device->ApplyQuality(QualitySettings::DefaultLevels().back());
+  device->Render(Scene());
+  DrawList overlay = Scene();  // a second camera over the first
+  overlay.clearFlags = ClearFlags::DepthOnly;
+  device->Render(overlay);
+  device->Present();
+  EXPECT_GT(device->MsaaSamples(), 1);
+  EXPECT_EQ(device->Stats().resolves, 1);
+  Texture2D image;
+  ASSERT_TRUE(device->ReadPixels(image));
+  EXPECT_EQ(device->Stats().resolves, 1) << "the read-back finds the frame resolved";
+
+  device->ApplyQuality(QualitySettings::DefaultLevels().front());
+  device->Render(Scene());
+  device->Present();
+  ASSERT_TRUE(device->ReadPixels(image));
+  EXPECT_EQ(device->Stats().resolves, 0) << "one sample draws straight into the output";
+  EXPECT_GT(image.GetPixel(kOutput.x / 2, kOutput.y / 2).b, 150);
+}
+
+TEST_F(GlRenderDeviceTest, ALowerRenderScaleDrawsTheSamePictureInFewerPixels) {
+  QualityLevel level = QualitySettings::DefaultLevels().front();
+  level.renderScale = 0.5f;
+  device->ApplyQuality(level);
+  device->Render(Scene());
+  Texture2D image;
+  ASSERT_TRUE(device->ReadPixels(image));
+  ASSERT_EQ(image.Width(), kOutput.x / 2);
+  ASSERT_EQ(image.Height(), kOutput.y / 2);
+  EXPECT_GT(image.GetPixel(image.Width() / 2, image.Height() / 2).b, 150) << "the centre cube";
+  const Color32 corner = image.GetPixel(5, 5);
+  EXPECT_LT(corner.r + corner.g + corner.b, 3 * 30) << "the UI quad keeps its place in output pixels";
+  const Color32 pastQuad = image.GetPixel(20, 5);
+  EXPECT_GT(pastQuad.r + pastQuad.g + pastQuad.b, 3 * 60);
+}
+
 TEST_F(GlRenderDeviceTest, ScreenshotDecodesToTheFrameAndBadResourcesAreRefused) {
   Mesh broken = Mesh::Cube();
   broken.indices.push_back(1000);

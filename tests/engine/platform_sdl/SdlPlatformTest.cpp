@@ -204,6 +204,30 @@ TEST_F(SdlPlatformTest, TheScreenStaysAwakeOnlyWhenAskedAndF11TogglesFullscreen)
   EXPECT_EQ(platform->window().IsFullscreen(), before);
 }
 
+TEST_F(SdlPlatformTest, WithoutAWindowManagerF11MakesTheWindowCoverTheDisplayAndGivesItBack) {
+  SdlWindow& sdlWindow = platform->window();
+  SDL_Window* window = sdlWindow.Handle();
+  if (sdlWindow.HasWindowManager()) GTEST_SKIP() << "needs X11 without a window manager";
+  const glm::ivec2 windowed = sdlWindow.SystemSize();
+  SDL_Rect display;
+  ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display), 0);
+  const auto settle = [&] {
+    for (int i = 0; i < 10; ++i) {
+      Poll();
+      SDL_Delay(10);
+    }
+  };
+  PushKey(SDLK_F11);
+  settle();
+  EXPECT_TRUE(sdlWindow.IsFullscreen());
+  EXPECT_EQ(sdlWindow.SystemSize(), glm::ivec2(display.w, display.h)) << "the window itself covers the display";
+  EXPECT_EQ(Screen::width(), sdlWindow.DrawableSize().x);
+  PushKey(SDLK_F11);
+  settle();
+  EXPECT_FALSE(sdlWindow.IsFullscreen());
+  EXPECT_EQ(sdlWindow.SystemSize(), windowed);
+}
+
 class Recorder : public Component {
  public:
   std::vector<std::string>* calls = nullptr;

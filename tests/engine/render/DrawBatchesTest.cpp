@@ -48,7 +48,8 @@ TEST(DrawBatchesTest, SplitsByTextureAndBlendingKeepsCastersFirstAndSkipsMissing
   };
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
-  BuildDrawBatches(items, batches, instances);
+  DrawBatchScratch scratch;
+  BuildDrawBatches(items, glm::mat4(1.0f), batches, instances, scratch);
   ASSERT_EQ(batches.size(), 3u);
   ASSERT_EQ(instances.size(), 4u);
   EXPECT_FALSE(batches[0].transparent);
@@ -59,6 +60,41 @@ TEST(DrawBatchesTest, SplitsByTextureAndBlendingKeepsCastersFirstAndSkipsMissing
   EXPECT_EQ(batches[1].texture, TextureId{7});
   EXPECT_TRUE(batches[2].transparent);
   EXPECT_EQ(instances[batches[2].first].color.a, 0.5f);
+}
+
+TEST(DrawBatchesTest, OpaqueBatchesRunNearFirstWithTheBackgroundLastAndBlendedFarFirst) {
+  // The camera at z = 10 looks down -z: a larger z is nearer.
+  const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));
+  const MeshId far{1}, near{2}, ground{3}, glass{4};
+  const Color clear(1, 1, 1, 0.5f);
+  std::vector<DrawItem> items = {
+      {.mesh = ground, .world = At(0, 0, 9), .castShadows = false, .background = true},
+      {.mesh = far, .world = At(0, 0, -5)},
+      {.mesh = near, .world = At(0, 0, 4)},
+      {.mesh = far, .world = At(0, 0, 2)},
+      {.mesh = near, .world = At(0, 0, 5)},
+      {.mesh = glass, .world = At(0, 0, 6), .color = clear},
+      {.mesh = glass, .world = At(1, 0, -3), .color = clear},
+      {.mesh = far, .world = At(0, 0, -8), .castShadows = false},
+  };
+  std::vector<DrawBatch> batches;
+  std::vector<InstanceData> instances;
+  DrawBatchScratch scratch;
+  BuildDrawBatches(items, view, batches, instances, scratch);
+  ASSERT_EQ(batches.size(), 4u);
+  EXPECT_EQ(batches[0].mesh, near) << "its nearest instance (z 5) is nearer than far's casters";
+  EXPECT_EQ(batches[1].mesh, far);
+  EXPECT_EQ(batches[2].mesh, ground) << "the background goes last of the opaque batches, though nearest";
+  EXPECT_EQ(batches[3].mesh, glass);
+  auto zs = [&](const DrawBatch& b) {
+    std::vector<float> z;
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) z.push_back(instances[i].world[3].z);
+    return z;
+  };
+  EXPECT_EQ(zs(batches[0]), (std::vector<float>{5, 4}));
+  EXPECT_EQ(zs(batches[1]), (std::vector<float>{2, -5, -8})) << "casters first, each part nearest first";
+  EXPECT_EQ(batches[1].casters, 2u);
+  EXPECT_EQ(zs(batches[3]), (std::vector<float>{-3, 6})) << "blended instances farthest first";
 }
 
 TEST(DrawBatchesTest, UiQuadsMergeOnlyWhenOrderAllows) {

@@ -48,6 +48,21 @@ TEST(QualitySettingsTest, SelectsByNameOrIndexAndRefusesUnknownOnes) {
   EXPECT_EQ(settings.Current().name, "Medium");
 }
 
+TEST(QualitySettingsTest, ACeilingLowersSettingsButNotThePlayersChoice) {
+  QualitySettings settings;
+  settings.SetCeiling(0, "a slow machine");
+  EXPECT_EQ(settings.Current().name, "Low") << "the current level comes down at once";
+  EXPECT_TRUE(settings.SetQualityLevel("High"));
+  EXPECT_EQ(settings.Current().name, "Low");
+
+  EXPECT_FALSE(settings.Choose("Ultra"));
+  EXPECT_FALSE(settings.Chosen());
+  EXPECT_TRUE(settings.Choose("Medium"));
+  EXPECT_EQ(settings.Current().name, "Medium") << "the player's level is above the ceiling";
+  EXPECT_TRUE(settings.SetQualityLevel("Low"));
+  EXPECT_EQ(settings.Current().name, "Medium") << "settings applied later keep the player's level";
+}
+
 TEST(QualitySettingsTest, HigherLevelsNeverTurnAFeatureOff) {
   const std::vector<QualityLevel> levels = QualitySettings::DefaultLevels();
   EXPECT_EQ(levels.front().msaaSamples, 1);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -229,6 +230,7 @@ TEST_F(RenderSystems, CamerasDrawInDepthOrderWithTheOverlayOnceOverTheLast) {
   EXPECT_EQ(render.FrameStats().items, 1 + 1 + 1)
       << "two scene cameras see the board, the UI camera the label";
   EXPECT_EQ(render.FrameStats().uiQuads, 3 + 2);
+  EXPECT_EQ(render.FrameStats().presents, 1) << "three draw lists, one present";
 
   for (Camera* c : std::vector<Camera*>(Camera::allCameras())) DestroyImmediate(&c->gameObject());
   probe.asked.clear();
@@ -236,6 +238,46 @@ TEST_F(RenderSystems, CamerasDrawInDepthOrderWithTheOverlayOnceOverTheLast) {
   EXPECT_EQ(probe.asked, (std::vector<std::string>{"overlay"})) << "overlays still draw without a camera";
   EXPECT_EQ(render.FrameDrawLists(), 1);
   render.RemoveUiSource(probe);
+}
+
+TEST_F(RenderSystems, ASoftwareRendererKeepsTheQualityLowUnlessThePlayerChose) {
+  NullRenderDevice cpu;
+  cpu.software = true;
+  render.SetDevice(&cpu);
+  EXPECT_EQ(render.quality().Current().name, "Low");
+  EXPECT_TRUE(Log::Contains("Render: null software rasteriser is a software renderer; quality Low at most"));
+  render.quality().SetQualityLevel("High");  // what the app settings ask for
+  render.drawOnNullDevice = true;
+  world.Step();
+  EXPECT_EQ(cpu.AppliedQuality().name, "Low");
+  render.quality().Choose("Medium");
+  world.Step();
+  EXPECT_EQ(cpu.AppliedQuality().name, "Medium");
+  EXPECT_EQ(cpu.FramesPresented(), 2);
+  render.SetDevice(nullptr);
+}
+
+TEST_F(RenderSystems, HeldFramesAreNeitherDrawnNorPresentedUntilReadyOrTheLimit) {
+  NullRenderDevice device;
+  render.SetDevice(&device);
+  MakeCamera("camera");
+  bool ready = false;
+  render.HoldFramesUntil([&ready] { return ready; }, 100);
+  world.Step(3);
+  EXPECT_EQ(device.FramesPresented(), 0);
+  EXPECT_TRUE(render.holding());
+  ready = true;
+  world.Step();
+  EXPECT_EQ(device.FramesPresented(), 1) << "the frame that is ready is the first shown";
+  EXPECT_FALSE(render.holding());
+  ready = false;
+  world.Step();
+  EXPECT_EQ(device.FramesPresented(), 2) << "a hold ends for good";
+
+  render.HoldFramesUntil([] { return false; }, 2);
+  world.Step(4);
+  EXPECT_EQ(device.FramesPresented(), 4) << "two frames held, then drawn anyway";
+  render.SetDevice(nullptr);
 }
 
 TEST_F(RenderSystems, TheFirstEnabledLightLightsTheList) {

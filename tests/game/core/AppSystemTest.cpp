@@ -12,6 +12,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
 #include "game/core/DataAssets.hpp"
+#include "engine/pool/ObjectPool.hpp"
+#include "engine/render/MeshCache.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "tests/support/World.hpp"
 
@@ -50,6 +52,33 @@ TEST(AppSystemStart, AppliesFrameRateLogFilterAndScreenAwake) {
   EXPECT_EQ(engine::Application::targetFrameRate(), 144);
   settings.SetEngineLogType(engine::LogLevel::Error);
   EXPECT_EQ(engine::Log::filter(), engine::LogLevel::Error) << "applied at once";
+}
+
+// A component to run a routine on.
+class Runner : public engine::Component {};
+
+TEST(AppSystemCleanMemory, ReleasesWaitingPooledClonesAndMeshesNothingHolds) {
+  engine::testing::World world;
+  auto* app = engine::GameObject::Create("AppSystem")->AddComponent<AppSystem>();
+  const engine::Prefab spark{"Spark", [](engine::GameObject&) {}};
+  engine::ObjectPool& pool = engine::ObjectPool::Instance();
+  engine::GameObject* kept = pool.Spawn(spark);
+  pool.Despawn(pool.Spawn(spark));
+  pool.Despawn(pool.Spawn(spark));
+  engine::MeshCache& meshes = engine::MeshCache::Instance();
+  const auto held = meshes.Get("Held", [] { return engine::Mesh::Cube(); });
+  meshes.Get("Dropped", [] { return engine::Mesh::Cube(); });
+  const std::size_t before = meshes.size();
+
+  const engine::RoutineHandle clean =
+      engine::GameObject::Create("Runner")->AddComponent<Runner>()->StartRoutine(app->CleanMemory());
+  ASSERT_TRUE(world.StepUntil([&] { return !world.engine().routines().IsRunning(clean); }, 10));
+  EXPECT_EQ(app->LastMemoryClean().pooledClones, 1u);  // the two despawned clones were one reused
+  EXPECT_EQ(pool.WaitingCount(spark), 0u);
+  EXPECT_TRUE(pool.IsSpawned(kept)) << "a clone in use stays";
+  EXPECT_EQ(app->LastMemoryClean().meshes, 1u);
+  EXPECT_EQ(meshes.size(), before - 1);
+  EXPECT_EQ(meshes.Get("Held", [] { return engine::Mesh::Cube(); }), held);
 }
 
 TEST(AppSettingsJson, DefaultsAndEveryField) {

@@ -53,6 +53,7 @@ struct IdentityEvent : CustomEvent {};
 struct BaseReceiverEvent : CustomEvent {};
 struct ForgetEvent : CustomEvent {};
 struct ForgetOtherEvent : CustomEvent {};
+struct TemplateEvent : CustomEvent {};
 
 TEST(EventManager, CallsHandlersLastRegisteredFirst) {
     Log log;
@@ -237,6 +238,36 @@ TEST(EventManager, CallbackIsIdentifiedByObjectAndMethod) {
     EXPECT_TRUE(log.empty());
 }
 
+struct Both {
+    void OnFirst(const TemplateEvent&) { log->push_back(name + ".First"); }
+    void OnSecond(const TemplateEvent&) { log->push_back(name + ".Second"); }
+    Log* log;
+    std::string name;
+};
+
+TEST(EventManager, TheMethodAsATemplateArgumentMakesTheSameHandler) {
+    Log log;
+    Both x{&log, "x"}, y{&log, "y"};
+    EventManager::RegisterHandler<&Both::OnFirst>(&x);
+    EventManager::RegisterHandler<TemplateEvent>(&y, &Both::OnFirst);
+    EventManager::RegisterHandler<&Both::OnSecond>(&x);
+    EventManager::RegisterHandler<TemplateEvent>(&x, &Both::OnFirst);  // already there
+    EventManager::RegisterHandler<&Both::OnSecond>(static_cast<Both*>(nullptr));
+    EventManager::Send(TemplateEvent());
+    EXPECT_EQ(log, (Log{"x.Second", "y.First", "x.First"}));
+
+    // Either form removes a handler registered in the other.
+    EventManager::UnregisterHandler<TemplateEvent>(&x, &Both::OnFirst);
+    EventManager::UnregisterHandler<&Both::OnFirst>(&y);
+    log.clear();
+    EventManager::Send(TemplateEvent());
+    EXPECT_EQ(log, (Log{"x.Second"}));
+    EventManager::UnregisterHandler<&Both::OnSecond>(&x);
+    log.clear();
+    EventManager::Send(TemplateEvent());
+    EXPECT_TRUE(log.empty());
+}
+
 // A handler method of a second base class: the call must reach that base's subobject.
 struct Padding {
     virtual ~Padding() = default;
@@ -256,6 +287,11 @@ TEST(EventManager, MethodOfABaseClassIsCalledOnThatBase) {
     EventManager::RegisterHandler<BaseReceiverEvent>(&listener, &Handler::OnEvent);
     EventManager::Send(BaseReceiverEvent());
     EXPECT_EQ(listener.calledOn, asHandler);
+    EventManager::UnregisterHandler<&Handler::OnEvent>(&listener);
+    EventManager::RegisterHandler<&Handler::OnEvent>(&listener);
+    listener.calledOn = nullptr;
+    EventManager::Send(BaseReceiverEvent());
+    EXPECT_EQ(listener.calledOn, asHandler) << "the trampoline reaches the base too";
 
     // The same object named through its base is the same receiver.
     EventManager::UnregisterHandler<BaseReceiverEvent>(asHandler, &Handler::OnEvent);

@@ -145,6 +145,20 @@ TEST_F(Registry, SecondComponentOfASystemClassReportsTheDuplicateAndNeverStarts)
   EXPECT_THROW(Orvel::AddSystem<LateSystem>(first), std::invalid_argument);
 }
 
+TEST_F(Registry, DestroyingADuplicateThatNeverStartedTouchesNeitherTheLiveSystemNorItsEntry) {
+  LateSystem* first = nullptr;
+  LateSystem* duplicate = nullptr;
+  LoadScene([&] {
+    first = engine::GameObject::Create("A")->AddComponent<LateSystem>();
+    duplicate = engine::GameObject::Create("B")->AddComponent<LateSystem>();
+  });
+  Hooks().clear();
+  engine::DestroyImmediate(&duplicate->gameObject());
+  EXPECT_TRUE(HooksOf("LateSystem").empty()) << "no DeInitialize, no PreSave";
+  EXPECT_EQ(Orvel::FindRegisteredSystem<LateSystem>(), first);
+  EXPECT_EQ(Orvel::GetSystem<LateSystem>(), first);
+}
+
 TEST_F(Registry, SystemsDestroyedAfterQuitBeganNeitherDeInitialiseNorSave) {
   LoadScene([] { engine::GameObject::Create("Counter")->AddComponent<CounterSystem>(); });
   CounterSystem* system = Orvel::GetSystem<CounterSystem>();
@@ -172,6 +186,20 @@ TEST_F(Registry, SecondOrvelDestroysItselfAndLeavesTheFirstRunning) {
   EXPECT_EQ(Orvel::Instance(), nullptr);
   EXPECT_TRUE(engine::Log::Contains(
       "Singleton Instance 'OrvelGames.Systems.Orvel' already destroyed. Returning null."));
+}
+
+TEST(Singleton, AShutDownStaysBegunForTheRestOfTheRunEvenWithANewInstance) {
+  {
+    World world;
+    Orvel* first = engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
+    engine::DestroyImmediate(&first->gameObject());
+    engine::GameObject::Create("Orvel again")->AddComponent<Orvel>();
+    EXPECT_FALSE(Orvel::HasInstance());
+    EXPECT_EQ(Orvel::Instance(), nullptr);
+  }
+  World nextRun;
+  engine::GameObject::Create("Orvel")->AddComponent<Orvel>();
+  EXPECT_TRUE(Orvel::HasInstance()) << "a new engine is a new run";
 }
 
 }  // namespace

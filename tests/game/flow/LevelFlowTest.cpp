@@ -7,6 +7,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/EventManager.hpp"
@@ -14,6 +16,8 @@
 #include "game/flow/BaseInGamePoolController.hpp"
 #include "game/flow/CustomLevelController.hpp"
 #include "game/flow/GamePlayPoolSystem.hpp"
+#include "game/flow/WinFXPoolController.hpp"
+#include "game/ui/GameWonWindow.hpp"
 #include "tests/game/flow/FlowWorld.hpp"
 
 namespace OrvelGames::Systems::testing {
@@ -79,6 +83,45 @@ TEST(LevelFlow, TheFirstLevelLoadsWithoutTheLoadingWindowAndLaterOnesBehindIt) {
   EXPECT_EQ(watch.content, (std::vector<std::string>{"", ""}));  // removed before the unload event
   EXPECT_EQ(game.log.Count("Ready"), 2u);
   EventSystem::EventManager::UnregisterHandler(&watch, &UnloadWatch::On);
+}
+
+TEST(LevelFlow, ASecondPressOfTheWonWindowsNextButtonStartsNoSecondLoad) {
+  FlowWorld game;
+  ASSERT_TRUE(game.StepUntilLevelLoaded(1));
+  SendProgress(1.0f);
+  auto* won = game.windows().Get<UI::GameWonWindow>();
+  ASSERT_NE(won, nullptr);
+  ASSERT_TRUE(game.world.StepUntil([&] { return won->IsVisible(); }, 60));
+  won->_NextButton();
+  won->_NextButton();
+  ASSERT_TRUE(game.StepUntilLevelLoaded(2));
+  game.world.Step(60);
+  EXPECT_EQ(game.log.Count("LevelLoaded"), 2u);
+  EXPECT_EQ(game.log.Count("GameSceneLoaded Game"), 2u);
+  EXPECT_EQ(engine::FindObjectsOfType<OrvelGames::Levels::CustomLevelController>().size(), 1u);
+  EXPECT_EQ(FlowWorld::LiveLevelContent(), "L2");
+
+  SendProgress(1.0f);  // the next showing takes a press again
+  ASSERT_TRUE(game.world.StepUntil([&] { return won->IsVisible(); }, 60));
+  won->_NextButton();
+  ASSERT_TRUE(game.StepUntilLevelLoaded(3));
+  EXPECT_EQ(FlowWorld::LiveLevelContent(), "L3");
+}
+
+TEST(LevelFlow, ALoadAskedForWhileOneIsRunningIsDropped) {
+  FlowWorld game;
+  ASSERT_TRUE(game.StepUntilLevelLoaded(1));
+  game.levelSystem().ConfigureAndLoadLevel();
+  game.world.Step(3);
+  game.levelSystem().ConfigureAndLoadLevel();  // behind the loading window, mid-load
+  ASSERT_TRUE(game.StepUntilLevelLoaded(2));
+  game.world.Step(60);
+  EXPECT_EQ(game.log.Count("LevelLoaded"), 2u);
+  EXPECT_EQ(game.log.Count("GameSceneLoaded Game"), 2u);
+  EXPECT_EQ(engine::FindObjectsOfType<OrvelGames::Levels::CustomLevelController>().size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("A level is loading already"));
+  game.levelSystem().ConfigureAndLoadLevel();  // once loaded, loads go through again
+  ASSERT_TRUE(game.StepUntilLevelLoaded(3));
 }
 
 TEST(LevelFlow, ARetryRemovesTheContentAndEmptiesThePoolsBeforeSpawningAgain) {
@@ -166,6 +209,21 @@ TEST(LevelFlow, AGameSceneMissingFromTheBuildLeavesTheLevelUnloaded) {
   EXPECT_TRUE(engine::Log::Contains("Scenes/Game.scene is not a valid scene!"));
 }
 
+TEST(LevelFlow, AGameQuitAndStartedAgainInOneProcessHearsOnlyItsOwnSystems) {
+  {
+    FlowWorld first;
+    ASSERT_TRUE(first.StepUntilLevelLoaded(1));
+    first.world.engine().RequestQuit();  // systems skip DeInitialize while the game shuts down
+    first.world.Step();
+  }
+  FlowWorld second;
+  ASSERT_TRUE(second.StepUntilLevelLoaded(1));
+  SendProgress(1.0f);
+  EXPECT_TRUE(second.states_().IsGameWon());
+  EXPECT_EQ(second.levelSystem().CurrentLevelNumber(), 2);
+  EXPECT_EQ(second.log.Count("Won"), 1u);
+}
+
 TEST(InGamePools, ControllersKeepWhatTheyHandedOut) {
   FlowWorld game(FlowOptions{.withGameScene = false});
   auto& system = *Orvel::GetSystem<GamePlayPoolSystem>();
@@ -198,6 +256,26 @@ TEST(InGamePools, ControllersKeepWhatTheyHandedOut) {
   EXPECT_EQ(system.GetPoolManager<SparkPool>(), nullptr);
   auto* other = engine::GameObject::Create("OtherPool")->AddComponent<OtherPool>();
   EXPECT_EQ(system.GetPoolManager<OtherPool>(), other);
+}
+
+TEST(InGamePools, WinBurstsComeFromThePoolAndGoBackWithTheLevel) {
+  FlowWorld game(FlowOptions{.withGameScene = false});
+  const engine::Prefab burst{"WinFX", [](engine::GameObject& root) { root.AddComponent<engine::ParticleSystem>()->count = 5; }};
+  auto* controller = engine::GameObject::Create("WinFX")->AddComponent<InGamePoolSystem::WinFXPoolController>();
+  EXPECT_EQ(controller->SetWinFx(engine::Vector3(0.0f), engine::kIdentityRotation), nullptr);  // no template
+  controller->winFXPrefab = &burst;
+  engine::ParticleSystem* first = controller->SetWinFx(engine::Vector3(1.0f), engine::kIdentityRotation);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->particleCount(), 5u);
+  EXPECT_EQ(Orvel::GetSystem<GamePlayPoolSystem>()->GetPoolManager<InGamePoolSystem::WinFXPoolController>(), controller);
+
+  Orvel::GetSystem<GamePlayPoolSystem>()->DespawnAll();
+  game.world.Step();
+  EXPECT_TRUE(controller->SpawnedObjects().empty());
+  EXPECT_EQ(first->transform().childCount(), 0) << "a returned burst keeps no cubes";
+  engine::ParticleSystem* again = controller->SetWinFx(engine::Vector3(2.0f), engine::kIdentityRotation);
+  EXPECT_EQ(again, first) << "the clone is reused";
+  EXPECT_EQ(again->particleCount(), 5u) << "and bursts again";
 }
 
 }  // namespace

@@ -151,10 +151,14 @@ class ScoreTest : public WorldBase, public ::testing::Test {
     double best;
   };
   std::vector<Sent> sent;
+  std::vector<Scores::Events::ScoreAddedEvent> kept;  // records as a handler may keep them
   Scores::ScoreSystem* scores = nullptr;
 
-  void OnAdded(const Scores::Events::ScoreAddedEvent& e) { Record("added", *e.Scores); }
-  void OnNewBest(const Scores::Events::ScoreNewBestEvent& e) { Record("best", *e.Scores); }
+  void OnAdded(const Scores::Events::ScoreAddedEvent& e) {
+    Record("added", e.Scores);
+    kept.push_back(e);
+  }
+  void OnNewBest(const Scores::Events::ScoreNewBestEvent& e) { Record("best", e.Scores); }
   void OnReset(const Scores::Events::ScoreResetEvent&) { sent.push_back({"reset", 0, 0, 0, 0}); }
   void Record(const char* event, const Scores::Scores& s) {
     sent.push_back({event, s.CurrentScore(), s.PreviousScore(), s.FinalScore(), s.BestScore()});
@@ -189,6 +193,14 @@ TEST_F(ScoreTest, NewBestSendsBothEventsAndEqualingTheBestOnlyTheAddition) {
   scores->Add(5);
   EXPECT_EQ(Names(), (std::vector<std::string>{"added"}));
   EXPECT_EQ(scores->GetSavedScores().FinalScore, 5.0);
+}
+
+TEST_F(ScoreTest, AKeptEventStillHoldsTheScoresItWasSentWith) {
+  scores->Add(5);
+  scores->Add(7);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].Scores, Scores::Scores(5.0, 0.0, 5.0, 5.0));
+  EXPECT_EQ(kept[1].Scores, Scores::Scores(12.0, 5.0, 12.0, 12.0));
 }
 
 TEST_F(ScoreTest, RunningScoreNeverGoesBelowZero) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefs.hpp"
@@ -19,6 +20,7 @@
 #include "engine/serial/Base64.hpp"
 #include "engine/serial/Encoding.hpp"
 #include "game/core/AppSystem.hpp"
+#include "game/persistence/ScoreSystem.hpp"
 #include "game/persistence/Scores.hpp"
 #include "game/persistence/StackCodec.hpp"
 #include "game/persistence/Texture2DSaveable.hpp"
@@ -27,6 +29,12 @@
 
 namespace OrvelGames::Systems::testing {
 namespace {
+
+// The saved line is logged once the writer's worker has put every file of a save on disk.
+std::size_t SavesLogged() {
+  if (engine::FileWriter* writer = engine::FileWriter::Current()) writer->Wait();
+  return engine::Log::Count("Saving data to local...");
+}
 
 using engine::testing::World;
 using engine::testing::WorldOptions;
@@ -145,16 +153,24 @@ TEST_F(SaveSystemTest, LostOrDamagedFileOrBackupIsReportedAndNothingIsLost) {
       {"file undecodable", "{ not a save", nullptr, true},
       {"file and backup undecodable", "{ not a save", "@@ not base64 @@", false},
       {"backup of no save data", "{ not a save", "aGVsbG8=", false},
+      {"file with a NUL and more after it", "{}\0garbage", nullptr, true},
+      {"file nested too deep", "{\"a\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                               "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]",
+       nullptr, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     SaveCounter42();
+    const std::string file = c.file == nullptr                         ? ""
+                             : std::string_view(c.name).find("NUL") != std::string_view::npos
+                                 ? std::string("{}\0garbage", 10)
+                                 : std::string(c.file);
     if (c.file == nullptr) {
       std::filesystem::remove(SaveFile());
     } else {
-      WriteFile(SaveFile(), c.file);
+      WriteFile(SaveFile(), file);
     }
     if (c.backup != nullptr) {
       nlohmann::json prefs = nlohmann::json::parse(ReadFile(dir / "prefs.json"));
@@ -167,7 +183,7 @@ TEST_F(SaveSystemTest, LostOrDamagedFileOrBackupIsReportedAndNothingIsLost) {
     EXPECT_EQ(run.save->IsFirstRun(), !c.restored);
     if (c.file != nullptr) {
       EXPECT_TRUE(engine::Log::Contains("Reading error: " + SaveFile().string()));
-      EXPECT_EQ(ReadFile(dir / "Save.dat.unreadable"), c.file) << "the damaged file is kept";
+      EXPECT_EQ(ReadFile(dir / "Save.dat.unreadable"), file) << "the damaged file is kept";
     }
     if (c.restored) {
       EXPECT_TRUE(engine::Log::Contains("Save data is read from the backup"));
@@ -270,6 +286,56 @@ TEST_F(SaveSystemTest, ValueOfTheWrongTypeInTheFileLeavesTheFieldAtItsDefault) {
   EXPECT_EQ(Hooks().back(), "CounterSystem.Initialize") << "the system still starts";
 }
 
+TEST_F(SaveSystemTest, AStoredRecordThatCannotBeReadIsKeptAsItWasUntilTheGameChangesIt) {
+  using engine::serial::Record;
+  using engine::serial::Value;
+  const Value stored(Record{"SavedScores", {{"FinalScore", Value(500.0)}, {"BestScore", Value(std::int32_t{900})}}});
+  engine::serial::Dictionary data;
+  data.Set("Orvel.Score.Scores", stored);
+  WriteFile(SaveFile(), engine::serial::EncodeJson(data));
+  {
+    GameRun run(dir);
+    auto* scores = Orvel::GetSystem<Scores::ScoreSystem>();
+    ASSERT_NE(scores, nullptr);
+    EXPECT_TRUE(engine::Log::Contains("Loading error: \"Orvel.Score.Scores\""));
+    run.Background();
+    EXPECT_EQ(*DecodeFile(SaveFile(), engine::serial::Encoding::Json).Find("Orvel.Score.Scores"), stored)
+        << "the record is written back as it was, not as the defaults";
+  }
+  GameRun run(dir);
+  Orvel::GetSystem<Scores::ScoreSystem>()->Add(1000);
+  run.Background();
+  const auto saved = DecodeFile(SaveFile(), engine::serial::Encoding::Json)
+                         .Get<Scores::SavedScores>("Orvel.Score.Scores", {});
+  EXPECT_EQ(saved.BestScore, 1000.0) << "a value the game sets replaces the unreadable one";
+}
+
+TEST_F(SaveSystemTest, EachUnreadableCopyIsKeptAsideUnderItsOwnNumber) {
+  for (const char* damage : {"{ first", "{ second", "{ third"}) {
+    SaveCounter42();
+    WriteFile(SaveFile(), damage);
+    GameRun run(dir);
+    EXPECT_EQ(run.Counter().counter, 42);
+  }
+  EXPECT_EQ(ReadFile(dir / "Save.dat.unreadable"), "{ first");
+  EXPECT_EQ(ReadFile(dir / "Save.dat.unreadable.2"), "{ second");
+  EXPECT_EQ(ReadFile(dir / "Save.dat.unreadable.3"), "{ third");
+}
+
+TEST_F(SaveSystemTest, TemporariesOfInterruptedSavesAreRemovedAtStartUp) {
+  SaveCounter42();
+  std::filesystem::create_directories(dir / "DirectPath");
+  const std::filesystem::path stale[] = {dir / ".Save.dat.tmp-a1B2c3", dir / ".prefs.json.tmp-ZZZZZZ",
+                                         dir / "DirectPath" / ".Photo.dat.tmp-000000"};
+  for (const auto& path : stale) WriteFile(path, "half");
+  const std::filesystem::path kept[] = {dir / "notes.tmp-abcdef", dir / ".Save.dat.tmp-toolong"};
+  for (const auto& path : kept) WriteFile(path, "mine");
+  GameRun run(dir);
+  EXPECT_EQ(run.Counter().counter, 42);
+  for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  for (const auto& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+}
+
 TEST_F(SaveSystemTest, FirstReturnFromBackgroundOnlyClearsTheFlagTheSecondReloads) {
   SaveCounter42();
   GameRun run(dir);
@@ -290,11 +356,11 @@ TEST_F(SaveSystemTest, FirstReturnFromBackgroundOnlyClearsTheFlagTheSecondReload
 
   // The periodic save started at the beginning of the run would come 30 s from here; after
   // the restart it comes 90 s from here.
-  const std::size_t saves = engine::Log::Count("Saving data to local...");
+  const std::size_t saves = SavesLogged();
   run.world.StepSeconds(89.0);
-  EXPECT_EQ(engine::Log::Count("Saving data to local..."), saves);
+  EXPECT_EQ(SavesLogged(), saves);
   run.world.StepSeconds(2.0);
-  EXPECT_EQ(engine::Log::Count("Saving data to local..."), saves + 1);
+  EXPECT_EQ(SavesLogged(), saves + 1);
 }
 
 TEST_F(SaveSystemTest, PeriodicSaveCountsGameTimeOnly) {
@@ -303,19 +369,20 @@ TEST_F(SaveSystemTest, PeriodicSaveCountsGameTimeOnly) {
   run.world.StepSeconds(89.5);
   EXPECT_FALSE(SaveSystem::HasSave());
   run.world.StepSeconds(1.0);
+  ASSERT_TRUE(engine::FileWriter::Current()->Wait()) << "the worker writes the periodic save";
   EXPECT_EQ(DecodeFile(SaveFile(), engine::serial::Encoding::Json)
                 .Get<std::int32_t>("Orvel.Test.Counter", 0),
             8);
   engine::Prefs::Reload();
   EXPECT_TRUE(SaveSystem::HasBackup()) << "the stored preferences were flushed";
 
-  const std::size_t saves = engine::Log::Count("Saving data to local...");
+  const std::size_t saves = SavesLogged();
   engine::Time::SetTimeScale(0.0f);
   run.world.StepSeconds(200.0);
-  EXPECT_EQ(engine::Log::Count("Saving data to local..."), saves);
+  EXPECT_EQ(SavesLogged(), saves);
   engine::Time::SetTimeScale(1.0f);
   run.world.StepSeconds(90.5);
-  EXPECT_EQ(engine::Log::Count("Saving data to local..."), saves + 1);
+  EXPECT_EQ(SavesLogged(), saves + 1);
 }
 
 TEST_F(SaveSystemTest, CrashBeforeTheRenameKeepsThePreviousFile) {
@@ -381,6 +448,11 @@ TEST_F(SaveSystemTest, JpegDirectWritableIsRebuiltFromItsFileAfterARestart) {
   EXPECT_NEAR(read.r, color.r, 8);
   EXPECT_NEAR(read.g, color.g, 8);
   EXPECT_NEAR(read.b, color.b, 8);
+  const engine::UiSprite sprite = photo->GetSprite();
+  EXPECT_NE(sprite.texture, engine::TextureId::None);
+  EXPECT_EQ(sprite.size, engine::Vector2(16.0f, 8.0f));
+  EXPECT_EQ(sprite.uv, (engine::Rect{0.0f, 0.0f, 1.0f, 1.0f})) << "the whole texture";
+  EXPECT_EQ(Texture2DSaveable().GetSprite(), engine::UiSprite{});
   EXPECT_FALSE(run.save->TryGetDirectWritable("Absent", photo));
 }
 
@@ -432,6 +504,42 @@ TEST_F(SaveSystemTest, DeleteSaveAndDeleteBackup) {
   EXPECT_TRUE(engine::Log::Contains(SaveSystem::SavePrefsBackupKey()));
   engine::Prefs::Reload();
   EXPECT_FALSE(SaveSystem::HasBackup()) << "the deletion is flushed";
+}
+
+TEST_F(SaveSystemTest, FilesOfTheDataDirectoryAreNotWrittenThroughSymbolicLinks) {
+  const std::filesystem::path elsewhere = dir / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, dir / "DirectPath");
+  WriteFile(elsewhere / "Photo.dat", "not the game's");
+  std::filesystem::create_symlink(elsewhere / "target", SaveFile());
+  GameRun run(dir);
+  std::shared_ptr<Texture2DSaveable> read;
+  EXPECT_FALSE(run.save->TryGetDirectWritable("Photo", read)) << "nothing is read through the link";
+  run.save->Set("Photo", std::make_shared<Texture2DSaveable>(FlatTexture(2, 2, {})));
+  run.Background();
+  EXPECT_TRUE(engine::Log::Contains("DirectPath is a symbolic link; the direct-writable files are not written"));
+  EXPECT_EQ(ReadFile(elsewhere / "Photo.dat"), "not the game's");
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "target")) << "Save.dat replaced the link";
+  EXPECT_FALSE(std::filesystem::is_symlink(SaveFile()));
+  EXPECT_EQ(DecodeFile(SaveFile(), engine::serial::Encoding::Json).Get<std::int32_t>("Orvel.Test.Counter", -1), -1);
+}
+
+TEST_F(SaveSystemTest, AKeyTooLongForAFileNameIsRefusedAndOneFailedWriteStopsNoOther) {
+  GameRun run(dir);
+  const std::string longest(SaveSystem::MAX_FILE_NAME_LENGTH - 4, 'k');
+  run.save->Set(longest + "k", std::make_shared<Texture2DSaveable>(FlatTexture(2, 2, {})));
+  EXPECT_TRUE(engine::Log::Contains("cannot name a file in DirectPath"));
+  run.save->Set(longest, std::make_shared<Texture2DSaveable>(FlatTexture(2, 2, {})));
+  run.save->Set("A", std::make_shared<Texture2DSaveable>(FlatTexture(2, 2, {})));
+  run.save->Set("B", std::make_shared<Texture2DSaveable>(FlatTexture(2, 2, {})));
+  // "A.dat" cannot be replaced: a directory stands in its place.
+  std::filesystem::create_directories(dir / "DirectPath" / "A.dat" / "x");
+  run.Background();
+  EXPECT_TRUE(engine::Log::Contains("Writing error: cannot replace " + (dir / "DirectPath" / "A.dat").string()));
+  EXPECT_FALSE(engine::Log::Contains("Saving data to local..."));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "DirectPath" / "B.dat")) << "the write after the failed one ran";
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "DirectPath" / (longest + ".dat")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(SaveFile()));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Number abbreviation and text, rotation clamping, vector, list and random helpers.
 #include "game/util/ExtentionHelpers.hpp"
 #include "game/util/NumberFormat.hpp"
+#include "tests/support/World.hpp"
 
 #include <cmath>
 #include <limits>
@@ -135,6 +136,20 @@ TEST(ExtentionHelpers, CloneIsShallowAndDeepCloneClonesEachElement) {
   EXPECT_EQ(deep[0].value, 1);
   EXPECT_EQ(deep[1].value, 2);
   EXPECT_EQ(deep[1].clones, 1);
+}
+
+TEST(ExtentionHelpers, DespawnCachedListReturnsEveryElementToThePoolAndEmptiesTheList) {
+  engine::testing::World world;
+  const engine::Prefab prefab{"Pooled", {}};
+  auto& pool = engine::ObjectPool::Instance();
+  std::vector<engine::GameObject*> objects{pool.Spawn(prefab), pool.Spawn(prefab)};
+  std::vector<engine::Transform*> components{&pool.Spawn(prefab)->transform()};
+  ExtentionHelpers::DespawnCachedList(objects);
+  ExtentionHelpers::DespawnCachedList(components);
+  EXPECT_TRUE(objects.empty());
+  EXPECT_TRUE(components.empty());
+  EXPECT_EQ(pool.SpawnedCount(prefab), 0u);
+  EXPECT_EQ(pool.WaitingCount(prefab), 3u);
 }
 
 TEST(ExtentionHelpers, GetRandomPicksEveryAllowedElementOnly) {

@@ -52,6 +52,12 @@ TEST(TransformSnapshots, RayDirectionIsNormalised) {
   const HelperClasses::TransformDataWithDirection record({1, 2, 3}, {}, {1, 1, 1}, {0, 0, 5});
   ExpectNear(record.Ray().direction, {0, 0, 1});
   ExpectNear(record.Ray().origin, {1, 2, 3});
+  const engine::Ray ray{{4, 5, 6}, {3, 0, 4}};
+  for (const auto& made : {HelperClasses::TransformDataWithDirection(HelperClasses::TransformData(), ray),
+                           HelperClasses::TransformDataWithDirection({}, {}, {1, 1, 1}, ray)}) {
+    ExpectNear(made.Ray().direction, {0.6f, 0, 0.8f});
+    ExpectNear(made.Ray().origin, {4, 5, 6});
+  }
 }
 
 TEST(TypeNames, DottedFullNameAndBareName) {

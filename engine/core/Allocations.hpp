@@ -1,0 +1,16 @@
+// Allocations: how many heap allocations the process has made, counted by the hooks of
+// AllocationHooks.hpp in a program that installs them (benchmarks, tests, the game for its
+// frame statistics). Without the hooks the count stays 0 and counting() is false.
+#pragma once
+
+#include <atomic>
+
+namespace engine::Allocations {
+
+inline std::atomic<long long> total{0};
+inline std::atomic<bool> hooked{false};
+
+inline long long count() { return total.load(std::memory_order_relaxed); }
+inline bool counting() { return hooked.load(std::memory_order_relaxed); }
+
+}  // namespace engine::Allocations
