@@ -1,6 +1,6 @@
-// Random swipes on every shipped level: 2,000 seeded finger swipes on random vehicles in
-// random directions, at random intervals (often while another vehicle still moves), with
-// the board's invariants checked after every stop.
+// Random swipes on every shipped level: 24,000 seeded finger swipes in all, shared evenly
+// among the levels, on random vehicles in random directions, at random intervals (often while
+// another vehicle still moves), with the board's invariants checked after every stop.
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/scenes/LevelRun.hpp"
@@ -38,7 +38,9 @@ using OrvelGames::Input::Direction;
 using OrvelGames::Systems::EventSystem::EventManager;
 using OrvelGames::Vehicle::BlockVehicle;
 
-constexpr int SWIPES = 2000;
+// The soak's whole budget of swipes, spread evenly over the shipped levels, so that the run
+// stays as long as the list grows (2,000 a level on a list of twelve).
+constexpr int TOTAL_SWIPES = 24000;
 constexpr double FPS = 60.0;
 // Longest the resolver may stay busy without any vehicle stopping: one move (a full drive, a
 // rewind and a pose reset) takes under three seconds.
@@ -75,9 +77,9 @@ class Soak {
     fingers = engine::GameObject::Create("SoakFingers")->AddComponent<engine::ScriptedInput>();
   }
 
-  void Run(std::uint32_t seed) {
+  void Run(std::uint32_t seed, int swipes) {
     std::mt19937 random(seed);
-    for (int swipe = 0; swipe < SWIPES && !HasFailure(); ++swipe) {
+    for (int swipe = 0; swipe < swipes && !HasFailure(); ++swipe) {
       const auto vehicles = engine::FindObjectsOfType<BlockVehicle>();
       BlockVehicle* vehicle = vehicles[std::uniform_int_distribution<std::size_t>(0, vehicles.size() - 1)(random)];
       const auto direction = static_cast<Direction>(std::uniform_int_distribution<int>(0, 3)(random));
@@ -89,7 +91,7 @@ class Soak {
     while ((resolver->IsAnyVehicleMoving() || resolver->UnprocessedInputCount() > 0) && !HasFailure()) Step();
     for (int f = 0; f < static_cast<int>(2 * FPS) && !HasFailure(); ++f) Step();
     Check();
-    EXPECT_GT(counter.stops, SWIPES / 2);
+    EXPECT_GT(counter.stops, swipes / 2);
   }
 
  private:
@@ -177,7 +179,8 @@ class RandomSwipes : public ::testing::TestWithParam<std::string> {};
 TEST_P(RandomSwipes, KeepTheBoardConsistent) {
   const content::LevelFile level = content::LevelFile::Read(GetParam());
   Soak soak(level);
-  soak.Run(static_cast<std::uint32_t>(std::stoi(level.id)) * 7919u + 17u);
+  const int swipes = TOTAL_SWIPES / static_cast<int>(ShippedLevels().size());
+  soak.Run(static_cast<std::uint32_t>(std::stoi(level.id)) * 7919u + 17u, swipes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RandomSwipes, ::testing::ValuesIn(ShippedLevels()),
