@@ -186,10 +186,10 @@ LevelFile LevelFile::Parse(std::string_view text, const std::string& name) {
   for (const std::string& row : level.grid) {
     openCells += static_cast<long long>(std::count_if(row.begin(), row.end(), [](char c) { return c != '#'; }));
   }
-  // Reported, not refused: such a board still plays (and shows how a queue behaves when its
-  // vehicles cannot all enter), but it can never be won.
-  if (vehicleCells > openCells) {
-    engine::Log::Warning("{}: queues: the vehicles cover {} cells but the lot has {} cells they can stand on; "
+  // Reported, not refused: such a board still plays, but too few vehicles can never fill it.
+  // (More vehicles than cells is sound: the ones left over wait in their queues.)
+  if (vehicleCells < openCells) {
+    engine::Log::Warning("{}: queues: the vehicles cover {} cells but the lot has {} cells to fill; "
                          "the level cannot be won",
                          name, vehicleCells, openCells);
   }

@@ -187,10 +187,13 @@ TEST_F(MalformedInputTest, EachFixtureIsRefusedWithItsPlaceAndProblem) {
 }
 
 TEST_F(MalformedInputTest, AnUnwinnableLevelIsReadAndReportedWithItsFile) {
-  const Verdict verdict = ReadLevel(R"({"id": "1", "grid": ["#."], "queues": [[1], [2]]})");
+  const Verdict verdict = ReadLevel(R"({"id": "1", "grid": ["#.", ".."], "queues": [[1], [1]]})");
   EXPECT_FALSE(verdict.refused);
   EXPECT_TRUE(engine::Log::Contains(
-      "case.json: queues: the vehicles cover 3 cells but the lot has 1 cells they can stand on; the level cannot be won"));
+      "case.json: queues: the vehicles cover 2 cells but the lot has 3 cells to fill; the level cannot be won"));
+  engine::Log::ClearCapture();
+  ReadLevel(R"({"id": "1", "grid": ["#.", ".."], "queues": [[3], [2]]})");
+  EXPECT_FALSE(engine::Log::Contains("cannot be won")) << "vehicles left over in their queues are no fault";
 }
 
 // ---- The mutation run ----
