@@ -8,11 +8,32 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/audio/SoundSystem.hpp"
+#include "game/audio/UiSoundComponent.hpp"
+#include "game/core/Orvel.hpp"
 #include "game/ui/SafeArea.hpp"
 
 namespace content::templates::ui {
 
 using namespace OrvelGames::UI::Art;
+
+namespace {
+
+using OrvelGames::Systems::Orvel;
+using OrvelGames::Systems::AudioSystems::SoundType;
+namespace Sounds = OrvelGames::Systems::AudioSystems::SoundSystem;
+
+// A button's click, or a toggle's on and off sounds, from the sound system the first scene
+// runs; a template built where there is none stays silent.
+void GiveSound(engine::GameObject& object, SoundType sound, std::optional<SoundType> offSound = std::nullopt) {
+  const auto* system = Orvel::FindRegisteredSystem<Sounds::SoundSystem>();
+  if (system == nullptr) return;
+  auto* component = object.AddComponent<Sounds::UiSoundComponent>();
+  component->sound = system->GetSoundData("", sound);
+  if (offSound) component->offSound = system->GetSoundData("", *offSound);
+}
+
+}  // namespace
 
 engine::RectTransform& Rect(engine::RectTransform& parent, const std::string& name, const Place& place) {
   engine::RectTransform& rect = engine::RectTransform::Create(name, &parent);
@@ -53,6 +74,7 @@ engine::Button& PillButton(engine::RectTransform& parent, const std::string& nam
   engine::RectTransform& rect = Rect(parent, name, place);
   Picture(rect, ButtonSprite(place.size, place.size.y * 0.5f), look.color, true);
   auto* button = rect.gameObject().AddComponent<engine::Button>();
+  GiveSound(rect.gameObject(), SoundType::ButtonClick);
   const float lip = place.size.y * 0.09f;
   engine::RectTransform& face = Rect(rect, "Face", {.anchorMin = {0, 0}, .anchorMax = {1, 1},
                                                     .position = {0, lip * 0.5f}, .size = {0, -lip}});
@@ -77,6 +99,7 @@ engine::Button& RoundButton(engine::RectTransform& parent, const std::string& na
   engine::RectTransform& rect = Rect(parent, name, place);
   Picture(rect, ButtonSprite(place.size, place.size.x * 0.5f), engine::Color::White(), true);
   auto* button = rect.gameObject().AddComponent<engine::Button>();
+  GiveSound(rect.gameObject(), SoundType::ButtonClick);
   const float lip = place.size.y * 0.09f;
   Picture(Rect(rect, "Icon", {.position = {0, lip * 0.5f}, .size = place.size * 0.52f}), IconSprite(icon), iconColor);
   return *button;
@@ -86,6 +109,7 @@ engine::Toggle& Switch(engine::RectTransform& parent, const std::string& name, c
   engine::RectTransform& rect = Rect(parent, name, place);
   Picture(rect, SwitchSprite(false), engine::Color::White(), true);
   auto* toggle = rect.gameObject().AddComponent<engine::Toggle>();
+  GiveSound(rect.gameObject(), SoundType::ToggleButtonEnabled, SoundType::ToggleButtonDisabled);
   engine::Image& on = Picture(Fill(rect, "On"), SwitchSprite(true), engine::Color::White());
   toggle->SetGraphic(&on);
   return *toggle;
