@@ -82,6 +82,7 @@ class ScreensWorld {
 TEST(GameOpenLoading, TheBarClimbsToEachLimitAndCompletesOnTheGameScene) {
   World world;
   auto* object = engine::GameObject::Create("GameOpenLoading");
+  const engine::Ref<engine::GameObject> alive(object);
   auto* bar = object->AddComponent<UI::GameOpenLoadings::GameOpenLoading>();
   world.StepSeconds(3.0);
   EXPECT_EQ(bar->CurrentPercentage(), 20);  // no limit sent: it holds at 20
@@ -93,9 +94,9 @@ TEST(GameOpenLoading, TheBarClimbsToEachLimitAndCompletesOnTheGameScene) {
   EventExtensions::Send(Scenes::Events::GameSceneLoadedEvent::Create(nullptr));
   EXPECT_EQ(bar->CurrentPercentage(), 100);
   world.StepSeconds(0.3);
-  EXPECT_TRUE(engine::Ref<engine::GameObject>(object));
+  EXPECT_TRUE(alive);
   world.StepSeconds(0.15);
-  EXPECT_FALSE(engine::Ref<engine::GameObject>(object));
+  EXPECT_FALSE(alive);
 }
 
 TEST(GameOpenLoading, TheLabelRoundsHalvesToTheEvenPercentage) {
