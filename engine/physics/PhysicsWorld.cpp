@@ -1,9 +1,11 @@
 // The collision world, the contact pass and the queries.
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/BulletAllocations.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
@@ -79,7 +81,48 @@ void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs); }
+class PhysicsWorld::AllocationScope {
+ public:
+  explicit AllocationScope(PhysicsWorld& physics) : physics(physics) {
+    if (physics.allocationDepth++ == 0) physics.allocationStart = Allocations::count();
+  }
+  ~AllocationScope() {
+    if (--physics.allocationDepth == 0) {
+      Allocations::physics.fetch_add(Allocations::count() - physics.allocationStart, std::memory_order_relaxed);
+    }
+  }
+  AllocationScope(const AllocationScope&) = delete;
+  AllocationScope& operator=(const AllocationScope&) = delete;
+
+ private:
+  PhysicsWorld& physics;
+};
+
+// Closes the open scopes for the length of a handler call and reopens them after it.
+class PhysicsWorld::AllocationPause {
+ public:
+  explicit AllocationPause(PhysicsWorld& physics) : physics(physics), depth(physics.allocationDepth) {
+    if (depth == 0) return;
+    Allocations::physics.fetch_add(Allocations::count() - physics.allocationStart, std::memory_order_relaxed);
+    physics.allocationDepth = 0;
+  }
+  ~AllocationPause() {
+    if (depth == 0) return;
+    physics.allocationDepth = depth;
+    physics.allocationStart = Allocations::count();
+  }
+  AllocationPause(const AllocationPause&) = delete;
+  AllocationPause& operator=(const AllocationPause&) = delete;
+
+ private:
+  PhysicsWorld& physics;
+  int depth;
+};
+
+PhysicsWorld::PhysicsWorld() {
+  CountBulletAllocations();
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& body : bodies) {
@@ -91,6 +134,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- registration -----------------------------------------------------------------------
 
 void PhysicsWorld::Add(Collider& collider) {
+  const AllocationScope counted(*this);
   if (collider.body != nullptr) return;
   auto owned = std::make_unique<PhysicsBody>();
   PhysicsBody& body = *owned;
@@ -118,6 +162,7 @@ void PhysicsWorld::Add(Collider& collider) {
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
+  const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr) return;
   std::vector<PhysicsBody*> partners = body->touching;
@@ -137,6 +182,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::TriggerChanged(Collider& collider) {
+  const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr || body->trigger == collider.isTrigger()) return;
   body->trigger = collider.isTrigger();
@@ -144,6 +190,7 @@ void PhysicsWorld::TriggerChanged(Collider& collider) {
 }
 
 void PhysicsWorld::ContactsChanged(Collider& collider) {
+  const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr || body->queryOnly == !collider.reportsContacts()) return;
   body->queryOnly = !collider.reportsContacts();
@@ -217,6 +264,7 @@ void PhysicsWorld::MarkDirty(PhysicsBody& body) {
 // ---- synchronisation --------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  const AllocationScope counted(*this);
   for (std::size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
 }
 
@@ -256,6 +304,7 @@ void PhysicsWorld::Sync(PhysicsBody& body) {
 // ---- the contact pass -------------------------------------------------------------------
 
 void PhysicsWorld::RunPass() {
+  const AllocationScope counted(*this);
   SyncTransforms();
   for (std::size_t i = 0; i < dirtyBodies.size(); ++i) CollectEvaluations(*dirtyBodies[i]);
   // Lets the broadphase drop pairs whose bounds have parted.
@@ -418,6 +467,7 @@ void PhysicsWorld::Send(bool enter, Collider& receiver, Collider& other) {
   for (const auto& component : components) {
     if (!component->IsDestroyed()) targets.emplace_back(component.get());
   }
+  const AllocationPause handlers(*this);
   for (const Ref<Component>& target : targets) {
     Component* component = target.Get();
     if (component == nullptr) continue;
@@ -432,6 +482,7 @@ void PhysicsWorld::Send(bool enter, Collider& receiver, Collider& other) {
 // ---- queries ----------------------------------------------------------------------------
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers) {
+  const AllocationScope counted(*this);
   const float length = glm::length(ray.direction);
   if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) return false;
   const Vector3 direction = ray.direction / length;
@@ -468,6 +519,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result) {
+  const AllocationScope counted(*this);
   result.clear();
   if (!(radius >= 0.0f) || !std::isfinite(radius)) return;
 

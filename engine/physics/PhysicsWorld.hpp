@@ -98,6 +98,13 @@ class PhysicsWorld final : public Subsystem {
   void Drain();
   void Send(bool enter, Collider& receiver, Collider& other);
 
+  // Adds what the module allocates between the outermost entry and its return to
+  // Allocations::physics; handlers called from Send are left out.
+  class AllocationScope;
+  class AllocationPause;
+  int allocationDepth = 0;
+  long long allocationStart = 0;
+
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
