@@ -268,6 +268,11 @@ void PhysicsWorld::SyncTransforms() {
   for (std::size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
 }
 
+void PhysicsWorld::SyncTransform(const Collider& collider) {
+  const AllocationScope counted(*this);
+  if (collider.body != nullptr) Sync(*collider.body);
+}
+
 void PhysicsWorld::Sync(PhysicsBody& body) {
   const Transform& t = *body.transform;
   const bool moved = t.changeStamp() != body.stamp;

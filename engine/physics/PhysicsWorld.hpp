@@ -67,6 +67,7 @@ class PhysicsWorld final : public Subsystem {
   void RigidbodiesChanged() { ++rigidbodyEpoch; }
 
   void SyncTransforms();
+  void SyncTransform(const Collider& collider);
   void RunPass();
 
   bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers);

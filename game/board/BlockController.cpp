@@ -44,7 +44,7 @@ int BlockController::GetFirstActiveChildIndex() const {
   return 0;
 }
 
-bool BlockController::CheckIsOccupied() const {
+const engine::Collider* BlockController::FindVehiclePart() const {
   const engine::Vector3 center = transform().position() + engine::Vectors::up * PROBE_HEIGHT;
   // Shared by every cell's probe (main thread only), so the progress update allocates nothing.
   static std::vector<engine::Collider*> overlaps;
@@ -52,10 +52,10 @@ bool BlockController::CheckIsOccupied() const {
   for (const engine::Collider* collider : overlaps) {
     if (collider->CompareTag(Constants::VEHICLE_BONE_TAG) ||
         collider->CompareTag(Constants::VEHICLE_HEAD_TAG)) {
-      return true;
+      return collider;
     }
   }
-  return false;
+  return nullptr;
 }
 
 void BlockController::OnTriggerEnter(engine::Collider& other) {
