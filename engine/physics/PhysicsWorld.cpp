@@ -62,6 +62,19 @@ bool OnLayers(const PhysicsBody& body, int layerMask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
 }
 
+// Distance from `point` to the body's shape as Bullet sees it (0 inside): a sphere, or a box
+// whose inner box is rounded by its collision margin.
+float DistanceTo(const Vector3& point, const PhysicsBody& body) {
+  const btTransform& pose = body.object->getWorldTransform();
+  const Vector3 offset = point - FromBullet(pose.getOrigin());
+  if (body.sphere) return std::max(glm::length(offset) - body.dimensions.x, 0.0f);
+  const btQuaternion r = pose.getRotation();
+  const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+  const float margin = body.shape->getMargin();
+  const Vector3 inner = body.dimensions - Vector3(margin);
+  return std::max(glm::length(local - glm::clamp(local, -inner, inner)) - margin, 0.0f);
+}
+
 bool ByIds(const std::pair<PhysicsBody*, PhysicsBody*>& x, const std::pair<PhysicsBody*, PhysicsBody*>& y) {
   return x.first->id != y.first->id ? x.first->id < y.first->id : x.second->id < y.second->id;
 }
@@ -148,10 +161,11 @@ void PhysicsWorld::Add(Collider& collider) {
   body.rigidbodyId = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
   body.mover = rigidbody != nullptr;
   body.rigidbodyEpoch = rigidbodyEpoch;
-  if (collider.shape == Collider::Shape::Box) {
-    body.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-  } else {
+  body.sphere = collider.shape == Collider::Shape::Sphere;
+  if (body.sphere) {
     body.shape = std::make_unique<btSphereShape>(0.5f);
+  } else {
+    body.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
   }
   collider.body = &body;
   // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
@@ -381,7 +395,7 @@ void PhysicsWorld::Evaluate(PhysicsBody& mover) {
     PhysicsBody& other = BodyOf(object0 == ghost ? object1 : object0);
     if (other.evaluating && other.id < mover.id) continue;
     if (other.rigidbodyId != 0 && other.rigidbodyId == mover.rigidbodyId) continue;  // one body
-    if (Touching(pair)) found.push_back(&other);
+    if (Touching(mover, other, pair)) found.push_back(&other);
   }
   for (PhysicsBody* partner : mover.touching) {
     if (partner->evaluating && partner->id < mover.id) continue;
@@ -390,6 +404,14 @@ void PhysicsWorld::Evaluate(PhysicsBody& mover) {
   for (PhysicsBody* other : found) {
     if (!Contains(mover.touching, other)) enters.push_back(Ordered(&mover, other));
   }
+}
+
+// A sphere against anything has a closed form; two boxes go through Bullet's algorithm.
+bool PhysicsWorld::Touching(const PhysicsBody& a, const PhysicsBody& b, btBroadphasePair& pair) {
+  if (!a.sphere && !b.sphere) return Touching(pair);
+  const PhysicsBody& sphere = a.sphere ? a : b;
+  const Vector3 center = FromBullet(sphere.object->getWorldTransform().getOrigin());
+  return DistanceTo(center, a.sphere ? b : a) <= sphere.dimensions.x + kTouchTolerance;
 }
 
 bool PhysicsWorld::Touching(btBroadphasePair& pair) {
@@ -545,22 +567,11 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
   const btVector3 hi = ToBullet(center + Vector3(radius + kTouchTolerance));
   broadphase.aabbTest(lo, hi, candidates);
 
-  // Sphere against sphere or box has an exact closed form: the distance from the probe's
-  // centre to the nearest point of the shape (the contact algorithm would also work out
-  // penetration depths, which a yes-or-no overlap does not need).
+  // Sphere against sphere or box has an exact closed form (the contact algorithm would also
+  // work out penetration depths, which a yes-or-no overlap does not need).
   const float reach = radius + kTouchTolerance;
   for (PhysicsBody* body : nearby) {
-    const btTransform& pose = body->object->getWorldTransform();
-    const Vector3 offset = center - FromBullet(pose.getOrigin());
-    float distance = 0.0f;
-    if (body->collider->shape == Collider::Shape::Box) {
-      const btQuaternion r = pose.getRotation();
-      const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
-      distance = glm::length(local - glm::clamp(local, -body->dimensions, body->dimensions));
-    } else {
-      distance = std::max(glm::length(offset) - body->dimensions.x, 0.0f);
-    }
-    if (distance <= reach) result.push_back(body->collider);
+    if (DistanceTo(center, *body) <= reach) result.push_back(body->collider);
   }
   std::sort(result.begin(), result.end(), [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
 }

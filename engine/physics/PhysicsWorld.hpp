@@ -35,6 +35,7 @@ struct PhysicsBody {
   std::size_t index = 0;  // in PhysicsWorld::bodies
   std::unique_ptr<btConvexInternalShape> shape;
   std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject when `mover`
+  bool sphere = false;  // the collider's shape: a sphere, or else a box
   bool mover = false;  // a Rigidbody on the collider's object or an ancestor
   bool trigger = false;
   bool queryOnly = false;  // reports no contacts: found by queries only
@@ -93,6 +94,7 @@ class PhysicsWorld final : public Subsystem {
   void MarkEvaluating(PhysicsBody& body);
   void CollectEvaluations(PhysicsBody& body);
   void Evaluate(PhysicsBody& mover);
+  bool Touching(const PhysicsBody& a, const PhysicsBody& b, btBroadphasePair& pair);
   bool Touching(btBroadphasePair& pair);
   bool Touching(const btCollisionObject& object0, const btCollisionObject& object1, btCollisionAlgorithm*& algorithm);
   void Queue(bool enter, PhysicsBody& a, PhysicsBody& b);
