@@ -3,8 +3,10 @@
 // second. Target: 0 in every frame. Reports the total, the frames that allocated, the most
 // in one frame, and the same for calm frames (no vehicle moving in the frame or the one
 // before), so what the moves' start and end frames cost stands apart. Each count is also
-// split by source: inside Bullet, in the rest of the physics module, and everything else
-// (the game, the other engine modules).
+// split by source: inside Bullet, in the rest of the physics module, everything else on the
+// main thread (the game, the other engine modules) and worker threads (the solver), and
+// Bullet's requests served by recycled blocks
+// (which take nothing from the heap) are shown beside them.
 #include "bench/AllocationCounter.hpp"
 
 #include "content/levels/LevelFile.hpp"
@@ -40,12 +42,14 @@ bool BoardBusy() {
 
 // Allocations of a set of frames, split by source.
 struct Tally {
-  long long total = 0, bullet = 0, physics = 0, most = 0, allocating = 0;
+  long long total = 0, mainThread = 0, bullet = 0, physics = 0, most = 0, allocating = 0, recycled = 0;
 
-  void Add(long long all, long long inBullet, long long inPhysics) {
+  void Add(long long all, long long onMainThread, long long inBullet, long long inPhysics, long long reused) {
     total += all;
+    mainThread += onMainThread;
     bullet += inBullet;
     physics += inPhysics;
+    recycled += reused;
     most = std::max(most, all);
     allocating += all > 0;
   }
@@ -55,7 +59,9 @@ struct Tally {
     state.counters[prefix + "most_in_a_frame"] = static_cast<double>(most);
     state.counters[prefix + "in_bullet"] = static_cast<double>(bullet);
     state.counters[prefix + "in_physics_module"] = static_cast<double>(physics - bullet);
-    state.counters[prefix + "elsewhere"] = static_cast<double>(total - physics);
+    state.counters[prefix + "elsewhere"] = static_cast<double>(mainThread - physics);
+    state.counters[prefix + "on_other_threads"] = static_cast<double>(total - mainThread);
+    state.counters[prefix + "bullet_blocks_recycled"] = static_cast<double>(recycled);
   }
 };
 
@@ -74,20 +80,25 @@ void BM_LevelRunAllocations(benchmark::State& state) {
       std::int64_t first = -1;
       bool wasBusy = true;
       content::PlayLevel(level, replay, [&] {
+        const long long allBefore = engine::Allocations::count();
+        const long long mainBefore = engine::Allocations::threadCount();
         const long long bulletBefore = engine::Allocations::bulletCount();
         const long long physicsBefore = engine::Allocations::physicsCount();
+        const long long reusedBefore = engine::Allocations::bulletReusedCount();
         engine.Step(platform.NextFrameDelta());
+        const long long all = engine::Allocations::count() - allBefore;
+        const long long onMain = engine::Allocations::threadCount() - mainBefore;
         const long long inBullet = engine::Allocations::bulletCount() - bulletBefore;
         const long long inPhysics = engine::Allocations::physicsCount() - physicsBefore;
+        const long long reused = engine::Allocations::bulletReusedCount() - reusedBefore;
         if (first < 0) first = engine::Time::frameCount();
         const bool busy = BoardBusy();
         const bool quiet = !busy && !wasBusy;
         wasBusy = busy;
         if (engine::Time::frameCount() - first < 60) return;
-        const long long n = engine.lastFrameTimings().allocations;
         ++frames;
-        every.Add(n, inBullet, inPhysics);
-        if (quiet) calm.Add(n, inBullet, inPhysics);
+        every.Add(all, onMain, inBullet, inPhysics, reused);
+        if (quiet) calm.Add(all, onMain, inBullet, inPhysics, reused);
       });
     }
   }

@@ -97,11 +97,11 @@ void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
 class PhysicsWorld::AllocationScope {
  public:
   explicit AllocationScope(PhysicsWorld& physics) : physics(physics) {
-    if (physics.allocationDepth++ == 0) physics.allocationStart = Allocations::count();
+    if (physics.allocationDepth++ == 0) physics.allocationStart = Allocations::threadCount();
   }
   ~AllocationScope() {
     if (--physics.allocationDepth == 0) {
-      Allocations::physics.fetch_add(Allocations::count() - physics.allocationStart, std::memory_order_relaxed);
+      Allocations::physics.fetch_add(Allocations::threadCount() - physics.allocationStart, std::memory_order_relaxed);
     }
   }
   AllocationScope(const AllocationScope&) = delete;
@@ -116,13 +116,13 @@ class PhysicsWorld::AllocationPause {
  public:
   explicit AllocationPause(PhysicsWorld& physics) : physics(physics), depth(physics.allocationDepth) {
     if (depth == 0) return;
-    Allocations::physics.fetch_add(Allocations::count() - physics.allocationStart, std::memory_order_relaxed);
+    Allocations::physics.fetch_add(Allocations::threadCount() - physics.allocationStart, std::memory_order_relaxed);
     physics.allocationDepth = 0;
   }
   ~AllocationPause() {
     if (depth == 0) return;
     physics.allocationDepth = depth;
-    physics.allocationStart = Allocations::count();
+    physics.allocationStart = Allocations::threadCount();
   }
   AllocationPause(const AllocationPause&) = delete;
   AllocationPause& operator=(const AllocationPause&) = delete;
@@ -132,9 +132,28 @@ class PhysicsWorld::AllocationPause {
   int depth;
 };
 
+void ReservedPairCache::Reserve(btHashedOverlappingPairCache& cache, int pairs) {
+  int capacity = 1;
+  while (capacity < pairs) capacity *= 2;
+  if (cache.getNumOverlappingPairs() != 0 || cache.getOverlappingPairArray().capacity() >= capacity) return;
+  // The tables are protected members of the base; a member pointer named through this class
+  // reaches them in any cache.
+  btAlignedObjectArray<int> btHashedOverlappingPairCache::*const table = &ReservedPairCache::m_hashTable;
+  btAlignedObjectArray<int> btHashedOverlappingPairCache::*const next = &ReservedPairCache::m_next;
+  cache.getOverlappingPairArray().reserve(capacity);
+  const int empty = static_cast<int>(BT_NULL_PAIR);
+  for (int i = 0; i < (cache.*table).size(); ++i) (cache.*table)[i] = empty;
+  (cache.*table).resize(capacity, empty);
+  (cache.*next).resize(capacity, empty);
+}
+
 PhysicsWorld::PhysicsWorld() {
   CountBulletAllocations();
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
+  for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
+  pending.reserve(RESERVED_EVENTS);
+  sendTargets.reserve(RESERVED_EVENTS);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -171,6 +190,9 @@ void PhysicsWorld::Add(Collider& collider) {
   // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
   body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
+  // Each body is at most once in these lists.
+  if (dirtyBodies.capacity() < bodies.capacity()) dirtyBodies.reserve(bodies.capacity());
+  if (evaluated.capacity() < bodies.capacity()) evaluated.reserve(bodies.capacity());
   Insert(body);
   MarkDirty(body);
 }
@@ -179,7 +201,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr) return;
-  std::vector<PhysicsBody*> partners = body->touching;
+  partners.assign(body->touching.begin(), body->touching.end());
   std::sort(partners.begin(), partners.end(), [](const PhysicsBody* x, const PhysicsBody* y) { return x->id < y->id; });
   for (PhysicsBody* partner : partners) Queue(false, *body, *partner);
 
@@ -220,7 +242,10 @@ void PhysicsWorld::Insert(PhysicsBody& body) {
   const bool isGhost = body.object != nullptr && body.object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
   if (body.object == nullptr || isGhost != body.mover) {
     if (body.mover) {
-      body.object = std::make_unique<btPairCachingGhostObject>();
+      auto ghost = std::make_unique<btPairCachingGhostObject>();
+      ReservedPairCache::Reserve(*ghost->getOverlappingPairCache(), RESERVED_MOVER_PAIRS);
+      ghost->getOverlappingPairs().reserve(RESERVED_MOVER_PAIRS);
+      body.object = std::move(ghost);
     } else {
       body.object = std::make_unique<btCollisionObject>();
     }
