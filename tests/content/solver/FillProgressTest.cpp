@@ -33,8 +33,8 @@ const std::filesystem::path kLevels = std::filesystem::path(LOTFILL_SOURCE_DIR) 
 // Compares each progress sent with a scan of every cell at that moment.
 class ProgressWatch {
  public:
-  ProgressWatch() { EventManager::RegisterHandler(this, &ProgressWatch::OnProgress); }
-  ~ProgressWatch() { EventManager::UnregisterHandler(this, &ProgressWatch::OnProgress); }
+  ProgressWatch() { EventManager::RegisterHandler<&ProgressWatch::OnProgress>(this); }
+  ~ProgressWatch() { EventManager::UnregisterHandler<&ProgressWatch::OnProgress>(this); }
   ProgressWatch(const ProgressWatch&) = delete;
   ProgressWatch& operator=(const ProgressWatch&) = delete;
 
