@@ -108,6 +108,9 @@ struct Scene {
   engine::GlProgram cpuProgram, gpuProgram;
   glm::mat4 viewProjection{1.0f};
   std::vector<glm::vec4> packed;
+  // Two corner shapes, alternated so that every body bends anew.
+  std::vector<glm::vec3> shapes[2];
+  int shape = 0;
 };
 
 Scene* scene = nullptr;
@@ -163,68 +166,95 @@ glm::mat4 Place(int body) {
   return glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(body % 10), 0.0f, 4.0f * static_cast<float>(body / 10)));
 }
 
+// Time spent on the CPU for the bodies of the frames drawn so far.
+struct CpuTime {
+  double bendSeconds = 0.0;  // frames evaluated and the bend sent: vertices or uniforms
+  double submitSeconds = 0.0;  // all of it, the draws too
+};
+
+// One frame of `bodies` bent bodies, drawn one of the two ways, GL's work finished.
+void DrawFrame(Scene& s, bool gpu, int bodies, CpuTime& time) {
+  using Clock = std::chrono::steady_clock;
+  engine::GlProgram& program = gpu ? s.gpuProgram : s.cpuProgram;
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(s.viewProjection));
+  glUniform1i(program.Uniform("uFrameCount"), static_cast<GLint>(s.frames.frameCount()));
+  const GLint world = program.Uniform("uWorld");
+  const GLint framesAt = program.Uniform("uFrames");
+  glEnable(GL_DEPTH_TEST);
+  glClearColor(0.78f, 0.89f, 0.84f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (int body = 0; body < bodies; ++body) {
+    // The spline's rebuild is the same in both ways, and outside the figures.
+    s.shape = 1 - s.shape;
+    s.spline->SetPoints(s.shapes[s.shape], engine::SplineSpace::Local);
+    s.spline->Rebuild(true);
+    const Clock::time_point began = Clock::now();
+    s.frames.Evaluate(s.spline->curve(), glm::mat4(1.0f));
+    glUniformMatrix4fv(world, 1, GL_FALSE, glm::value_ptr(Place(body)));
+    if (gpu) {
+      s.packed.clear();
+      const auto& spans = s.frames.segments();
+      for (std::size_t i = 0; i <= spans.size(); ++i) {
+        const engine::SplineFrames::Segment& a = spans[i < spans.size() ? i : i - 1];
+        const float f = i < spans.size() ? 0.0f : 1.0f;
+        for (const glm::vec3& v : {a.position + f * a.dPosition, a.right + f * a.dRight, a.up + f * a.dUp,
+                                   a.forward + f * a.dForward})
+          s.packed.emplace_back(v, 0.0f);
+      }
+      glUniform4fv(framesAt, static_cast<GLsizei>(s.packed.size()), glm::value_ptr(s.packed.front()));
+    } else {
+      for (Part& part : s.parts) {
+        part.bend.Apply(s.frames, part.bent);
+        glBindBuffer(GL_ARRAY_BUFFER, part.cpuVbo);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(part.bent.vertices.size() * sizeof(engine::Vertex)),
+                        part.bent.vertices.data());
+      }
+    }
+    const Clock::time_point bent = Clock::now();
+    for (Part& part : s.parts) {
+      glBindVertexArray(gpu ? part.gpuVao : part.cpuVao);
+      glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    time.bendSeconds += std::chrono::duration<double>(bent - began).count();
+    time.submitSeconds += std::chrono::duration<double>(Clock::now() - began).count();
+  }
+  glFinish();
+}
+
+// Pixels of the two ways' frames of three bodies in the same shapes that differ by more
+// than a step of 8 in any channel: the vertex shader bends as the CPU does.
+std::size_t DifferingPixels(Scene& s) {
+  const glm::ivec2 size = s.platform->window().DrawableSize();
+  std::vector<unsigned char> images[2];
+  for (int way = 0; way < 2; ++way) {
+    CpuTime ignored;
+    s.shape = 0;
+    DrawFrame(s, way == 1, 3, ignored);
+    images[way].resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, images[way].data());
+  }
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < images[0].size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(images[0][i + c] - images[1][i + c]) > 8) {
+        ++differing;
+        break;
+      }
+  return differing;
+}
+
 void BM_BentBodies(benchmark::State& state) {
   Scene& s = *scene;
   const bool gpu = state.range(0) == 1;
   const int bodies = static_cast<int>(state.range(1));
   state.SetLabel(std::string(gpu ? "vertex shader" : "cpu") + ", " + std::to_string(bodies) + " bodies");
-  const std::vector<glm::vec3> rest = s.spline->GetPoints(engine::SplineSpace::Local);
-  // Two corner shapes, alternated so that every body bends anew.
-  const std::vector<glm::vec3> shapes[2] = {bench::CornerShape(rest, 1.2f), bench::CornerShape(rest, 1.25f)};
-  engine::GlProgram& program = gpu ? s.gpuProgram : s.cpuProgram;
-  program.Use();
-  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(s.viewProjection));
-  const GLint world = program.Uniform("uWorld");
-  const GLint framesAt = program.Uniform("uFrames");
-  glUniform1i(program.Uniform("uFrameCount"), static_cast<GLint>(s.frames.frameCount()));
-  glEnable(GL_DEPTH_TEST);
-  using Clock = std::chrono::steady_clock;
-  double bendSeconds = 0.0, cpuSeconds = 0.0;
-  int shape = 0;
-  for (auto _ : state) {
-    glClearColor(0.78f, 0.89f, 0.84f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (int body = 0; body < bodies; ++body) {
-      // The spline's rebuild is the same in both ways, and outside the figures.
-      shape = 1 - shape;
-      s.spline->SetPoints(shapes[shape], engine::SplineSpace::Local);
-      s.spline->Rebuild(true);
-      const Clock::time_point began = Clock::now();
-      s.frames.Evaluate(s.spline->curve(), glm::mat4(1.0f));
-      glUniformMatrix4fv(world, 1, GL_FALSE, glm::value_ptr(Place(body)));
-      if (gpu) {
-        s.packed.clear();
-        const auto& spans = s.frames.segments();
-        for (std::size_t i = 0; i <= spans.size(); ++i) {
-          const engine::SplineFrames::Segment& a = spans[i < spans.size() ? i : i - 1];
-          const float f = i < spans.size() ? 0.0f : 1.0f;
-          for (const glm::vec3& v : {a.position + f * a.dPosition, a.right + f * a.dRight, a.up + f * a.dUp,
-                                     a.forward + f * a.dForward})
-            s.packed.emplace_back(v, 0.0f);
-        }
-        glUniform4fv(framesAt, static_cast<GLsizei>(s.packed.size()), glm::value_ptr(s.packed.front()));
-      } else {
-        for (Part& part : s.parts) {
-          part.bend.Apply(s.frames, part.bent);
-          glBindBuffer(GL_ARRAY_BUFFER, part.cpuVbo);
-          glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(part.bent.vertices.size() * sizeof(engine::Vertex)),
-                          part.bent.vertices.data());
-        }
-      }
-      const Clock::time_point bent = Clock::now();
-      for (Part& part : s.parts) {
-        glBindVertexArray(gpu ? part.gpuVao : part.cpuVao);
-        glDrawElements(GL_TRIANGLES, part.indexCount, GL_UNSIGNED_INT, nullptr);
-      }
-      bendSeconds += std::chrono::duration<double>(bent - began).count();
-      cpuSeconds += std::chrono::duration<double>(Clock::now() - began).count();
-    }
-    glFinish();
-  }
-  glBindVertexArray(0);
+  CpuTime time;
+  for (auto _ : state) DrawFrame(s, gpu, bodies, time);
   const auto perBody = static_cast<double>(state.iterations()) * bodies;
-  state.counters["bend_us_per_body"] = bendSeconds * 1e6 / perBody;
-  state.counters["cpu_us_per_body"] = cpuSeconds * 1e6 / perBody;
+  state.counters["bend_us_per_body"] = time.bendSeconds * 1e6 / perBody;
+  state.counters["cpu_us_per_body"] = time.submitSeconds * 1e6 / perBody;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BentBodies)->ArgsProduct({{0, 1}, {3, 30}})->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -260,6 +290,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const engine::Ref<engine::MeshRenderer>& renderer : deformer->renderers) AddPart(s, *renderer->mesh());
+  const std::vector<glm::vec3> rest = s.spline->GetPoints(engine::SplineSpace::Local);
+  s.shapes[0] = bench::CornerShape(rest, 1.2f);
+  s.shapes[1] = bench::CornerShape(rest, 1.25f);
   if (!s.cpuProgram.Build("cpu bend", kCpuVertex, kFragment, error) ||
       !s.gpuProgram.Build("vertex shader bend", kGpuVertex, kFragment, error)) {
     std::printf("vehicle_bend_gpu_bench: %s\n", error.c_str());
@@ -273,6 +306,8 @@ int main(int argc, char** argv) {
   for (const Part& part : s.parts) vertices += part.bend.vertexCount();
   std::printf("vehicle_bend_gpu_bench: %s, %d x %d, a 4-block body of %zu vertices and %zu frames\n",
               s.platform->device().DriverName().c_str(), size.x, size.y, vertices, s.frames.frameCount());
+  std::printf("vehicle_bend_gpu_bench: the two ways' frames differ in %zu pixels of %d\n", DifferingPixels(s),
+              size.x * size.y);
   scene = &s;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
