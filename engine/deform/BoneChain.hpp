@@ -34,8 +34,9 @@ class BoneChain : public Component {
   std::vector<Ref<Transform>> bones;          // rear first, along the rest line
   std::vector<Ref<MeshRenderer>> renderers;   // skinned
 
-  // Bone objects ("Bone0", …) under the spline's object, evenly from its first point to its
-  // last, at most `spacing` local units apart (at least two); they replace `bones`.
+  // Makes bone objects ("Bone0", …) under the spline's object, evenly from its first point to
+  // its last, at most `spacing` local units apart (at least two), and lists them in `bones`.
+  // Once, before Bind.
   void CreateBones(float spacing);
   // Records the rest shape and the bones' rest distances (their places along the rest
   // line), places them on it, and weights the renderers' meshes to them.
