@@ -9,6 +9,8 @@
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "engine/deform/VertexOrder.hpp"
+
 namespace engine {
 
 void MeshSkin::Bind(const Mesh& rest, std::span<const BoneWeights> weights, Mesh& out) {
@@ -22,19 +24,15 @@ void MeshSkin::Bind(const Mesh& rest, std::span<const BoneWeights> weights, Mesh
   std::iota(order.begin(), order.end(), 0u);
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
 
+  CopyInVertexOrder(rest, order, out);
   out.name = rest.name + " (skinned)";
-  out.vertices.resize(count);
-  out.subMeshes = rest.subMeshes;
   groups.clear();
   restPositions.resize(count);
   restNormals.resize(count);
-  std::vector<std::uint32_t> placeOf(count);
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t i = order[k];
-    placeOf[i] = k;
-    out.vertices[k] = rest.vertices[i];
-    restPositions[k] = rest.vertices[i].position;
-    restNormals[k] = rest.vertices[i].normal;
+    restPositions[k] = out.vertices[k].position;
+    restNormals[k] = out.vertices[k].normal;
     if (groups.empty() || !(groups.back().weights == weightsOf(i))) groups.push_back({weightsOf(i), k, 0});
     ++groups.back().count;
   }
@@ -47,9 +45,6 @@ void MeshSkin::Bind(const Mesh& rest, std::span<const BoneWeights> weights, Mesh
     group.centre = (lo + hi) * 0.5f;
     group.radius = glm::length(hi - lo) * 0.5f;
   }
-  out.indices.resize(rest.indices.size());
-  for (std::size_t i = 0; i < rest.indices.size(); ++i) out.indices[i] = placeOf[rest.indices[i]];
-  out.RecalculateBounds();
 }
 
 void MeshSkin::Apply(std::span<const glm::mat4> skin, Mesh& out) const {
