@@ -1,9 +1,11 @@
-// Asset streaming: loads over frames, the reference-counted cache, scene loads and unloads.
+// Asset streaming: loads over frames (one read of a file however many loads ask for it at
+// once), the reference-counted cache, scene loads and unloads.
 #include "engine/stream/AssetStreaming.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/core/Log.hpp"
 #include "engine/routine/Routine.hpp"
@@ -22,6 +24,7 @@ struct CacheEntry {
 struct StreamingState {
   AssetCatalog catalog;
   std::map<std::string, CacheEntry, std::less<>> cache;  // by location
+  std::set<std::string, std::less<>> reading;             // locations a load is reading now
 };
 
 StreamingState& S() {
@@ -98,10 +101,18 @@ void AssetStreaming::StartLoad(std::shared_ptr<StreamOperationBase> op, std::vec
           Fail(*op, "\"" + entry.key + "\" is a " + entry.type + ", not a " + type);
           co_return;
         }
+        // A load of the same file in flight: wait for it, so that both share what it decodes.
+        if (S().reading.contains(entry.location))
+          co_await WaitWhile{[&entry] { return S().reading.contains(entry.location); }};
         if (auto cached = S().cache.find(entry.location); cached != S().cache.end()) {
           loaded.push_back(cached->second.asset);
           continue;
         }
+        struct Reading {
+          std::string location;
+          ~Reading() { S().reading.erase(location); }
+        } inFlight{entry.location};
+        S().reading.insert(entry.location);
         std::shared_ptr<void> asset;
         if (entry.location.rfind(TEMPLATE_PREFIX, 0) == 0) {
           const Prefab* prefab = PrefabRegistry::Find(std::string_view(entry.location).substr(TEMPLATE_PREFIX.size()));
