@@ -8,6 +8,8 @@
 #include <set>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextureRegistry.hpp"
 #include "engine/routine/Routine.hpp"
 #include "engine/routine/Timing.hpp"
 
@@ -19,6 +21,7 @@ constexpr std::string_view TEMPLATE_PREFIX = "template:";
 struct CacheEntry {
   std::shared_ptr<void> asset;
   int refs = 0;
+  const Texture2D* texture = nullptr;  // the asset, when it is a texture
 };
 
 struct StreamingState {
@@ -144,7 +147,9 @@ void AssetStreaming::StartLoad(std::shared_ptr<StreamOperationBase> op, std::vec
             co_return;
           }
         }
-        S().cache[entry.location].asset = asset;
+        CacheEntry& cached = S().cache[entry.location];
+        cached.asset = asset;
+        if (entry.type == StreamedAsset<Texture2D>::TYPE) cached.texture = static_cast<const Texture2D*>(asset.get());
         loaded.push_back(std::move(asset));
       }
       for (const ResourceLocation& entry : where) {
@@ -232,9 +237,16 @@ AsyncOperationHandle<int> AssetStreaming::FreeUnreferencedAssets() {
   struct Sweep {
     static Routine Run(std::shared_ptr<StreamOperation<int>> keep) {
       co_await NextFrame{};
-      // Unused: no handle holds it, and no one else shares it (templates are never owned).
-      keep->result = static_cast<int>(std::erase_if(S().cache, [](const auto& item) {
-        return item.second.refs == 0 && item.second.asset.use_count() <= 1;
+      // Unused: no handle holds it, and no one else shares it (templates are never owned) but
+      // the device copy of a texture that was drawn, which goes with it.
+      TextureRegistry& textures = RenderSystem::Instance().textures();
+      keep->result = static_cast<int>(std::erase_if(S().cache, [&textures](const auto& item) {
+        const CacheEntry& entry = item.second;
+        if (entry.refs > 0) return false;
+        const bool drawn = entry.texture != nullptr && textures.Find(*entry.texture) != TextureId::None;
+        if (entry.asset.use_count() > (drawn ? 2 : 1)) return false;
+        if (drawn) textures.Remove(*entry.texture);
+        return true;
       }));
       Succeed(*keep);
     }

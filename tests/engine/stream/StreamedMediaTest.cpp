@@ -1,7 +1,8 @@
 // Textures and audio clips streamed by key: a PNG read over several frames with a rising
-// fraction into its pixels, read and decoded once for loads asked at once or later, shared, released and freed once nothing holds
-// it; a WAV clip played on the recording audio device and kept while a source plays it; and
-// files that are not what the catalogue says, failing their loads with the file and the problem.
+// fraction into its pixels, read and decoded once for loads asked at once or later, shared,
+// released and freed with its device copy once nothing holds it; a WAV clip played on the
+// recording audio device and kept while a source plays it; and files that are not what the
+// catalogue says, failing their loads with the file and the problem.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/NullAudioDevice.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextureRegistry.hpp"
 #include "engine/stream/AssetStreaming.hpp"
 #include "tests/support/WaveFile.hpp"
 #include "tests/support/World.hpp"
@@ -93,13 +96,18 @@ TEST_F(StreamedMedia, ATextureStreamsOverFramesIntoItsPixelsAndIsFreedOnceNothin
   EXPECT_EQ(third.Result(), texture) << "later loads take it from the cache";
   EXPECT_EQ(AssetStreaming::referenceCount("noise.png"), 3);
 
+  // Drawn (as a sprite is): the renderer keeps a device copy, which holds the texture too.
+  engine::TextureRegistry& textures = engine::RenderSystem::Instance().textures();
+  const std::size_t copies = textures.size();
+  ASSERT_NE(textures.Add(texture), engine::TextureId::None);
   for (auto* handle : {&first, &second, &third}) AssetStreaming::Release(*handle);
   EXPECT_EQ(AssetStreaming::referenceCount("noise.png"), 0);
   EXPECT_EQ(Sweep(), 0) << "the test still holds the texture";
   std::weak_ptr<engine::Texture2D> gone = texture;
   texture.reset();
   EXPECT_EQ(Sweep(), 1);
-  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(gone.expired()) << "freed with its device copy";
+  EXPECT_EQ(textures.size(), copies);
   EXPECT_EQ(AssetStreaming::cachedAssetCount(), 0u);
 }
 
