@@ -18,8 +18,10 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/audio/SoundSystem.hpp"
+#include "game/audio/UiSoundComponent.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/ui/GameOpenLoading.hpp"
 #include "game/ui/MainMenuWindow.hpp"
@@ -84,6 +86,20 @@ class ScreenSounds : public ::testing::Test {
     return clips;
   }
 
+  // Every button and switch under `root` has its sound from the scene's sound system (but a
+  // pop-up's dimmed background, whose tap dismisses it silently).
+  static void ExpectEveryElementSounds(engine::Component& root) {
+    for (auto* selectable : root.GetComponentsInChildren<engine::Selectable>(true)) {
+      if (&selectable->gameObject() == &root.gameObject()) continue;
+      const auto* sound = selectable->GetComponent<AudioSystems::SoundSystem::UiSoundComponent>();
+      ASSERT_NE(sound, nullptr) << selectable->name() << " under " << root.name();
+      EXPECT_NE(sound->sound, nullptr) << selectable->name() << " under " << root.name();
+      if (dynamic_cast<engine::Toggle*>(selectable) != nullptr) {
+        EXPECT_NE(sound->offSound, nullptr) << selectable->name();
+      }
+    }
+  }
+
   PopUps::SettingsPopUp* OpenSettings() {
     EXPECT_EQ(Press(Named(*title, "SettingsButton")), std::vector{ClipOf(SoundType::ButtonClick)});
     auto* popUps = Orvel::GetSystem<PopUps::PopUpSystem>();
@@ -110,8 +126,10 @@ TEST_F(ScreenSounds, TheTitlesButtonsClickAndOneThatCannotBePressedIsSilent) {
 }
 
 TEST_F(ScreenSounds, TheSettingsSwitchesSoundOnAndOffAndSoundSwitchedOffSilencesTheButtons) {
+  ExpectEveryElementSounds(*title);
   PopUps::SettingsPopUp* settings = OpenSettings();
   ASSERT_NE(settings, nullptr);
+  ExpectEveryElementSounds(*settings);
   const std::string on = ClipOf(SoundType::ToggleButtonEnabled);
   const std::string off = ClipOf(SoundType::ToggleButtonDisabled);
   ASSERT_NE(on, off);
