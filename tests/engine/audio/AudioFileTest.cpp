@@ -52,10 +52,10 @@ TEST(AudioFileTest, EveryWaveLayoutDecodesToItsSamples) {
 }
 
 TEST(AudioFileTest, AFileThatIsNotASoundSaysWhatIsWrong) {
-  std::vector<std::uint8_t> cut = WaveFile({}, engine::testing::Int16Bytes({1, 2, 3, 4}));
-  cut.resize(cut.size() - 3);
-  std::vector<std::uint8_t> noData = WaveFile({}, {});
-  noData.resize(noData.size() - 8);
+  const std::vector<std::uint8_t> whole = WaveFile({}, engine::testing::Int16Bytes({1, 2, 3, 4}));
+  const std::vector<std::uint8_t> cut(whole.begin(), whole.end() - 3);
+  const std::vector<std::uint8_t> empty = WaveFile({}, {});
+  const std::vector<std::uint8_t> noData(empty.begin(), empty.end() - 8);  // without the data chunk's header
   const std::string oggHeader = "OggS garbage that no stream follows";
   const struct {
     const char* file;
