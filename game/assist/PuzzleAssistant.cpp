@@ -74,14 +74,14 @@ void KeepOnScreen(engine::RectTransform* instruction, float x) {
 }  // namespace
 
 void PuzzleAssistant::OnEnable() {
-  EventManager::RegisterHandler(this, &PuzzleAssistant::HandleVehicleStoppedMoving);
-  EventManager::RegisterHandler(this, &PuzzleAssistant::HandleVehicleReceivedInput);
+  EventManager::RegisterHandler<&PuzzleAssistant::HandleVehicleStoppedMoving>(this);
+  EventManager::RegisterHandler<&PuzzleAssistant::HandleVehicleReceivedInput>(this);
   engine::TouchGestures::Instance().OnFingerDown().Add(this, &PuzzleAssistant::HandleFingerDown);
 }
 
 void PuzzleAssistant::OnDisable() {
-  EventManager::UnregisterHandler(this, &PuzzleAssistant::HandleVehicleStoppedMoving);
-  EventManager::UnregisterHandler(this, &PuzzleAssistant::HandleVehicleReceivedInput);
+  EventManager::UnregisterHandler<&PuzzleAssistant::HandleVehicleStoppedMoving>(this);
+  EventManager::UnregisterHandler<&PuzzleAssistant::HandleVehicleReceivedInput>(this);
   engine::TouchGestures::Instance().OnFingerDown().Remove(this, &PuzzleAssistant::HandleFingerDown);
   HideHint();
   CancelSearch();
