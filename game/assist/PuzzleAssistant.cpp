@@ -131,6 +131,7 @@ std::optional<Solver::Swipe> PuzzleAssistant::ShowHint() {
     return std::nullopt;
   }
   hint = result.swipes.front();
+  plan = result.swipes;
   if (const Vehicle::BlockVehicle* vehicle = VehicleOf(*hint); vehicle != nullptr && !vehicle->Blocks.empty()) {
     PointAt(*vehicle, *hint);
   }
@@ -196,15 +197,32 @@ void PuzzleAssistant::HideHint() {
 void PuzzleAssistant::StartStuckSearch() {
   const auto board = LiveBoard::Read();
   if (!board || board->model.IsWon(board->state)) return;
+  if (PlanStillFills(*board)) {
+    Conclude(Solver::Verdict::Solved);
+    return;
+  }
   cancel = false;
   const Solver::SolveLimits limits{.maxStates = stuckSearchStates, .cancel = &cancel};
   search = std::async(std::launch::async, [model = board->model, state = board->state, limits] {
-    return Solver::Solve(model, state, Solver::Search::Fast, limits).verdict;
+    return Solver::Solve(model, state, Solver::Search::Fast, limits);
   });
 }
 
+bool PuzzleAssistant::PlanStillFills(const LiveBoard& board) const {
+  if (plan.empty()) return false;
+  Solver::BoardState state = board.state;
+  for (const Solver::Swipe& swipe : plan) board.model.Apply(state, swipe);
+  return board.model.IsWon(state);
+}
+
 void PuzzleAssistant::FinishStuckSearch() {
-  verdict = search.get();
+  Solver::SolveResult result = search.get();
+  if (result.verdict == Solver::Verdict::Solved) plan = std::move(result.swipes);
+  Conclude(result.verdict);
+}
+
+void PuzzleAssistant::Conclude(Solver::Verdict found) {
+  verdict = found;
   if (verdict == Solver::Verdict::Unsolvable) {
     Say(STUCK_TEXT, true);
   } else if (toastStays) {

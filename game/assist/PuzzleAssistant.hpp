@@ -5,7 +5,9 @@
 //   - Stuck: after every stop, once the board is calm, a search runs on a worker thread from
 //     the board as it stands. Only when it has seen every board that can still be reached and
 //     none is full does the toast say so (and name the restart key); a search that hits its
-//     limits says nothing, so there is never a false alarm.
+//     limits says nothing, so there is never a false alarm. The swipes of the last fill found
+//     are kept: when they still fill the lot from the new board (the player followed them, or
+//     moved what they do not need), that answers at once, without a search.
 //   - B and M switch the colour-blind symbols and reduced motion (also in the settings).
 #pragma once
 
@@ -24,12 +26,15 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace OrvelGames::Vehicle {
 class BlockVehicle;
 }
 
 namespace OrvelGames::Assist {
+
+struct LiveBoard;
 
 class PuzzleAssistant : public engine::Component {
  public:
@@ -74,6 +79,9 @@ class PuzzleAssistant : public engine::Component {
  private:
   void StartStuckSearch();
   void FinishStuckSearch();
+  // Whether the kept swipes, played from this board (those that move nothing skipped), fill it.
+  bool PlanStillFills(const LiveBoard& board) const;
+  void Conclude(Solver::Verdict found);
   void HideHint();
   void PointAt(const Vehicle::BlockVehicle& vehicle, Solver::Swipe swipe);
   void Say(const std::string& text, bool stays);
@@ -84,7 +92,8 @@ class PuzzleAssistant : public engine::Component {
   // False while the hand is the level's own tutorial hand, which its first touch dismisses.
   bool ownsHand = false;
   bool checkPending = false;
-  std::future<Solver::Verdict> search;
+  std::future<Solver::SolveResult> search;
+  std::vector<Solver::Swipe> plan;  // swipes that filled the lot from an earlier board
   std::atomic<bool> cancel{false};
   Solver::Verdict verdict = Solver::Verdict::Unknown;
   float toastLeft = 0.0f;
