@@ -15,6 +15,7 @@
 #include "engine/platform/sdl/GlProgram.hpp"
 #include "engine/platform/sdl/GlShaderSources.hpp"
 #include "engine/render/DrawBatches.hpp"
+#include "engine/render/MipChain.hpp"
 #include "engine/render/ShadowFit.hpp"
 
 namespace engine {
@@ -56,13 +57,20 @@ void UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
   gpu.bounds = mesh.LocalBounds();
 }
 
-void UploadTexture(GpuTexture& gpu, const Texture2D& texture) {
+// The smaller levels come from the CPU: glGenerateMipmap costs a software renderer a
+// shader compile on first use, a large part of the start.
+void UploadTexture(GpuTexture& gpu, const Texture2D& texture, MipChain& mips) {
   glBindTexture(GL_TEXTURE_2D, gpu.name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture.Pixels().data());
   const bool point = texture.filterMode == FilterMode::Point;
-  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  mips.Build(point ? std::span<const std::uint8_t>{} : texture.Pixels(), {texture.Width(), texture.Height()});
+  GLint level = 0;
+  for (const MipLevel& mip : mips.Levels())
+    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.size.x, mip.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 mip.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -99,6 +107,7 @@ struct GlRenderDevice::State {
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
+  MipChain mips;
 
   ~State() {
     for (auto& [id, mesh] : meshes) {
@@ -270,7 +279,7 @@ TextureId GlRenderDevice::CreateTexture(const Texture2D& texture) {
   if (texture.Empty()) return TextureId::None;
   GpuTexture gpu;
   glGenTextures(1, &gpu.name);
-  UploadTexture(gpu, texture);
+  UploadTexture(gpu, texture, s->mips);
   const std::uint32_t id = s->nextId++;
   s->textures.emplace(id, gpu);
   return TextureId{id};
@@ -279,7 +288,7 @@ TextureId GlRenderDevice::CreateTexture(const Texture2D& texture) {
 bool GlRenderDevice::UpdateTexture(TextureId id, const Texture2D& texture) {
   auto it = s->textures.find(static_cast<std::uint32_t>(id));
   if (it == s->textures.end() || texture.Empty()) return false;
-  UploadTexture(it->second, texture);
+  UploadTexture(it->second, texture, s->mips);
   return true;
 }
 
