@@ -13,6 +13,7 @@
 
 #include "engine/platform/sdl/GlFrameTargets.hpp"
 #include "engine/platform/sdl/GlProgram.hpp"
+#include "engine/platform/sdl/GlProgramCache.hpp"
 #include "engine/platform/sdl/GlShaderSources.hpp"
 #include "engine/render/DrawBatches.hpp"
 #include "engine/render/MipChain.hpp"
@@ -87,6 +88,7 @@ struct GlRenderDevice::State {
   std::string lastError;
   bool hasFrame = false;
 
+  std::unique_ptr<GlProgramCache> programCache;
   GlProgram lit, shadow, ui;
   GlFrameTargets targets;
   GLuint instanceBuffer = 0;
@@ -195,8 +197,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   std::string why;
   // The shadow program waits for the first frame with shadows: a level without them (Low,
   // a software renderer's) never compiles it, and start-up does not wait for it.
-  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why) ||
-      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why))
+  state->programCache = std::make_unique<GlProgramCache>(def.programCache);
+  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why, state->programCache.get()) ||
+      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -312,6 +315,8 @@ std::string GlRenderDevice::DriverName() const {
   return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " + RendererName();
 }
 
+int GlRenderDevice::ProgramsFromCache() const { return s->programCache->loaded(); }
+
 std::string GlRenderDevice::RendererName() const {
   return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 }
@@ -354,6 +359,8 @@ void GlRenderDevice::State::Resolve() {
 }
 
 void GlRenderDevice::Present() {
+  // New program binaries are saved once a frame is out, not before it.
+  s->programCache->Flush();
   if (!s->hasFrame) return;
   s->Resolve();
   if (!s->def.presentToWindow) return;
@@ -389,7 +396,8 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   if (!any) return glm::mat4(1.0f);
   const int mapSize = std::clamp(quality.shadowMapSize, 256, 8192);
   if (!targets.EnsureShadowMap(mapSize, lastError)) return glm::mat4(1.0f);
-  if (!shadow.Built() && !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError))
+  if (!shadow.Built() &&
+      !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError, programCache.get()))
     return glm::mat4(1.0f);
 
   const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
