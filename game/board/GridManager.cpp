@@ -58,11 +58,11 @@ void GridManager::InitializeGrid() {
 void GridManager::Start() { InitializeGrid(); }
 
 void GridManager::OnEnable() {
-  EventManager::RegisterHandler(this, &GridManager::HandleVehicleStoppedMoving);
+  EventManager::RegisterHandler<&GridManager::HandleVehicleStoppedMoving>(this);
 }
 
 void GridManager::OnDisable() {
-  EventManager::UnregisterHandler(this, &GridManager::HandleVehicleStoppedMoving);
+  EventManager::UnregisterHandler<&GridManager::HandleVehicleStoppedMoving>(this);
 }
 
 void GridManager::Update() {
