@@ -17,9 +17,9 @@ void FirstFrameHold::Awake() {
       [self = engine::Ref<FirstFrameHold>(this)] { return !self || self->Ready(); }, LIMIT_FRAMES, LIMIT_SECONDS);
 }
 
-void FirstFrameHold::OnEnable() { EventManager::RegisterHandler(this, &FirstFrameHold::HandleLevelLoaded); }
+void FirstFrameHold::OnEnable() { EventManager::RegisterHandler<&FirstFrameHold::HandleLevelLoaded>(this); }
 
-void FirstFrameHold::OnDisable() { EventManager::UnregisterHandler(this, &FirstFrameHold::HandleLevelLoaded); }
+void FirstFrameHold::OnDisable() { EventManager::UnregisterHandler<&FirstFrameHold::HandleLevelLoaded>(this); }
 
 void FirstFrameHold::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent&) {
   if (loadedFrame < 0) loadedFrame = engine::Time::frameCount();
