@@ -44,6 +44,14 @@ std::vector<std::string> Arguments(std::vector<std::string> extra) {
   return arguments;
 }
 
+// Decodes the PNG a run saved at `path` and removes the file.
+bool TakeScreenshot(const std::filesystem::path& path, engine::Texture2D& image, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  std::filesystem::remove(path);
+  return image.LoadImage(bytes, &error);
+}
+
 float ColorDistance(engine::Color32 a, engine::Color32 b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
@@ -67,12 +75,9 @@ TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
     ASSERT_TRUE(game.started());
     ASSERT_EQ(game.Wait(120s), 0) << game.Output();
 
-    std::ifstream file(shot, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    std::filesystem::remove(shot);
     engine::Texture2D image;
     std::string error;
-    ASSERT_TRUE(image.LoadImage(bytes, &error)) << error;
+    ASSERT_TRUE(TakeScreenshot(shot, image, error)) << error;
     EXPECT_EQ(image.Width(), kWidth);
     EXPECT_EQ(image.Height(), kHeight);
 
@@ -158,12 +163,9 @@ TEST_F(Window, TheFirstScreenshotIsTheFirstFinishedFrame) {
   GameProcess game(Arguments({"--level", ShippedLevel("008.json").string(), "--screenshot", shot.string(), "--frames", "1"}));
   ASSERT_TRUE(game.started());
   ASSERT_EQ(game.Wait(120s), 0) << game.Output();
-  std::ifstream file(shot, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  std::filesystem::remove(shot);
   engine::Texture2D image;
   std::string error;
-  ASSERT_TRUE(image.LoadImage(bytes, &error)) << error;
+  ASSERT_TRUE(TakeScreenshot(shot, image, error)) << error;
   // Not a blank or a plain clear: the start-up screen, finished, with its text and bar.
   std::map<int, int> colours;
   for (int y = 0; y < image.Height(); y += 2)
