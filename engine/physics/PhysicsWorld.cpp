@@ -150,6 +150,10 @@ void ReservedPairCache::Reserve(btHashedOverlappingPairCache& cache, int pairs) 
 PhysicsWorld::PhysicsWorld() {
   CountBulletAllocations();
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  // Bodies filed as still are re-balanced one leaf per pass, not 1 % of them: every start or
+  // stop of a move files some, and re-balancing the whole board each time cost more than the
+  // balance saves in its queries.
+  broadphase.m_fupdates = 0;
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
