@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     void SetPoint(std::size_t index, const glm::vec3& position, SplineSpace space = SplineSpace::World);
     void AddPoint(const glm::vec3& position, SplineSpace space = SplineSpace::World);
     std::size_t PointCount() const { return points.size(); }
+    // Grows with every change of the points, the owner matrix or the settings: equal values
+    // mean an unchanged curve.
+    std::uint64_t Version() const { return version; }
 
     // The owner's local-to-world matrix. It must be invertible for world-space writes.
     void SetOwnerMatrix(const glm::mat4& matrix);
@@ -73,7 +77,10 @@ public:
     double CalculateLength(double from = 0.0, double to = 1.0) const;
 
 private:
-    void MarkChanged() { dirty = true; }
+    void MarkChanged() {
+        dirty = true;
+        ++version;
+    }
     void EnsureBuilt() const;
     void Build() const;
     glm::vec3 ToLocal(const glm::vec3& world) const;
@@ -99,6 +106,7 @@ private:
     glm::mat4 worldToLocal{1.0f};
     SplineInterpolation interpolation = SplineInterpolation::BSpline;
     int sampleRate = DEFAULT_SAMPLE_RATE;
+    std::uint64_t version = 0;
 
     // Cache, rebuilt from the fields above whenever `dirty` is set.
     mutable bool dirty = true;

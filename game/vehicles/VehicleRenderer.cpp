@@ -46,8 +46,19 @@ void VehicleRenderer::Update() {
     engine::Destroy(&gameObject());
     return;
   }
+  if (Settled()) return;
   UpdateBendingPointPositions();
   ApplyBendingPointPositions();
+}
+
+bool VehicleRenderer::Settled() const {
+  const engine::Spline* curve = spline.Get();
+  if (!settled || curve == nullptr || curve->curve().Version() != settledVersion) return false;
+  for (std::size_t i = 0; i < blockStamps.size(); ++i) {
+    const engine::Transform* block = closestBlocks[i].Get();
+    if (block == nullptr || block->changeStamp() != blockStamps[i]) return false;
+  }
+  return true;
 }
 
 void VehicleRenderer::InitializeBendingPoints() {
@@ -75,14 +86,17 @@ void VehicleRenderer::UpdateBendingPointPositions() {
   engine::Spline* curve = spline.Get();
   if (curve == nullptr) return;
   const std::size_t count = std::min({curve->PointCount(), closestBlocks.size(), aimPositions.size()});
+  blockStamps.clear();
   for (std::size_t i = 0; i < count; ++i) {
     const engine::Transform* block = closestBlocks[i].Get();
     if (block == nullptr) break;
     aimPositions[i] = block->TransformPoint(initialPositions[i]);
+    blockStamps.push_back(block->changeStamp());
   }
 }
 
 void VehicleRenderer::ApplyBendingPointPositions() {
+  settled = false;
   engine::Spline* curve = spline.Get();
   if (curve == nullptr || aimPositions.empty()) return;
   curve->GetPoints(points, engine::SplineSpace::World);
@@ -95,7 +109,12 @@ void VehicleRenderer::ApplyBendingPointPositions() {
     points[i] += d * t;
     moved = true;
   }
-  if (moved) curve->WriteBack(points);
+  if (moved) {
+    curve->WriteBack(points);
+    return;
+  }
+  settled = true;
+  settledVersion = curve->curve().Version();
 }
 
 void VehicleRenderer::EnableRenderers() {

@@ -3,7 +3,9 @@
 // bends the body's meshes (a mesh deformer set up by the template). At start-up it detaches
 // itself, ties each spline point to the block nearest to it, and keeps its renderers hidden
 // over five frames until the spline has settled on the blocks; from then on each point
-// follows its block every frame with a short smoothing. It goes when its vehicle goes.
+// follows its block every frame with a short smoothing. Once every point has reached its
+// block, a frame in which neither the blocks nor the spline changed does no work. It goes
+// when its vehicle goes.
 #pragma once
 
 #include "game/vehicles/BlockVehicle.hpp"
@@ -15,6 +17,7 @@
 #include "engine/routine/Routine.hpp"
 #include "engine/spline/Spline.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace OrvelGames::Vehicle {
@@ -41,12 +44,19 @@ class VehicleRenderer : public engine::Component {
   void InitializeBendingPoints();
   void UpdateBendingPointPositions();
   void ApplyBendingPointPositions();
+  // True when the points sat on their aims at the last follow and nothing has moved since.
+  bool Settled() const;
   void EnableRenderers();
   void DisableRenderers();
 
   bool hadVehicle = false;
   bool startingUp = false;
   std::vector<engine::Vector3> points;  // scratch, world space
+  // What the last follow saw: each block's change stamp, and the spline's version when every
+  // point was already on its aim (settled).
+  std::vector<std::uint64_t> blockStamps;
+  bool settled = false;
+  std::uint64_t settledVersion = 0;
 };
 
 }  // namespace OrvelGames::Vehicle
