@@ -10,7 +10,10 @@ namespace {
 std::uint64_t nextStamp = 1;
 }
 
-Transform::Transform(GameObject& o) : Object("Transform"), owner(&o) { stamp = nextStamp++; }
+Transform::Transform(GameObject& o) : Object("Transform"), owner(&o) {
+  stamp = nextStamp++;
+  hierarchy = stamp;
+}
 
 Transform::~Transform() = default;
 
@@ -21,6 +24,11 @@ void Transform::MarkDirty() {
   dirty = true;
   stamp = nextStamp++;
   for (Transform* child : children) child->MarkDirty();
+}
+
+void Transform::MarkReparented() {
+  hierarchy = nextStamp++;
+  for (Transform* child : children) child->MarkReparented();
 }
 
 void Transform::Changed() {
@@ -133,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parentNode = newParent;
   if (newParent != nullptr) newParent->children.push_back(this);
+  MarkReparented();
   owner->OnParentChanged(oldParent);
 
   if (worldPositionStays) {

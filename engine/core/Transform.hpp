@@ -79,12 +79,16 @@ class Transform final : public Object {
 
   // Changes whenever the world pose of this transform changes (for caches such as physics).
   std::uint64_t changeStamp() const { return stamp; }
+  // Changes whenever this transform or one of its ancestors is reparented: equal values mean
+  // the same chain of ancestors (for caches of what a parent holds, such as a Rigidbody).
+  std::uint64_t hierarchyStamp() const { return hierarchy; }
 
  private:
   friend class Engine;
   void MarkDirty();
   void Changed();
   void Recompute() const;
+  void MarkReparented();
 
   GameObject* owner;
   Transform* parentNode = nullptr;
@@ -98,6 +102,7 @@ class Transform final : public Object {
   mutable Quaternion worldRot{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool dirty = true;
   std::uint64_t stamp = 0;
+  std::uint64_t hierarchy = 0;
 };
 
 }  // namespace engine

@@ -184,6 +184,7 @@ void PhysicsWorld::Add(Collider& collider) {
   body.rigidbodyId = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
   body.mover = rigidbody != nullptr;
   body.rigidbodyEpoch = rigidbodyEpoch;
+  body.hierarchyStamp = body.transform->hierarchyStamp();
   body.sphere = collider.shape == Collider::Shape::Sphere;
   if (body.sphere) {
     body.shape = std::make_unique<btSphereShape>(0.5f);
@@ -338,11 +339,12 @@ void PhysicsWorld::Sync(PhysicsBody& body) {
   const bool rigidbodiesChanged = body.rigidbodyEpoch != rigidbodyEpoch;
   if (!moved && !rigidbodiesChanged && !body.shapeChanged) return;
 
-  // A reparented transform has a new stamp, so the attached Rigidbody is looked up again
-  // whenever the transform or the set of Rigidbodies changes.
+  // The attached Rigidbody is looked up again when the set of Rigidbodies or the chain of
+  // ancestors changed; a move alone keeps it.
   bool rebuild = false;
-  if (moved || rigidbodiesChanged) {
+  if (rigidbodiesChanged || t.hierarchyStamp() != body.hierarchyStamp) {
     body.rigidbodyEpoch = rigidbodyEpoch;
+    body.hierarchyStamp = t.hierarchyStamp();
     const Rigidbody* rigidbody = body.collider->attachedRigidbody();
     const std::uint64_t id = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
     if (id != body.rigidbodyId) {

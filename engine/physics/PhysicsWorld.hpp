@@ -64,6 +64,7 @@ struct PhysicsBody {
   bool queryOnly = false;  // reports no contacts: found by queries only
   std::uint64_t rigidbodyId = 0;  // instance id of that Rigidbody, 0 for none
   std::uint64_t rigidbodyEpoch = 0;
+  std::uint64_t hierarchyStamp = 0;  // of the transform when the Rigidbody was looked up
   std::uint64_t stamp = 0;  // transform change stamp of the synced pose
   Vector3 dimensions{-1.0f};  // world half extents (box) or radius in x (sphere)
   bool shapeChanged = false;
