@@ -88,10 +88,9 @@ float In(float t, float overshoot) {
     return 1.0f - std::sqrt(1.0f - t * t);
   } else if constexpr (Family == Ease::InBack) {
     return t * t * ((overshoot + 1.0f) * t - overshoot);
-  } else if constexpr (Family == Ease::InBounce) {
-    return 1.0f - OutBounce(1.0f - t);
   } else {
-    return t;
+    static_assert(Family == Ease::InBounce);
+    return 1.0f - OutBounce(1.0f - t);
   }
 }
 
@@ -134,37 +133,22 @@ void Evaluate(Ease ease, const EaseShape& shape, float* values, std::size_t coun
   const int offset = static_cast<int>(ease) - static_cast<int>(Ease::InSine);
   const auto family = static_cast<Ease>(static_cast<int>(Ease::InSine) + offset / 3 * 3);
   const auto form = static_cast<Form>(offset % 3);
-  const float overshoot = shape.overshoot;
-  switch (family) {
-    case Ease::InElastic:
-      for (std::size_t i = 0; i < count; ++i)
-        values[i] = Elastic(form, values[i], shape.amplitude, shape.period);
-      return;
-    case Ease::InBounce:
-      if (form == Form::Out) {
-        for (std::size_t i = 0; i < count; ++i) values[i] = OutBounce(values[i]);
-        return;
-      }
-      return Derived<Ease::InBounce>(form, overshoot, values, count);
-    case Ease::InSine:
-      return Derived<Ease::InSine>(form, overshoot, values, count);
-    case Ease::InQuad:
-      return Derived<Ease::InQuad>(form, overshoot, values, count);
-    case Ease::InCubic:
-      return Derived<Ease::InCubic>(form, overshoot, values, count);
-    case Ease::InQuart:
-      return Derived<Ease::InQuart>(form, overshoot, values, count);
-    case Ease::InQuint:
-      return Derived<Ease::InQuint>(form, overshoot, values, count);
-    case Ease::InExpo:
-      return Derived<Ease::InExpo>(form, overshoot, values, count);
-    case Ease::InCirc:
-      return Derived<Ease::InCirc>(form, overshoot, values, count);
-    case Ease::InBack:
-      return Derived<Ease::InBack>(form, overshoot, values, count);
-    default:
-      return;
+  if (family == Ease::InElastic) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = Elastic(form, values[i], shape.amplitude, shape.period);
+    return;
   }
+  if (family == Ease::InBounce && form == Form::Out) {
+    for (std::size_t i = 0; i < count; ++i) values[i] = OutBounce(values[i]);
+    return;
+  }
+  // The families in enumeration order; Elastic is handled above.
+  constexpr void (*kFamilies[])(Form, float, float*, std::size_t) = {
+      &Derived<Ease::InSine>,  &Derived<Ease::InQuad>, &Derived<Ease::InCubic>,
+      &Derived<Ease::InQuart>, &Derived<Ease::InQuint>, &Derived<Ease::InExpo>,
+      &Derived<Ease::InCirc>,  &Derived<Ease::InBack>, nullptr,
+      &Derived<Ease::InBounce>,
+  };
+  kFamilies[offset / 3](form, shape.overshoot, values, count);
 }
 
 }  // namespace engine
