@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +71,31 @@ void BM_EventManagerSend8(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EventManagerSend8);
+
+// Eight handlers of eight different methods: a send makes one indirect call per handler,
+// where handlers of one method make one per run of them.
+template <int N>
+struct Distinct : Listener {
+    void Handle(const ProgressChangedEvent& e) { total += e.FillProgress * static_cast<float>(N); }
+};
+
+template <int... N>
+void SendToDistinctMethods(benchmark::State& state, std::integer_sequence<int, N...>) {
+    std::tuple<Distinct<N>...> listeners;
+    (EventManager::RegisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
+    const long before = allocations.load();
+    for (auto _ : state) {
+        OrvelGames::EventExtensions::Send(ProgressChangedEvent::Create(0.5f));
+    }
+    SetAllocationsPerSend(state, before);
+    (benchmark::DoNotOptimize(std::get<N>(listeners).total), ...);
+    (EventManager::UnregisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
+}
+
+void BM_EventManagerSend8Methods(benchmark::State& state) {
+    SendToDistinctMethods(state, std::make_integer_sequence<int, HANDLER_COUNT>());
+}
+BENCHMARK(BM_EventManagerSend8Methods);
 
 // Signals2 subscribers connected as the bus identifies them, as (object, method) pairs.
 void BM_Signals2Send8(benchmark::State& state) {
