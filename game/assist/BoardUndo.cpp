@@ -45,11 +45,15 @@ void BoardUndo::Update() {
   calm = std::move(now);
 }
 
-bool BoardUndo::Undo() {
-  if (history.empty() || isUndoing || BoardBusy()) return false;
+bool BoardUndo::CanUndo() const {
+  if (history.empty() || isUndoing) return false;
   // A full lot is won: the level is over, there is nothing to take back.
   const auto* manager = engine::FindObjectOfType<Grid::GridManager>();
-  if (manager != nullptr && manager->Grid != nullptr && manager->Grid->FillProgress >= 1.0f) return false;
+  return manager == nullptr || manager->Grid == nullptr || manager->Grid->FillProgress < 1.0f;
+}
+
+bool BoardUndo::Undo() {
+  if (!CanUndo() || BoardBusy()) return false;
   Board board = std::move(history.back());
   history.pop_back();
   StartRoutine(Return(std::move(board)));
