@@ -231,6 +231,12 @@ TEST_F(TriggerContactTest, ReparentedBlocksKeepTheirContactsCorrect) {
   // Losing the Rigidbody itself has the same effect.
   Destroy(carrier->GetComponent<Rigidbody>());
   EXPECT_EQ(StepAndTake(2), (Log{"cellA-inherited", "inherited-cellA"}));
+  // Its parent going under a moving object makes it move again, though it was not reparented.
+  GameObject* trailer = GameObject::Create("trailer");
+  trailer->AddComponent<Rigidbody>();
+  StepAndTake();
+  carrier->transform().SetParent(&trailer->transform());
+  EXPECT_EQ(StepAndTake(), (Log{"cellA+inherited", "inherited+cellA"}));
 }
 
 TEST_F(TriggerContactTest, ContactsOfOnePassComeExitsFirstThenByInstanceIds) {
