@@ -2,8 +2,10 @@
 // shipped levels 002, 008 and 012 played with their solutions), after each run's first
 // second. Target: 0 in every frame. Reports the total, the frames that allocated, the most
 // in one frame, and the same for calm frames (no vehicle moving in the frame or the one
-// before), so what the moves' start and end frames cost stands apart.
+// before), so what the moves' start and end frames cost stands apart. ALLOCATION_SITES=N
+// prints where they come from (bench/AllocationSites.hpp).
 #include "bench/AllocationCounter.hpp"
+#include "bench/AllocationSites.hpp"
 
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
@@ -50,7 +52,9 @@ void BM_LevelRunAllocations(benchmark::State& state) {
       std::int64_t first = -1;
       bool wasBusy = true;
       content::PlayLevel(level, replay, [&] {
+        if (first >= 0 && engine::Time::frameCount() + 1 - first >= 60) bench::AllocationSites::Resume();
         engine.Step(platform.NextFrameDelta());
+        bench::AllocationSites::Pause();
         if (first < 0) first = engine::Time::frameCount();
         const bool busy = BoardBusy();
         const bool calm = !busy && !wasBusy;
@@ -69,6 +73,7 @@ void BM_LevelRunAllocations(benchmark::State& state) {
       });
     }
   }
+  bench::AllocationSites::Print();
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["allocations"] = static_cast<double>(total);
   state.counters["allocating_frames"] = static_cast<double>(allocating);

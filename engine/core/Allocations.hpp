@@ -9,6 +9,9 @@ namespace engine::Allocations {
 
 inline std::atomic<long long> total{0};
 inline std::atomic<bool> hooked{false};
+// Called on every counted allocation while set, on the allocating thread (a debugging aid
+// that records where allocations come from; it must not recurse into itself).
+inline std::atomic<void (*)()> observer{nullptr};
 
 inline long long count() { return total.load(std::memory_order_relaxed); }
 inline bool counting() { return hooked.load(std::memory_order_relaxed); }
