@@ -1,6 +1,7 @@
 // FileWriter: the worker's queue and the main thread's reports.
 #include "engine/core/FileWriter.hpp"
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -59,6 +60,7 @@ bool FileWriter::ReportFailures() {
 }
 
 void FileWriter::Run() {
+  Allocations::MarkOffFrameThread();
   std::unique_lock lock(mutex);
   for (;;) {
     wake.wait(lock, [this] { return stopping || !queue.empty(); });
