@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManagerState.hpp"
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
@@ -35,6 +36,9 @@ Engine::Engine(Platform& platform) : platformBackend(&platform) {
   ++runs;
   Time::state = {};
   sceneState = std::make_unique<SceneManagerState>();
+  // Routine frames, fingers and the like: their first ones come from the lists as well.
+  SmallBlocks::Prefill(64, 64);  // cells copied for events and kept by the undo history
+  SmallBlocks::Prefill(4, 1024);
 }
 
 std::uint64_t Engine::RunNumber() { return runs; }
@@ -184,7 +188,8 @@ void Engine::RunStarts() {
   if (startQueue.empty()) return;
   startBatch.swap(startQueue);
   startQueue.clear();
-  std::stable_sort(startBatch.begin(), startBatch.end(), RunsBefore);
+  // RunsBefore is a total order, so sorting needs no stability (nor a temporary buffer).
+  std::sort(startBatch.begin(), startBatch.end(), RunsBefore);
   for (std::size_t i = 0; i < startBatch.size(); ++i) {
     Component* c = startBatch[i];
     if (c->destroyed) continue;
@@ -200,13 +205,18 @@ void Engine::RunStarts() {
 void Engine::MergePendingUpdates() {
   if (pendingUpdate.empty()) return;
   std::erase_if(pendingUpdate, [](const Component* c) { return c->destroyed; });
-  std::stable_sort(pendingUpdate.begin(), pendingUpdate.end(), RunsBefore);
+  std::sort(pendingUpdate.begin(), pendingUpdate.end(), RunsBefore);
+  // Merged through a reused buffer: std::inplace_merge would take a temporary one.
   auto mergeInto = [this](std::vector<Component*>& list, bool Component::*flag) {
-    const std::size_t middle = list.size();
+    mergeScratch.clear();
+    auto next = list.begin();
     for (Component* c : pendingUpdate) {
-      if (c->*flag) list.push_back(c);
+      if (!(c->*flag)) continue;
+      while (next != list.end() && RunsBefore(*next, c)) mergeScratch.push_back(*next++);
+      mergeScratch.push_back(c);
     }
-    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), RunsBefore);
+    mergeScratch.insert(mergeScratch.end(), next, list.end());
+    list.swap(mergeScratch);
   };
   mergeInto(updateList, &Component::hasUpdate);
   mergeInto(lateUpdateList, &Component::hasLateUpdate);
@@ -260,13 +270,20 @@ void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   }
 }
 
+void Engine::CollectSubtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+  out.emplace_back(&root);
+  for (std::size_t i = out.size() - 1; i < out.size(); ++i) {
+    for (Transform* child : out[i]->transform().GetChildren()) out.emplace_back(&child->gameObject());
+  }
+}
+
 void Engine::OnActivated(GameObject& object) {
-  std::vector<Ref<GameObject>> nodes;
-  std::vector<GameObject*> all;
-  CollectSubtree(object, all);
-  nodes.assign(all.begin(), all.end());
-  for (auto& ref : nodes) {
-    GameObject* go = ref.Get();
+  // The subtree goes on top of a reused stack: a nested (de)activation adds its own above
+  // and takes it off again, so entries are reached by index.
+  const std::size_t base = subtreeScratch.size();
+  CollectSubtree(object, subtreeScratch);
+  for (std::size_t n = base; n < subtreeScratch.size(); ++n) {
+    GameObject* go = subtreeScratch[n].Get();
     if (go == nullptr || !go->activeInHierarchy()) continue;
     for (std::size_t i = 0; i < go->components.size(); ++i) {
       Component& c = *go->components[i];
@@ -278,14 +295,14 @@ void Engine::OnActivated(GameObject& object) {
       }
     }
   }
+  subtreeScratch.resize(base);
 }
 
 void Engine::OnDeactivated(GameObject& object) {
-  std::vector<GameObject*> all;
-  CollectSubtree(object, all);
-  std::vector<Ref<GameObject>> nodes(all.begin(), all.end());
-  for (auto& ref : nodes) {
-    GameObject* go = ref.Get();
+  const std::size_t base = subtreeScratch.size();
+  CollectSubtree(object, subtreeScratch);
+  for (std::size_t n = base; n < subtreeScratch.size(); ++n) {
+    GameObject* go = subtreeScratch[n].Get();
     if (go == nullptr || go->activeInHierarchy()) continue;
     for (std::size_t i = 0; i < go->components.size(); ++i) {
       Component& c = *go->components[i];
@@ -294,6 +311,7 @@ void Engine::OnDeactivated(GameObject& object) {
       componentRoutines.StopAllOf(&c);
     }
   }
+  subtreeScratch.resize(base);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool value) {
