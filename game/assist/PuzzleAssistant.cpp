@@ -65,8 +65,14 @@ void PuzzleAssistant::Update() {
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::H)) ShowHint();
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::B)) ToggleColorBlindMode();
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::M)) ToggleReducedMotion();
-  if (search.valid() && search.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishStuckSearch();
-  if (checkPending && !search.valid() && !BoardBusy()) {
+  if (!boardSized && !search.Running() && !BoardBusy()) {
+    if (BoardHasVehicles() && LiveBoard::Read(nextBoard)) {
+      search.Prepare(nextBoard);
+      boardSized = true;
+    }
+  }
+  if (const auto result = search.Poll()) FinishStuckSearch(*result);
+  if (checkPending && !search.Running() && !BoardBusy()) {
     checkPending = false;
     StartStuckSearch();
   }
@@ -127,17 +133,12 @@ void PuzzleAssistant::HideHint() {
 }
 
 void PuzzleAssistant::StartStuckSearch() {
-  const auto board = LiveBoard::Read();
-  if (!board || board->model.IsWon(board->state)) return;
-  cancel = false;
-  const Solver::SolveLimits limits{.maxStates = stuckSearchStates, .cancel = &cancel};
-  search = std::async(std::launch::async, [model = board->model, state = board->state, limits] {
-    return Solver::Solve(model, state, Solver::Search::Fast, limits).verdict;
-  });
+  if (!LiveBoard::Read(nextBoard) || nextBoard.model.IsWon(nextBoard.state)) return;
+  search.Begin(nextBoard, stuckSearchStates);
 }
 
-void PuzzleAssistant::FinishStuckSearch() {
-  verdict = search.get();
+void PuzzleAssistant::FinishStuckSearch(Solver::Verdict result) {
+  verdict = result;
   if (verdict == Solver::Verdict::Unsolvable) {
     Say(STUCK_TEXT, true);
   } else if (toastStays) {
@@ -145,12 +146,7 @@ void PuzzleAssistant::FinishStuckSearch() {
   }
 }
 
-void PuzzleAssistant::CancelSearch() {
-  if (!search.valid()) return;
-  cancel = true;
-  search.wait();
-  search = {};
-}
+void PuzzleAssistant::CancelSearch() { search.Cancel(); }
 
 void PuzzleAssistant::Say(const std::string& text, bool stays) {
   toastStays = stays && !text.empty();

@@ -11,6 +11,8 @@
 
 #include "game/core/events/InputEvents.hpp"
 #include "game/core/events/VehicleEvents.hpp"
+#include "game/assist/LiveBoard.hpp"
+#include "game/assist/StuckSearch.hpp"
 #include "game/solver/Solver.hpp"
 
 #include "engine/core/Component.hpp"
@@ -18,8 +20,6 @@
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Text.hpp"
 
-#include <atomic>
-#include <future>
 #include <optional>
 #include <string>
 
@@ -58,12 +58,12 @@ class PuzzleAssistant : public engine::Component {
   // The stuck verdict of the last finished search since the last stop: Solved (a fill is
   // reachable), Unsolvable (stuck), or Unknown (none yet, or the search gave up).
   Solver::Verdict stuckVerdict() const { return verdict; }
-  bool stuckSearchRunning() const { return search.valid(); }
+  bool stuckSearchRunning() const { return search.Running(); }
   engine::GameObject* hintHand() const { return hand.Get(); }
 
  private:
   void StartStuckSearch();
-  void FinishStuckSearch();
+  void FinishStuckSearch(Solver::Verdict result);
   void HideHint();
   void Say(const std::string& text, bool stays);
   void CancelSearch();
@@ -71,8 +71,11 @@ class PuzzleAssistant : public engine::Component {
   std::optional<Solver::Swipe> hint;
   engine::Ref<engine::GameObject> hand;
   bool checkPending = false;
-  std::future<Solver::Verdict> search;
-  std::atomic<bool> cancel{false};
+  // The board read for the next search, kept so reading it allocates nothing once sized
+  // (the first calm frame with vehicles sizes it and the worker's copy).
+  LiveBoard nextBoard;
+  bool boardSized = false;
+  StuckSearch search;
   Solver::Verdict verdict = Solver::Verdict::Unknown;
   float toastLeft = 0.0f;
   bool toastStays = false;
