@@ -3,7 +3,8 @@
 // second. Target: 0 in every frame. Reports the total, the frames that allocated, the most
 // in one frame, and the same for calm frames (no vehicle moving in the frame or the one
 // before), so what the moves' start and end frames cost stands apart. ALLOCATION_SITES=N
-// prints where they come from (bench/AllocationSites.hpp).
+// prints where they come from (bench/AllocationSites.hpp). The stuck search's worker thread
+// allocates off the frame: its count is reported apart.
 #include "bench/AllocationCounter.hpp"
 #include "bench/AllocationSites.hpp"
 
@@ -41,6 +42,7 @@ bool BoardBusy() {
 void BM_LevelRunAllocations(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
   engine::Screen::SetSize(1080, 1920);
+  const long long workerBefore = engine::Allocations::offFrameCount();
   long long total = 0, calmTotal = 0, most = 0, calmMost = 0, frames = 0, allocating = 0, calmAllocating = 0;
   for (auto _ : state) {
     for (const char* name : {"002.json", "008.json", "012.json"}) {
@@ -74,6 +76,7 @@ void BM_LevelRunAllocations(benchmark::State& state) {
     }
   }
   bench::AllocationSites::Print();
+  state.counters["worker_allocations"] = static_cast<double>(engine::Allocations::offFrameCount() - workerBefore);
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["allocations"] = static_cast<double>(total);
   state.counters["allocating_frames"] = static_cast<double>(allocating);

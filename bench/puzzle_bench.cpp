@@ -21,6 +21,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +48,7 @@ content::LevelFile Board(int width, int height) {
 
 void Send(OrvelGames::Vehicle::VehicleBase& vehicle, Direction direction) {
   OrvelGames::EventExtensions::Send(OrvelGames::Input::Events::VehicleReceivedInputEvent::Create(
-      &vehicle, std::make_shared<OrvelGames::Input::VehicleInput>(direction)));
+      &vehicle, engine::SmallBlocks::MakeShared<OrvelGames::Input::VehicleInput>(direction)));
 }
 
 struct FrameRecord {
