@@ -2,9 +2,12 @@
 // shipped levels 002, 008 and 012 played with their solutions), after each run's first
 // second. Target: 0 in every frame. Reports the total, the frames that allocated, the most
 // in one frame, and the same for calm frames (no vehicle moving in the frame or the one
-// before), so what the moves' start and end frames cost stands apart. ALLOCATION_SITES=N
-// prints where they come from (bench/AllocationSites.hpp). The stuck search's worker thread
-// allocates off the frame: its count is reported apart.
+// before), so what the moves' start and end frames cost stands apart. Each count is also
+// split by source: inside Bullet, in the rest of the physics module, everything else on the
+// main thread (the game, the other engine modules) and worker threads (the solver), and
+// Bullet's requests served by recycled blocks
+// (which take nothing from the heap) are shown beside them. ALLOCATION_SITES=N prints where
+// the allocations come from (bench/AllocationSites.hpp).
 #include "bench/AllocationCounter.hpp"
 #include "bench/AllocationSites.hpp"
 
@@ -20,6 +23,7 @@
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -39,11 +43,36 @@ bool BoardBusy() {
   return busy;
 }
 
+// Allocations of a set of frames, split by source.
+struct Tally {
+  long long total = 0, mainThread = 0, bullet = 0, physics = 0, most = 0, allocating = 0, recycled = 0;
+
+  void Add(long long all, long long onMainThread, long long inBullet, long long inPhysics, long long reused) {
+    total += all;
+    mainThread += onMainThread;
+    bullet += inBullet;
+    physics += inPhysics;
+    recycled += reused;
+    most = std::max(most, all);
+    allocating += all > 0;
+  }
+  void Report(benchmark::State& state, const std::string& prefix) const {
+    state.counters[prefix + "allocations"] = static_cast<double>(total);
+    state.counters[prefix + "allocating_frames"] = static_cast<double>(allocating);
+    state.counters[prefix + "most_in_a_frame"] = static_cast<double>(most);
+    state.counters[prefix + "in_bullet"] = static_cast<double>(bullet);
+    state.counters[prefix + "in_physics_module"] = static_cast<double>(physics - bullet);
+    state.counters[prefix + "elsewhere"] = static_cast<double>(mainThread - physics);
+    state.counters[prefix + "on_other_threads"] = static_cast<double>(total - mainThread);
+    state.counters[prefix + "bullet_blocks_recycled"] = static_cast<double>(recycled);
+  }
+};
+
 void BM_LevelRunAllocations(benchmark::State& state) {
   engine::Log::SetConsoleOutput(false);
   engine::Screen::SetSize(1080, 1920);
-  const long long workerBefore = engine::Allocations::offFrameCount();
-  long long total = 0, calmTotal = 0, most = 0, calmMost = 0, frames = 0, allocating = 0, calmAllocating = 0;
+  long long frames = 0;
+  Tally every, calm;
   for (auto _ : state) {
     for (const char* name : {"002.json", "008.json", "012.json"}) {
       const std::filesystem::path file = content::LevelList::ShippedPath().parent_path() / name;
@@ -51,39 +80,39 @@ void BM_LevelRunAllocations(benchmark::State& state) {
       const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(file));
       engine::HeadlessPlatform platform(1.0 / 60.0);
       engine::Engine engine(platform);
+      // The capacity the game's first scene gives the tweens, which a level run alone skips.
+      engine::Tweens::SetTweensCapacity(250, 100);
       std::int64_t first = -1;
       bool wasBusy = true;
       content::PlayLevel(level, replay, [&] {
+        const long long allBefore = engine::Allocations::count();
+        const long long mainBefore = engine::Allocations::threadCount();
+        const long long bulletBefore = engine::Allocations::bulletCount();
+        const long long physicsBefore = engine::Allocations::physicsCount();
+        const long long reusedBefore = engine::Allocations::bulletReusedCount();
         if (first >= 0 && engine::Time::frameCount() + 1 - first >= 60) bench::AllocationSites::Resume();
         engine.Step(platform.NextFrameDelta());
         bench::AllocationSites::Pause();
+        const long long all = engine::Allocations::count() - allBefore;
+        const long long onMain = engine::Allocations::threadCount() - mainBefore;
+        const long long inBullet = engine::Allocations::bulletCount() - bulletBefore;
+        const long long inPhysics = engine::Allocations::physicsCount() - physicsBefore;
+        const long long reused = engine::Allocations::bulletReusedCount() - reusedBefore;
         if (first < 0) first = engine::Time::frameCount();
         const bool busy = BoardBusy();
-        const bool calm = !busy && !wasBusy;
+        const bool quiet = !busy && !wasBusy;
         wasBusy = busy;
         if (engine::Time::frameCount() - first < 60) return;
-        const long long n = engine.lastFrameTimings().allocations;
         ++frames;
-        total += n;
-        most = std::max(most, n);
-        allocating += n > 0;
-        if (calm) {
-          calmTotal += n;
-          calmMost = std::max(calmMost, n);
-          calmAllocating += n > 0;
-        }
+        every.Add(all, onMain, inBullet, inPhysics, reused);
+        if (quiet) calm.Add(all, onMain, inBullet, inPhysics, reused);
       });
     }
   }
   bench::AllocationSites::Print();
-  state.counters["worker_allocations"] = static_cast<double>(engine::Allocations::offFrameCount() - workerBefore);
   state.counters["frames"] = static_cast<double>(frames);
-  state.counters["allocations"] = static_cast<double>(total);
-  state.counters["allocating_frames"] = static_cast<double>(allocating);
-  state.counters["most_in_a_frame"] = static_cast<double>(most);
-  state.counters["calm_allocations"] = static_cast<double>(calmTotal);
-  state.counters["calm_allocating_frames"] = static_cast<double>(calmAllocating);
-  state.counters["calm_most_in_a_frame"] = static_cast<double>(calmMost);
+  every.Report(state, "");
+  calm.Report(state, "calm_");
 }
 BENCHMARK(BM_LevelRunAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -4,14 +4,21 @@
 // level, each chosen as a player would. Reports the frame's time (simulation, draw lists,
 // device and present), frames per second (targets on a software renderer: 60 at the level
 // the device chose, 30 at Medium), draw calls (budget: 50 for the board and every vehicle),
-// triangles, and resolves and presents per frame (at most one each). Needs a display
-// (xvfb-run works).
+// triangles, and resolves and presents per frame (at most one each). Then the same frame with
+// 3 and with all 30 vehicles' bodies bent anew every frame, as round a corner, at the level the
+// device chose: what moving vehicles add. Needs a display (xvfb-run works).
+#include "bench/CornerShape.hpp"
+
 #include "content/levels/LevelFile.hpp"
 #include "content/scenes/LevelRun.hpp"
+
+#include "game/vehicles/VehicleRenderer.hpp"
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/deform/SplineMeshDeformer.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
 
@@ -21,6 +28,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +84,42 @@ void BM_LevelFrame(benchmark::State& state) {
                          std::to_string(kDrawCallBudget)).c_str());
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LevelFrameBending(benchmark::State& state) {
+  engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
+  render.quality().Choose(chosenByDevice);
+  const auto count = static_cast<std::size_t>(state.range(0));
+  state.SetLabel(chosenByDevice + ", " + std::to_string(count) + " bodies bending");
+  // The bodies' own follow of their blocks is off: the benchmark bends them instead.
+  struct Bending {
+    engine::Spline* spline;
+    std::vector<glm::vec3> shapes[2];
+  };
+  std::vector<Bending> bodies;
+  for (engine::SplineMeshDeformer* deformer : engine::FindObjectsOfType<engine::SplineMeshDeformer>()) {
+    if (bodies.size() == count) break;
+    if (auto* follow = deformer->GetComponentInParent<OrvelGames::Vehicle::VehicleRenderer>()) follow->SetEnabled(false);
+    engine::Spline* spline = deformer->spline.Get();
+    const std::vector<glm::vec3> rest = spline->GetPoints(engine::SplineSpace::Local);
+    bodies.push_back({spline, {bench::CornerShape(rest, 1.2f), bench::CornerShape(rest, 1.25f)}});
+  }
+  int shape = 0;
+  for (int i = 0; i < 3; ++i) Step();
+  for (auto _ : state) {
+    shape = 1 - shape;
+    for (Bending& body : bodies) {
+      body.spline->SetPoints(body.shapes[shape], engine::SplineSpace::Local);
+      body.spline->Rebuild(true);
+    }
+    Step();
+    fixture->platform->device().Finish();
+  }
+  const engine::RenderStats& stats = render.FrameStats();
+  state.counters["bodies"] = static_cast<double>(bodies.size());
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LevelFrameBending)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -60,12 +60,12 @@ class Game {
     engine::Screen::SetSize(1080, 1920);
     content::RegisterAll();
     content::LevelAssets::UseLevel(bench::LargestShippedLevel());
-    OrvelGames::Systems::EventSystem::EventManager::RegisterHandler(this, &Game::OnLoaded);
+    OrvelGames::Systems::EventSystem::EventManager::RegisterHandler<&Game::OnLoaded>(this);
     engine::SceneManager::LoadScene(content::kFirstScene);
     WaitForLoad();
   }
   ~Game() {
-    OrvelGames::Systems::EventSystem::EventManager::UnregisterHandler(this, &Game::OnLoaded);
+    OrvelGames::Systems::EventSystem::EventManager::UnregisterHandler<&Game::OnLoaded>(this);
     std::filesystem::remove_all(directory);
   }
 

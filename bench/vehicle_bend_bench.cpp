@@ -2,8 +2,10 @@
 // 4-block body's spline through its blocks bent round a corner, its five part meshes
 // rewritten by the SplineMeshDeformer — and the heap allocations of a warm bend (should be
 // 0). Target: 5 µs per 4-block body per frame. Also the cost of a body at rest (one read
-// of the spline's points). Headless: no device, so the upload is not in the figure.
+// of the spline's points), and the cost of skinning the rigged bus to its bones round a
+// corner. Headless: no device, so the upload is not in the figures.
 #include "bench/AllocationCounter.hpp"
+#include "bench/CornerShape.hpp"
 
 #include "content/registry.hpp"
 #include "content/templates/TemplateNames.hpp"
@@ -12,13 +14,12 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/deform/BoneChain.hpp"
 #include "engine/deform/SplineMeshDeformer.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace {
@@ -38,15 +39,8 @@ struct Body {
     engine.Step(platform.NextFrameDelta());
     spline = deformer->spline.Get();
     const std::vector<glm::vec3> rest = spline->GetPoints(engine::SplineSpace::Local);
-    for (int shape = 0; shape < 2; ++shape) {
-      // The points bent round a quarter circle of radius 1.2 (1.25), in the body's plane.
-      const float radius = shape == 0 ? 1.2f : 1.25f;
-      const float start = rest.front().z;
-      for (const glm::vec3& p : rest) {
-        const float a = (p.z - start) / radius;
-        corner[shape].push_back({radius - radius * std::cos(a), 0.0f, start + radius * std::sin(a)});
-      }
-    }
+    corner[0] = bench::CornerShape(rest, 1.2f);
+    corner[1] = bench::CornerShape(rest, 1.25f);
   }
 };
 
@@ -85,6 +79,32 @@ void BM_BodyAtRest(benchmark::State& state) {
   for (auto _ : state) body.deformer->LateUpdate();
 }
 BENCHMARK(BM_BodyAtRest)->Unit(benchmark::kMicrosecond);
+
+// The rigged bus's body skinned to its chain of bones, bent round a corner: the bones placed
+// on the spline and both skinned meshes rewritten, every call.
+void BM_SkinRiggedBus(benchmark::State& state) {
+  engine::HeadlessPlatform platform{1.0 / 60.0};
+  engine::Engine engine{platform};
+  engine::Log::SetConsoleOutput(false);
+  content::RegisterTemplates();
+  engine::GameObject* root = engine::Instantiate(*engine::PrefabRegistry::Find(content::templates::RIGGED_VEHICLE));
+  auto* chain = root->GetComponentInChildren<engine::BoneChain>();
+  engine.Step(platform.NextFrameDelta());
+  engine::Spline& spline = *chain->spline;
+  spline.SetPoints(bench::CornerShape(spline.GetPoints(engine::SplineSpace::Local), 1.2f), engine::SplineSpace::Local);
+  spline.Rebuild(true);
+  chain->Pose();  // warm
+  long long allocations = 0;
+  for (auto _ : state) {
+    const long long before = bench::allocations.load(std::memory_order_relaxed);
+    chain->Pose();
+    allocations += bench::allocations.load(std::memory_order_relaxed) - before;
+  }
+  state.counters["bones"] = static_cast<double>(chain->bones.size());
+  state.counters["skinned_vertices"] = static_cast<double>(chain->skinnedVertexCount());
+  state.counters["allocations_per_skin"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SkinRiggedBus)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -64,13 +64,13 @@ bool BeforePlay() {
 void AutoPlayer::Awake() { fingers = gameObject().AddComponent<engine::ScriptedInput>(); }
 
 void AutoPlayer::OnEnable() {
-  EventManager::RegisterHandler(this, &AutoPlayer::HandleLevelLoaded);
-  EventManager::RegisterHandler(this, &AutoPlayer::HandleGameWon);
+  EventManager::RegisterHandler<&AutoPlayer::HandleLevelLoaded>(this);
+  EventManager::RegisterHandler<&AutoPlayer::HandleGameWon>(this);
 }
 
 void AutoPlayer::OnDisable() {
-  EventManager::UnregisterHandler(this, &AutoPlayer::HandleLevelLoaded);
-  EventManager::UnregisterHandler(this, &AutoPlayer::HandleGameWon);
+  EventManager::UnregisterHandler<&AutoPlayer::HandleLevelLoaded>(this);
+  EventManager::UnregisterHandler<&AutoPlayer::HandleGameWon>(this);
 }
 
 void AutoPlayer::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent& e) {

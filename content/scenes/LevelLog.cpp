@@ -30,21 +30,21 @@ namespace content {
 using OrvelGames::Systems::EventSystem::EventManager;
 
 void LevelLog::OnEnable() {
-  EventManager::RegisterHandler(this, &LevelLog::HandleLevelLoaded);
-  EventManager::RegisterHandler(this, &LevelLog::HandleGameWon);
-  EventManager::RegisterHandler(this, &LevelLog::HandleLevelUnloaded);
-  EventManager::RegisterHandler(this, &LevelLog::HandleVehicleReceivedInput);
-  EventManager::RegisterHandler(this, &LevelLog::HandleVehicleStoppedMoving);
-  EventManager::RegisterHandler(this, &LevelLog::HandleFirstInput);
+  EventManager::RegisterHandler<&LevelLog::HandleLevelLoaded>(this);
+  EventManager::RegisterHandler<&LevelLog::HandleGameWon>(this);
+  EventManager::RegisterHandler<&LevelLog::HandleLevelUnloaded>(this);
+  EventManager::RegisterHandler<&LevelLog::HandleVehicleReceivedInput>(this);
+  EventManager::RegisterHandler<&LevelLog::HandleVehicleStoppedMoving>(this);
+  EventManager::RegisterHandler<&LevelLog::HandleFirstInput>(this);
 }
 
 void LevelLog::OnDisable() {
-  EventManager::UnregisterHandler(this, &LevelLog::HandleLevelLoaded);
-  EventManager::UnregisterHandler(this, &LevelLog::HandleGameWon);
-  EventManager::UnregisterHandler(this, &LevelLog::HandleLevelUnloaded);
-  EventManager::UnregisterHandler(this, &LevelLog::HandleVehicleReceivedInput);
-  EventManager::UnregisterHandler(this, &LevelLog::HandleVehicleStoppedMoving);
-  EventManager::UnregisterHandler(this, &LevelLog::HandleFirstInput);
+  EventManager::UnregisterHandler<&LevelLog::HandleLevelLoaded>(this);
+  EventManager::UnregisterHandler<&LevelLog::HandleGameWon>(this);
+  EventManager::UnregisterHandler<&LevelLog::HandleLevelUnloaded>(this);
+  EventManager::UnregisterHandler<&LevelLog::HandleVehicleReceivedInput>(this);
+  EventManager::UnregisterHandler<&LevelLog::HandleVehicleStoppedMoving>(this);
+  EventManager::UnregisterHandler<&LevelLog::HandleFirstInput>(this);
 }
 
 int LevelLog::LevelNumber() {

@@ -61,13 +61,13 @@ OrvelGames::Vehicle::VehicleBase* FrontVehicle(engine::Camera& camera) {
 }  // namespace
 
 void LevelTutorial::OnEnable() {
-  EventSystem::EventManager::RegisterHandler(this, &LevelTutorial::HandleLevelLoaded);
-  EventSystem::EventManager::RegisterHandler(this, &LevelTutorial::HandleLevelUnloaded);
+  EventSystem::EventManager::RegisterHandler<&LevelTutorial::HandleLevelLoaded>(this);
+  EventSystem::EventManager::RegisterHandler<&LevelTutorial::HandleLevelUnloaded>(this);
 }
 
 void LevelTutorial::OnDisable() {
-  EventSystem::EventManager::UnregisterHandler(this, &LevelTutorial::HandleLevelLoaded);
-  EventSystem::EventManager::UnregisterHandler(this, &LevelTutorial::HandleLevelUnloaded);
+  EventSystem::EventManager::UnregisterHandler<&LevelTutorial::HandleLevelLoaded>(this);
+  EventSystem::EventManager::UnregisterHandler<&LevelTutorial::HandleLevelUnloaded>(this);
 }
 
 void LevelTutorial::HandleLevelUnloaded(const Levels::Events::LevelUnloadedEvent&) { StopAllRoutines(); }

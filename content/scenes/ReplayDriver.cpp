@@ -25,11 +25,11 @@ using OrvelGames::Vehicle::VehicleBase;
 void ReplayDriver::Awake() { fingers = gameObject().AddComponent<engine::ScriptedInput>(); }
 
 void ReplayDriver::OnEnable() {
-  EventManager::RegisterHandler(this, &ReplayDriver::HandleProgressChanged);
+  EventManager::RegisterHandler<&ReplayDriver::HandleProgressChanged>(this);
 }
 
 void ReplayDriver::OnDisable() {
-  EventManager::UnregisterHandler(this, &ReplayDriver::HandleProgressChanged);
+  EventManager::UnregisterHandler<&ReplayDriver::HandleProgressChanged>(this);
 }
 
 void ReplayDriver::HandleProgressChanged(const OrvelGames::Levels::Events::ProgressChangedEvent& e) {

@@ -11,9 +11,9 @@ namespace content {
 
 using OrvelGames::Systems::EventSystem::EventManager;
 
-void TitleAtLaunch::OnEnable() { EventManager::RegisterHandler(this, &TitleAtLaunch::HandleLevelLoaded); }
+void TitleAtLaunch::OnEnable() { EventManager::RegisterHandler<&TitleAtLaunch::HandleLevelLoaded>(this); }
 
-void TitleAtLaunch::OnDisable() { EventManager::UnregisterHandler(this, &TitleAtLaunch::HandleLevelLoaded); }
+void TitleAtLaunch::OnDisable() { EventManager::UnregisterHandler<&TitleAtLaunch::HandleLevelLoaded>(this); }
 
 void TitleAtLaunch::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent&) {
   if (shown) return;

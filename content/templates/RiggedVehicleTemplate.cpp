@@ -1,7 +1,7 @@
-// The rigged vehicle: a three-block articulated bus whose body is bent by its own bending
-// spline (the body spline of the block vehicles: rear end, block centres, front), trailing
-// and springing as RiggedVehicle drives it. Its own collider spans the body; a head piece
-// riding the bent body's front senses the cells and what the head meets.
+// The rigged vehicle: a three-block articulated bus whose body is skinned to a chain of bones
+// on its own bending spline (the body spline of the block vehicles: rear end, block centres,
+// front), trailing and springing as RiggedVehicle drives it. Its own collider spans the
+// body; a head piece riding the bone at the head block senses the cells and what it meets.
 #include "content/templates/BoardGeometry.hpp"
 #include "content/templates/Looks.hpp"
 #include "content/templates/Templates.hpp"
@@ -46,10 +46,14 @@ void BuildRiggedVehicle(GameObject& root) {
   root.AddComponent<OrvelGames::Vehicle::VehicleBone>();
 
   GameObject* splineObject = GameObject::Create("BendingSpline", &root.transform());
-  engine::SplineMeshDeformer* deformer = BuildBendingBody(*splineObject, RIGGED_LENGTH);
-  vehicle->bendingSpline = deformer->spline;
+  engine::BoneChain* chain = BuildBonedBody(*splineObject, RIGGED_LENGTH);
+  vehicle->bendingSpline = chain->spline;
 
-  GameObject* head = GameObject::Create("Head", deformer->body.Get());
+  // The head rides the bone at the head block's centre.
+  engine::Transform* headBone = chain->NearestBone({0.0f, 0.0f, 0.0f});
+  GameObject* head = GameObject::Create("Head", headBone != nullptr ? headBone : &splineObject->transform());
+  head->transform().SetPosition(splineObject->transform().position());
+  head->transform().SetRotation(splineObject->transform().rotation());
   head->SetTag(std::string(OrvelGames::Constants::VEHICLE_HEAD_TAG));
   auto* headCollider = head->AddComponent<engine::BoxCollider>();
   headCollider->SetIsTrigger(true);
@@ -57,14 +61,12 @@ void BuildRiggedVehicle(GameObject& root) {
   headCollider->SetSize({2 * BLOCK_HALF, BLOCK_HEIGHT, 2 * BLOCK_HALF});
   head->AddComponent<engine::Rigidbody>();
   head->AddComponent<OrvelGames::Vehicle::VehicleHead>();
-  deformer->pieces.emplace_back(&head->transform());
-  deformer->Bind();
   // A bus of its own colour: rigged vehicles pick none.
-  deformer->renderers.back()->SetSharedMaterials({looks::VehiclePalette()[5]});
+  chain->renderers.back()->SetSharedMaterials({looks::VehiclePalette()[5]});
 
-  for (std::size_t i = 0; i < deformer->spline->PointCount(); ++i) {
+  for (std::size_t i = 0; i < chain->spline->PointCount(); ++i) {
     GameObject* marker = GameObject::Create("DebugPoint" + std::to_string(i), &root.transform());
-    marker->transform().SetLocalPosition(deformer->spline->GetPoint(i, engine::SplineSpace::Local));
+    marker->transform().SetLocalPosition(chain->spline->GetPoint(i, engine::SplineSpace::Local));
     vehicle->debugPoints.emplace_back(&marker->transform());
   }
 }

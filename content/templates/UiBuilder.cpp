@@ -2,6 +2,7 @@
 #include "content/templates/UiBuilder.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Objects.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -24,9 +25,12 @@ using OrvelGames::Systems::AudioSystems::SoundType;
 namespace Sounds = OrvelGames::Systems::AudioSystems::SoundSystem;
 
 // A button's click, or a toggle's on and off sounds, from the sound system the first scene
-// runs; a template built where there is none stays silent.
+// runs; a template built where there is none stays silent. The title is built while the
+// systems wake, before the sound system has registered: its sounds are read from the scene's
+// system all the same (its list of sounds is set when the scene is built).
 void GiveSound(engine::GameObject& object, SoundType sound, std::optional<SoundType> offSound = std::nullopt) {
-  const auto* system = Orvel::FindRegisteredSystem<Sounds::SoundSystem>();
+  const Sounds::SoundSystem* system = Orvel::FindRegisteredSystem<Sounds::SoundSystem>();
+  if (system == nullptr) system = engine::FindObjectOfType<Sounds::SoundSystem>();
   if (system == nullptr) return;
   auto* component = object.AddComponent<Sounds::UiSoundComponent>();
   component->sound = system->GetSoundData("", sound);

@@ -23,8 +23,8 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* pointer);
 
 inline void CountAllocation() {
-  (engine::Allocations::offFrameThread ? engine::Allocations::offFrame : engine::Allocations::total)
-      .fetch_add(1, std::memory_order_relaxed);
+  engine::Allocations::total.fetch_add(1, std::memory_order_relaxed);
+  ++engine::Allocations::onThisThread;
   if (auto* observe = engine::Allocations::observer.load(std::memory_order_relaxed)) observe();
 }
 

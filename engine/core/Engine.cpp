@@ -74,7 +74,8 @@ void Engine::Step(double realDelta) {
   if (!running) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point frameStart = Clock::now();
-  const long long allocationsBefore = Allocations::count();
+  // The frame's own allocations: those of the thread running it, not of workers meanwhile.
+  const long long allocationsBefore = Allocations::threadCount();
   auto& t = Time::state;
   ++t.frameCount;
   const float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
@@ -142,7 +143,7 @@ void Engine::Step(double realDelta) {
   timings = {.simulation = std::chrono::duration<double>(renderStart - frameStart).count(),
              .render = std::chrono::duration<double>(presentStart - renderStart).count(),
              .present = std::chrono::duration<double>(frameEnd - presentStart).count(),
-             .allocations = Allocations::count() - allocationsBefore};
+             .allocations = Allocations::threadCount() - allocationsBefore};
 
   if (quitRequested) Quit();
 }

@@ -1,7 +1,6 @@
 // FileWriter: the worker's queue and the main thread's reports.
 #include "engine/core/FileWriter.hpp"
 
-#include "engine/core/Allocations.hpp"
 #include "engine/core/AtomicFile.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -60,7 +59,6 @@ bool FileWriter::ReportFailures() {
 }
 
 void FileWriter::Run() {
-  Allocations::MarkOffFrameThread();
   std::unique_lock lock(mutex);
   for (;;) {
     wake.wait(lock, [this] { return stopping || !queue.empty(); });

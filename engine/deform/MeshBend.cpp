@@ -8,6 +8,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/deform/VertexOrder.hpp"
+
 namespace engine {
 
 void MeshBend::Bind(const Mesh& rest, const SplineFrames& frames, Mesh& out) {
@@ -27,8 +29,8 @@ void MeshBend::Bind(const Mesh& rest, const SplineFrames& frames, Mesh& out) {
     return segment[a] != segment[b] ? segment[a] < segment[b] : along[a] < along[b];
   });
 
+  CopyInVertexOrder(rest, order, out);
   out.name = rest.name + " (bent)";
-  out.vertices.resize(count);
   out.subMeshes.clear();
   rings.clear();
   offsetRight.resize(count);
@@ -36,12 +38,9 @@ void MeshBend::Bind(const Mesh& rest, const SplineFrames& frames, Mesh& out) {
   normalRight.resize(count);
   normalUp.resize(count);
   normalForward.resize(count);
-  std::vector<std::uint32_t> placeOf(count);
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t i = order[k];
-    placeOf[i] = k;
-    const Vertex& v = rest.vertices[i];
-    out.vertices[k] = v;
+    const Vertex& v = out.vertices[k];
     const glm::vec3 d = v.position - frames.restOrigin();
     offsetRight[k] = glm::dot(d, frames.restRight());
     offsetUp[k] = glm::dot(d, frames.restUp());
@@ -54,9 +53,6 @@ void MeshBend::Bind(const Mesh& rest, const SplineFrames& frames, Mesh& out) {
     ++ring.count;
     ring.radius = std::max(ring.radius, std::hypot(offsetRight[k], offsetUp[k]));
   }
-  out.indices.resize(rest.indices.size());
-  for (std::size_t i = 0; i < rest.indices.size(); ++i) out.indices[i] = placeOf[rest.indices[i]];
-  out.RecalculateBounds();
 }
 
 void MeshBend::Apply(const SplineFrames& frames, Mesh& out) const {

@@ -10,6 +10,12 @@
 
 namespace engine {
 
+glm::mat3 LevelFrame(const glm::vec3& ahead, const glm::vec3& up) {
+  glm::vec3 side = glm::cross(up, ahead);
+  side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) : glm::vec3(1.0f, 0.0f, 0.0f);
+  return glm::mat3(side, glm::cross(ahead, side), ahead);
+}
+
 void SplineFrames::Bind(const SplineCurve& curve, float spacing) {
   percents.clear();
   step = std::max(spacing, 1e-3f);
@@ -48,14 +54,12 @@ void SplineFrames::Evaluate(const SplineCurve& curve, const glm::mat4& worldToSp
   for (std::size_t i = 0; i < frames; ++i) {
     glm::vec3 velocity;
     const glm::vec3 position = curve.EvaluateExact(percents[i], velocity);
-    // The spline library's own frame: +z along the curve, +x level, +y as near up as it can be.
     if (glm::dot(velocity, velocity) > 1e-12f) ahead = glm::normalize(velocity);
-    glm::vec3 side = glm::cross(worldUp, ahead);
-    side = glm::dot(side, side) > 1e-12f ? glm::normalize(side) : glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::mat3 axes = turn * LevelFrame(ahead, worldUp);
     positions[i] = glm::vec3(worldToSpace * glm::vec4(position, 1.0f));
-    rights[i] = turn * side;
-    ups[i] = turn * glm::cross(ahead, side);
-    forwards[i] = turn * ahead;
+    rights[i] = axes[0];
+    ups[i] = axes[1];
+    forwards[i] = axes[2];
   }
   for (std::size_t i = 0; i + 1 < frames; ++i) {
     spans[i] = {positions[i], positions[i + 1] - positions[i], rights[i], rights[i + 1] - rights[i],

@@ -13,6 +13,10 @@
 
 namespace engine {
 
+// The axes (right, up, forward) of a frame heading `ahead` (unit length), turned as the spline
+// library turns its samples: forward along the curve, right level, up as near `up` as it can be.
+glm::mat3 LevelFrame(const glm::vec3& ahead, const glm::vec3& up);
+
 class SplineFrames {
  public:
   // A frame and the change to the next one: a point between frames i and i + 1 at fraction

@@ -20,4 +20,6 @@ void Physics::OverlapSphere(const Vector3& center, float radius, int layerMask, 
 
 void Physics::SyncTransforms() { Engine::Instance().Get<PhysicsWorld>().SyncTransforms(); }
 
+void Physics::SyncTransform(const Collider& collider) { Engine::Instance().Get<PhysicsWorld>().SyncTransform(collider); }
+
 }  // namespace engine

@@ -41,6 +41,8 @@ class Physics {
   // Brings every collider to its transform's current pose now. Contacts are still reported
   // by the next physics pass.
   static void SyncTransforms();
+  // The same for one collider: what queries near it need after it alone has moved.
+  static void SyncTransform(const Collider& collider);
 };
 
 }  // namespace engine

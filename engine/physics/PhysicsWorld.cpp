@@ -1,9 +1,11 @@
 // The collision world, the contact pass and the queries.
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include "engine/core/Allocations.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/BulletAllocations.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 
@@ -60,6 +62,19 @@ bool OnLayers(const PhysicsBody& body, int layerMask) {
   return layer >= 0 && layer < 32 && ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
 }
 
+// Distance from `point` to the body's shape as Bullet sees it (0 inside): a sphere, or a box
+// whose inner box is rounded by its collision margin.
+float DistanceTo(const Vector3& point, const PhysicsBody& body) {
+  const btTransform& pose = body.object->getWorldTransform();
+  const Vector3 offset = point - FromBullet(pose.getOrigin());
+  if (body.sphere) return std::max(glm::length(offset) - body.dimensions.x, 0.0f);
+  const btQuaternion r = pose.getRotation();
+  const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+  const float margin = body.shape->getMargin();
+  const Vector3 inner = body.dimensions - Vector3(margin);
+  return std::max(glm::length(local - glm::clamp(local, -inner, inner)) - margin, 0.0f);
+}
+
 bool ByIds(const std::pair<PhysicsBody*, PhysicsBody*>& x, const std::pair<PhysicsBody*, PhysicsBody*>& y) {
   return x.first->id != y.first->id ? x.first->id < y.first->id : x.second->id < y.second->id;
 }
@@ -79,7 +94,67 @@ void Erase(std::vector<PhysicsBody*>& list, const PhysicsBody* body) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() { broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs); }
+class PhysicsWorld::AllocationScope {
+ public:
+  explicit AllocationScope(PhysicsWorld& physics) : physics(physics) {
+    if (physics.allocationDepth++ == 0) physics.allocationStart = Allocations::threadCount();
+  }
+  ~AllocationScope() {
+    if (--physics.allocationDepth == 0) {
+      Allocations::physics.fetch_add(Allocations::threadCount() - physics.allocationStart, std::memory_order_relaxed);
+    }
+  }
+  AllocationScope(const AllocationScope&) = delete;
+  AllocationScope& operator=(const AllocationScope&) = delete;
+
+ private:
+  PhysicsWorld& physics;
+};
+
+// Closes the open scopes for the length of a handler call and reopens them after it.
+class PhysicsWorld::AllocationPause {
+ public:
+  explicit AllocationPause(PhysicsWorld& physics) : physics(physics), depth(physics.allocationDepth) {
+    if (depth == 0) return;
+    Allocations::physics.fetch_add(Allocations::threadCount() - physics.allocationStart, std::memory_order_relaxed);
+    physics.allocationDepth = 0;
+  }
+  ~AllocationPause() {
+    if (depth == 0) return;
+    physics.allocationDepth = depth;
+    physics.allocationStart = Allocations::threadCount();
+  }
+  AllocationPause(const AllocationPause&) = delete;
+  AllocationPause& operator=(const AllocationPause&) = delete;
+
+ private:
+  PhysicsWorld& physics;
+  int depth;
+};
+
+void ReservedPairCache::Reserve(btHashedOverlappingPairCache& cache, int pairs) {
+  int capacity = 1;
+  while (capacity < pairs) capacity *= 2;
+  if (cache.getNumOverlappingPairs() != 0 || cache.getOverlappingPairArray().capacity() >= capacity) return;
+  // The tables are protected members of the base; a member pointer named through this class
+  // reaches them in any cache.
+  btAlignedObjectArray<int> btHashedOverlappingPairCache::*const table = &ReservedPairCache::m_hashTable;
+  btAlignedObjectArray<int> btHashedOverlappingPairCache::*const next = &ReservedPairCache::m_next;
+  cache.getOverlappingPairArray().reserve(capacity);
+  const int empty = static_cast<int>(BT_NULL_PAIR);
+  for (int i = 0; i < (cache.*table).size(); ++i) (cache.*table)[i] = empty;
+  (cache.*table).resize(capacity, empty);
+  (cache.*next).resize(capacity, empty);
+}
+
+PhysicsWorld::PhysicsWorld() {
+  CountBulletAllocations();
+  broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
+  for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
+  pending.reserve(RESERVED_EVENTS);
+  sendTargets.reserve(RESERVED_EVENTS);
+}
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& body : bodies) {
@@ -91,6 +166,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- registration -----------------------------------------------------------------------
 
 void PhysicsWorld::Add(Collider& collider) {
+  const AllocationScope counted(*this);
   if (collider.body != nullptr) return;
   auto owned = std::make_unique<PhysicsBody>();
   PhysicsBody& body = *owned;
@@ -104,23 +180,28 @@ void PhysicsWorld::Add(Collider& collider) {
   body.rigidbodyId = rigidbody != nullptr ? rigidbody->GetInstanceID() : 0;
   body.mover = rigidbody != nullptr;
   body.rigidbodyEpoch = rigidbodyEpoch;
-  if (collider.shape == Collider::Shape::Box) {
-    body.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
-  } else {
+  body.sphere = collider.shape == Collider::Shape::Sphere;
+  if (body.sphere) {
     body.shape = std::make_unique<btSphereShape>(0.5f);
+  } else {
+    body.shape = std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f));
   }
   collider.body = &body;
   // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
   body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
+  // Each body is at most once in these lists.
+  if (dirtyBodies.capacity() < bodies.capacity()) dirtyBodies.reserve(bodies.capacity());
+  if (evaluated.capacity() < bodies.capacity()) evaluated.reserve(bodies.capacity());
   Insert(body);
   MarkDirty(body);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
+  const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr) return;
-  std::vector<PhysicsBody*> partners = body->touching;
+  partners.assign(body->touching.begin(), body->touching.end());
   std::sort(partners.begin(), partners.end(), [](const PhysicsBody* x, const PhysicsBody* y) { return x->id < y->id; });
   for (PhysicsBody* partner : partners) Queue(false, *body, *partner);
 
@@ -137,6 +218,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::TriggerChanged(Collider& collider) {
+  const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr || body->trigger == collider.isTrigger()) return;
   body->trigger = collider.isTrigger();
@@ -144,6 +226,7 @@ void PhysicsWorld::TriggerChanged(Collider& collider) {
 }
 
 void PhysicsWorld::ContactsChanged(Collider& collider) {
+  const AllocationScope counted(*this);
   PhysicsBody* body = collider.body;
   if (body == nullptr || body->queryOnly == !collider.reportsContacts()) return;
   body->queryOnly = !collider.reportsContacts();
@@ -159,7 +242,10 @@ void PhysicsWorld::Insert(PhysicsBody& body) {
   const bool isGhost = body.object != nullptr && body.object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
   if (body.object == nullptr || isGhost != body.mover) {
     if (body.mover) {
-      body.object = std::make_unique<btPairCachingGhostObject>();
+      auto ghost = std::make_unique<btPairCachingGhostObject>();
+      ReservedPairCache::Reserve(*ghost->getOverlappingPairCache(), RESERVED_MOVER_PAIRS);
+      ghost->getOverlappingPairs().reserve(RESERVED_MOVER_PAIRS);
+      body.object = std::move(ghost);
     } else {
       body.object = std::make_unique<btCollisionObject>();
     }
@@ -217,7 +303,13 @@ void PhysicsWorld::MarkDirty(PhysicsBody& body) {
 // ---- synchronisation --------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  const AllocationScope counted(*this);
   for (std::size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
+}
+
+void PhysicsWorld::SyncTransform(const Collider& collider) {
+  const AllocationScope counted(*this);
+  if (collider.body != nullptr) Sync(*collider.body);
 }
 
 void PhysicsWorld::Sync(PhysicsBody& body) {
@@ -256,6 +348,7 @@ void PhysicsWorld::Sync(PhysicsBody& body) {
 // ---- the contact pass -------------------------------------------------------------------
 
 void PhysicsWorld::RunPass() {
+  const AllocationScope counted(*this);
   SyncTransforms();
   for (std::size_t i = 0; i < dirtyBodies.size(); ++i) CollectEvaluations(*dirtyBodies[i]);
   // Lets the broadphase drop pairs whose bounds have parted.
@@ -327,7 +420,7 @@ void PhysicsWorld::Evaluate(PhysicsBody& mover) {
     PhysicsBody& other = BodyOf(object0 == ghost ? object1 : object0);
     if (other.evaluating && other.id < mover.id) continue;
     if (other.rigidbodyId != 0 && other.rigidbodyId == mover.rigidbodyId) continue;  // one body
-    if (Touching(pair)) found.push_back(&other);
+    if (Touching(mover, other, pair)) found.push_back(&other);
   }
   for (PhysicsBody* partner : mover.touching) {
     if (partner->evaluating && partner->id < mover.id) continue;
@@ -336,6 +429,14 @@ void PhysicsWorld::Evaluate(PhysicsBody& mover) {
   for (PhysicsBody* other : found) {
     if (!Contains(mover.touching, other)) enters.push_back(Ordered(&mover, other));
   }
+}
+
+// A sphere against anything has a closed form; two boxes go through Bullet's algorithm.
+bool PhysicsWorld::Touching(const PhysicsBody& a, const PhysicsBody& b, btBroadphasePair& pair) {
+  if (!a.sphere && !b.sphere) return Touching(pair);
+  const PhysicsBody& sphere = a.sphere ? a : b;
+  const Vector3 center = FromBullet(sphere.object->getWorldTransform().getOrigin());
+  return DistanceTo(center, a.sphere ? b : a) <= sphere.dimensions.x + kTouchTolerance;
 }
 
 bool PhysicsWorld::Touching(btBroadphasePair& pair) {
@@ -418,6 +519,7 @@ void PhysicsWorld::Send(bool enter, Collider& receiver, Collider& other) {
   for (const auto& component : components) {
     if (!component->IsDestroyed()) targets.emplace_back(component.get());
   }
+  const AllocationPause handlers(*this);
   for (const Ref<Component>& target : targets) {
     Component* component = target.Get();
     if (component == nullptr) continue;
@@ -432,6 +534,7 @@ void PhysicsWorld::Send(bool enter, Collider& receiver, Collider& other) {
 // ---- queries ----------------------------------------------------------------------------
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers) {
+  const AllocationScope counted(*this);
   const float length = glm::length(ray.direction);
   if (!(maxDistance > 0.0f) || !(length > 0.0f) || !std::isfinite(length)) return false;
   const Vector3 direction = ray.direction / length;
@@ -468,6 +571,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& result) {
+  const AllocationScope counted(*this);
   result.clear();
   if (!(radius >= 0.0f) || !std::isfinite(radius)) return;
 
@@ -488,22 +592,11 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerM
   const btVector3 hi = ToBullet(center + Vector3(radius + kTouchTolerance));
   broadphase.aabbTest(lo, hi, candidates);
 
-  // Sphere against sphere or box has an exact closed form: the distance from the probe's
-  // centre to the nearest point of the shape (the contact algorithm would also work out
-  // penetration depths, which a yes-or-no overlap does not need).
+  // Sphere against sphere or box has an exact closed form (the contact algorithm would also
+  // work out penetration depths, which a yes-or-no overlap does not need).
   const float reach = radius + kTouchTolerance;
   for (PhysicsBody* body : nearby) {
-    const btTransform& pose = body->object->getWorldTransform();
-    const Vector3 offset = center - FromBullet(pose.getOrigin());
-    float distance = 0.0f;
-    if (body->collider->shape == Collider::Shape::Box) {
-      const btQuaternion r = pose.getRotation();
-      const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
-      distance = glm::length(local - glm::clamp(local, -body->dimensions, body->dimensions));
-    } else {
-      distance = std::max(glm::length(offset) - body->dimensions.x, 0.0f);
-    }
-    if (distance <= reach) result.push_back(body->collider);
+    if (DistanceTo(center, *body) <= reach) result.push_back(body->collider);
   }
   std::sort(result.begin(), result.end(), [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
 }

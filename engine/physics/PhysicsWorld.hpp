@@ -2,6 +2,11 @@
 // that reports trigger enter / exit. Internal to engine/physics: it is the only header of the
 // module that includes Bullet.
 //
+// Allocations. Once a level runs, a pass allocates nothing: Bullet's lists have room made
+// up front (the reserved sizes below), the pass's own lists keep their storage, contacts
+// with a sphere need no Bullet algorithm, and the broadphase tree's nodes are recycled by
+// the allocator hook (BulletAllocations.hpp).
+//
 // Cost model. Scenery (colliders without a Rigidbody) and moving bodies sit in different
 // broadphase filter groups, so scenery never pairs with scenery. Every moving body is a
 // btPairCachingGhostObject whose own pair cache the broadphase keeps current, so a pass
@@ -27,6 +32,24 @@ class Collider;
 class Component;
 class Transform;
 
+// A Bullet pair cache with room reserved up front. Bullet sizes a cache's hash table to the
+// capacity of its pair array (a power of two) and grows both only when a pair is added to a
+// full array, so both are grown here while the cache is still empty.
+class ReservedPairCache final : public btHashedOverlappingPairCache {
+ public:
+  explicit ReservedPairCache(int pairs) { Reserve(*this, pairs); }
+  // `cache` must hold no pairs; `pairs` is rounded up to a power of two.
+  static void Reserve(btHashedOverlappingPairCache& cache, int pairs);
+};
+
+// The collision dispatcher with room for `manifolds` contact manifolds in its list.
+class ReservedDispatcher final : public btCollisionDispatcher {
+ public:
+  ReservedDispatcher(btCollisionConfiguration* configuration, int manifolds) : btCollisionDispatcher(configuration) {
+    m_manifoldsPtr.reserve(manifolds);
+  }
+};
+
 // The physics side of one registered (active and enabled) collider.
 struct PhysicsBody {
   Collider* collider = nullptr;
@@ -35,6 +58,7 @@ struct PhysicsBody {
   std::size_t index = 0;  // in PhysicsWorld::bodies
   std::unique_ptr<btConvexInternalShape> shape;
   std::unique_ptr<btCollisionObject> object;  // a btPairCachingGhostObject when `mover`
+  bool sphere = false;  // the collider's shape: a sphere, or else a box
   bool mover = false;  // a Rigidbody on the collider's object or an ancestor
   bool trigger = false;
   bool queryOnly = false;  // reports no contacts: found by queries only
@@ -67,6 +91,7 @@ class PhysicsWorld final : public Subsystem {
   void RigidbodiesChanged() { ++rigidbodyEpoch; }
 
   void SyncTransforms();
+  void SyncTransform(const Collider& collider);
   void RunPass();
 
   bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit& hit, QueryTriggers triggers);
@@ -78,6 +103,14 @@ class PhysicsWorld final : public Subsystem {
   int broadphasePairCount() { return broadphase.getOverlappingPairCache()->getNumOverlappingPairs(); }
 
  private:
+  // Room made up front so that play does not grow Bullet's lists: broadphase pairs of the
+  // whole world, contact manifolds of box pairs, and the pairs of each moving body.
+  static constexpr int RESERVED_PAIRS = 4096;
+  static constexpr int RESERVED_MANIFOLDS = 256;
+  static constexpr int RESERVED_MOVER_PAIRS = 16;
+  // Room in the per-pass lists.
+  static constexpr std::size_t RESERVED_EVENTS = 256;
+
   struct ContactEvent {
     bool enter;
     Collider* a;  // the lower instance id
@@ -92,15 +125,24 @@ class PhysicsWorld final : public Subsystem {
   void MarkEvaluating(PhysicsBody& body);
   void CollectEvaluations(PhysicsBody& body);
   void Evaluate(PhysicsBody& mover);
+  bool Touching(const PhysicsBody& a, const PhysicsBody& b, btBroadphasePair& pair);
   bool Touching(btBroadphasePair& pair);
   bool Touching(const btCollisionObject& object0, const btCollisionObject& object1, btCollisionAlgorithm*& algorithm);
   void Queue(bool enter, PhysicsBody& a, PhysicsBody& b);
   void Drain();
   void Send(bool enter, Collider& receiver, Collider& other);
 
+  // Adds what the module allocates between the outermost entry and its return to
+  // Allocations::physics; handlers called from Send are left out.
+  class AllocationScope;
+  class AllocationPause;
+  int allocationDepth = 0;
+  long long allocationStart = 0;
+
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  ReservedDispatcher dispatcher{&configuration, RESERVED_MANIFOLDS};
+  ReservedPairCache pairCache{RESERVED_PAIRS};
+  btDbvtBroadphase broadphase{&pairCache};
   btGhostPairCallback ghostPairs;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
@@ -113,6 +155,7 @@ class PhysicsWorld final : public Subsystem {
   std::vector<std::pair<PhysicsBody*, PhysicsBody*>> exits;
   std::vector<std::pair<PhysicsBody*, PhysicsBody*>> enters;
   std::vector<PhysicsBody*> found;
+  std::vector<PhysicsBody*> partners;  // of a body being removed
   std::vector<PhysicsBody*> overlapScratch;  // OverlapSphere's candidates
   btManifoldArray manifolds;
 

@@ -27,7 +27,7 @@ class CatalogError : public std::runtime_error {
 struct ResourceLocation {
   std::string key;
   std::string location;  // internal id: a path under the catalogue's folder, a template or a scene
-  std::string type;      // "Material", "SpriteAtlas", "Text", "Template" or "Scene"
+  std::string type;      // "Material", "SpriteAtlas", "Text", "Texture", "AudioClip", "Template" or "Scene"
   std::vector<std::string> labels;
   bool operator==(const ResourceLocation&) const = default;
 };

@@ -1,11 +1,15 @@
-// Asset streaming: loads over frames, the reference-counted cache, scene loads and unloads.
+// Asset streaming: loads over frames (one read of a file however many loads ask for it at
+// once), the reference-counted cache, scene loads and unloads.
 #include "engine/stream/AssetStreaming.hpp"
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/core/Log.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/TextureRegistry.hpp"
 #include "engine/routine/Routine.hpp"
 #include "engine/routine/Timing.hpp"
 
@@ -17,11 +21,13 @@ constexpr std::string_view TEMPLATE_PREFIX = "template:";
 struct CacheEntry {
   std::shared_ptr<void> asset;
   int refs = 0;
+  const Texture2D* texture = nullptr;  // the asset, when it is a texture
 };
 
 struct StreamingState {
   AssetCatalog catalog;
   std::map<std::string, CacheEntry, std::less<>> cache;  // by location
+  std::set<std::string, std::less<>> reading;             // locations a load is reading now
 };
 
 StreamingState& S() {
@@ -98,10 +104,18 @@ void AssetStreaming::StartLoad(std::shared_ptr<StreamOperationBase> op, std::vec
           Fail(*op, "\"" + entry.key + "\" is a " + entry.type + ", not a " + type);
           co_return;
         }
+        // A load of the same file in flight: wait for it, so that both share what it decodes.
+        if (S().reading.contains(entry.location))
+          co_await WaitWhile{[&entry] { return S().reading.contains(entry.location); }};
         if (auto cached = S().cache.find(entry.location); cached != S().cache.end()) {
           loaded.push_back(cached->second.asset);
           continue;
         }
+        struct Reading {
+          std::string location;
+          ~Reading() { S().reading.erase(location); }
+        } inFlight{entry.location};
+        S().reading.insert(entry.location);
         std::shared_ptr<void> asset;
         if (entry.location.rfind(TEMPLATE_PREFIX, 0) == 0) {
           const Prefab* prefab = PrefabRegistry::Find(std::string_view(entry.location).substr(TEMPLATE_PREFIX.size()));
@@ -133,7 +147,9 @@ void AssetStreaming::StartLoad(std::shared_ptr<StreamOperationBase> op, std::vec
             co_return;
           }
         }
-        S().cache[entry.location].asset = asset;
+        CacheEntry& cached = S().cache[entry.location];
+        cached.asset = asset;
+        if (entry.type == StreamedAsset<Texture2D>::TYPE) cached.texture = static_cast<const Texture2D*>(asset.get());
         loaded.push_back(std::move(asset));
       }
       for (const ResourceLocation& entry : where) {
@@ -221,9 +237,16 @@ AsyncOperationHandle<int> AssetStreaming::FreeUnreferencedAssets() {
   struct Sweep {
     static Routine Run(std::shared_ptr<StreamOperation<int>> keep) {
       co_await NextFrame{};
-      // Unused: no handle holds it, and no one else shares it (templates are never owned).
-      keep->result = static_cast<int>(std::erase_if(S().cache, [](const auto& item) {
-        return item.second.refs == 0 && item.second.asset.use_count() <= 1;
+      // Unused: no handle holds it, and no one else shares it (templates are never owned) but
+      // the device copy of a texture that was drawn, which goes with it.
+      TextureRegistry& textures = RenderSystem::Instance().textures();
+      keep->result = static_cast<int>(std::erase_if(S().cache, [&textures](const auto& item) {
+        const CacheEntry& entry = item.second;
+        if (entry.refs > 0) return false;
+        const bool drawn = entry.texture != nullptr && textures.Find(*entry.texture) != TextureId::None;
+        if (entry.asset.use_count() > (drawn ? 2 : 1)) return false;
+        if (drawn) textures.Remove(*entry.texture);
+        return true;
       }));
       Succeed(*keep);
     }

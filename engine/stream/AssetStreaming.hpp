@@ -58,7 +58,8 @@ class AssetStreaming {
   static bool Release(AsyncOperationHandle<T>& handle) {
     return ReleaseOperation(handle.op().get());
   }
-  // Frees, at the next frame, every cached asset that no handle and no one else holds.
+  // Frees, at the next frame, every cached asset that no handle and no one else holds (a
+  // texture's device copy, made when it was drawn, is freed with it).
   // The operation's result is how many were freed.
   static AsyncOperationHandle<int> FreeUnreferencedAssets();
 

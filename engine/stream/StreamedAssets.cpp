@@ -1,11 +1,15 @@
-// Streamed assets: decoding materials, atlases and texts from what a load read.
+// Streamed assets: decoding materials, atlases, texts, textures and audio clips from what a load read.
 #include "engine/stream/StreamedAssets.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioFile.hpp"
 
 namespace engine {
 namespace {
@@ -31,6 +35,10 @@ Color ParseColor(const nlohmann::json& document, const char* field, Color fallba
   if (error != std::errc() || end != text.data() + text.size())
     throw std::runtime_error(where.location + ": \"" + field + "\" is not a colour like \"#FF8800\"");
   return Color::Hex(rgb);
+}
+
+std::span<const std::uint8_t> Bytes(const std::string& bytes) {
+  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -60,6 +68,23 @@ std::shared_ptr<SpriteAtlas> StreamedAsset<SpriteAtlas>::Decode(const std::strin
 
 std::shared_ptr<TextAsset> StreamedAsset<TextAsset>::Decode(const std::string& bytes, const ResourceLocation&) {
   return std::make_shared<TextAsset>(TextAsset{bytes});
+}
+
+std::shared_ptr<Texture2D> StreamedAsset<Texture2D>::Decode(const std::string& bytes, const ResourceLocation& where) {
+  auto texture = std::make_shared<Texture2D>();
+  std::string error;
+  if (!texture->LoadImage(Bytes(bytes), &error)) throw std::runtime_error(where.location + ": " + error);
+  texture->name = where.key;
+  return texture;
+}
+
+std::shared_ptr<const AudioClip> StreamedAsset<const AudioClip>::Decode(const std::string& bytes,
+                                                                       const ResourceLocation& where) {
+  try {
+    return AudioFile::Decode(Bytes(bytes), where.key);
+  } catch (const AudioFileError& e) {
+    throw std::runtime_error(where.location + ": " + e.what());
+  }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // StreamedAssets: the kinds of asset the streaming library decodes from a catalogue's files
-// — materials, sprite atlases and texts (JSON) — and object templates by name. Each kind
-// names its catalogue type and decodes what was read; a malformed file fails its load.
+// — materials, sprite atlases and texts (JSON), textures (PNG, JPEG) and audio clips (WAV,
+// Ogg Vorbis) — and object templates by name. Each kind names its catalogue type and decodes
+// what was read; a malformed file fails its load with the file and the problem.
 #pragma once
 
 #include <map>
@@ -8,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Texture2D.hpp"
 #include "engine/stream/AssetCatalog.hpp"
 
 namespace engine {
@@ -47,6 +50,21 @@ template <>
 struct StreamedAsset<TextAsset> {
   static constexpr std::string_view TYPE = "Text";
   static std::shared_ptr<TextAsset> Decode(const std::string& bytes, const ResourceLocation& where);
+};
+
+// A PNG or JPEG image, named after its key. Drawn, it is uploaded to the device once (the
+// renderer's TextureRegistry keeps one device copy per texture, and the cache one texture per file).
+template <>
+struct StreamedAsset<Texture2D> {
+  static constexpr std::string_view TYPE = "Texture";
+  static std::shared_ptr<Texture2D> Decode(const std::string& bytes, const ResourceLocation& where);
+};
+
+// A WAV or Ogg Vorbis sound, named after its key.
+template <>
+struct StreamedAsset<const AudioClip> {
+  static constexpr std::string_view TYPE = "AudioClip";
+  static std::shared_ptr<const AudioClip> Decode(const std::string& bytes, const ResourceLocation& where);
 };
 
 // "template:NAME": the registered template of that name, held, not owned.

@@ -23,9 +23,9 @@ using Systems::EventSystem::EventManager;
 
 }  // namespace
 
-void BoardUndo::OnEnable() { EventManager::RegisterHandler(this, &BoardUndo::HandleVehicleStoppedMoving); }
+void BoardUndo::OnEnable() { EventManager::RegisterHandler<&BoardUndo::HandleVehicleStoppedMoving>(this); }
 
-void BoardUndo::OnDisable() { EventManager::UnregisterHandler(this, &BoardUndo::HandleVehicleStoppedMoving); }
+void BoardUndo::OnDisable() { EventManager::UnregisterHandler<&BoardUndo::HandleVehicleStoppedMoving>(this); }
 
 void BoardUndo::HandleVehicleStoppedMoving(const Vehicle::Events::VehicleStoppedMovingEvent&) {
   if (!isUndoing) stopSeen = true;

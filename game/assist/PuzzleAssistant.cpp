@@ -38,13 +38,13 @@ Vehicle::BlockVehicle* VehicleOf(const Solver::Swipe& swipe) {
 }  // namespace
 
 void PuzzleAssistant::OnEnable() {
-  EventManager::RegisterHandler(this, &PuzzleAssistant::HandleVehicleStoppedMoving);
-  EventManager::RegisterHandler(this, &PuzzleAssistant::HandleVehicleReceivedInput);
+  EventManager::RegisterHandler<&PuzzleAssistant::HandleVehicleStoppedMoving>(this);
+  EventManager::RegisterHandler<&PuzzleAssistant::HandleVehicleReceivedInput>(this);
 }
 
 void PuzzleAssistant::OnDisable() {
-  EventManager::UnregisterHandler(this, &PuzzleAssistant::HandleVehicleStoppedMoving);
-  EventManager::UnregisterHandler(this, &PuzzleAssistant::HandleVehicleReceivedInput);
+  EventManager::UnregisterHandler<&PuzzleAssistant::HandleVehicleStoppedMoving>(this);
+  EventManager::UnregisterHandler<&PuzzleAssistant::HandleVehicleReceivedInput>(this);
   CancelSearch();
 }
 

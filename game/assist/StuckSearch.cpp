@@ -1,8 +1,6 @@
 // The stuck search's worker: one board at a time, copied into storage kept between searches.
 #include "game/assist/StuckSearch.hpp"
 
-#include "engine/core/Allocations.hpp"
-
 #include <utility>
 
 namespace OrvelGames::Assist {
@@ -59,7 +57,6 @@ void StuckSearch::Cancel() {
 }
 
 void StuckSearch::Run() {
-  engine::Allocations::MarkOffFrameThread();
   std::unique_lock lock(mutex);
   for (;;) {
     wake.wait(lock, [this] { return quit || queued; });

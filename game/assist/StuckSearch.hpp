@@ -2,8 +2,8 @@
 // owner and waits for boards. Begin copies a board into the worker's storage (so, once
 // that is sized, the frame that starts a search allocates nothing); the worker
 // solves it and leaves the verdict for Poll. The search's own memory is taken on the
-// worker, whose allocations the frame's count leaves out (Allocations::MarkOffFrameThread):
-// they neither stall nor lock the frame's thread, and the search's size is bounded.
+// worker, off the frame (a frame counts its own thread's allocations): it neither stalls
+// nor locks the frame's thread, and the search's size is bounded.
 #pragma once
 
 #include "game/assist/LiveBoard.hpp"

@@ -8,13 +8,13 @@ namespace OrvelGames::Systems::Vibration {
 using EventSystem::EventManager;
 
 void HapticManager::OnEnable() {
-  EventManager::RegisterHandler(this, &HapticManager::OnGameWon);
-  EventManager::RegisterHandler(this, &HapticManager::OnGameFailed);
+  EventManager::RegisterHandler<&HapticManager::OnGameWon>(this);
+  EventManager::RegisterHandler<&HapticManager::OnGameFailed>(this);
 }
 
 void HapticManager::OnDisable() {
-  EventManager::UnregisterHandler(this, &HapticManager::OnGameWon);
-  EventManager::UnregisterHandler(this, &HapticManager::OnGameFailed);
+  EventManager::UnregisterHandler<&HapticManager::OnGameWon>(this);
+  EventManager::UnregisterHandler<&HapticManager::OnGameFailed>(this);
 }
 
 void HapticManager::OnGameWon(const GameStates::Events::GameWonEvent&) {}

@@ -14,6 +14,18 @@
 namespace OrvelGames::Grid {
 namespace {
 
+// Colliders a probe is given room for up front: the cell's own, its kind's, and the vehicle
+// parts around it.
+constexpr std::size_t PROBE_ROOM = 128;
+
+// Shared by every cell's probe (main thread only) and sized when the program starts, so
+// the progress update allocates nothing, the first one included.
+std::vector<engine::Collider*> overlaps = [] {
+  std::vector<engine::Collider*> room;
+  room.reserve(PROBE_ROOM);
+  return room;
+}();
+
 using Vehicle::Events::VehicleEnteredBlockEvent;
 using Vehicle::Events::VehicleExitedBlockEvent;
 
@@ -44,18 +56,16 @@ int BlockController::GetFirstActiveChildIndex() const {
   return 0;
 }
 
-bool BlockController::CheckIsOccupied() const {
+const engine::Collider* BlockController::FindVehiclePart() const {
   const engine::Vector3 center = transform().position() + engine::Vectors::up * PROBE_HEIGHT;
-  // Shared by every cell's probe (main thread only), so the progress update allocates nothing.
-  static std::vector<engine::Collider*> overlaps;
   engine::Physics::OverlapSphere(center, PROBE_RADIUS, engine::Physics::AllLayers, overlaps);
   for (const engine::Collider* collider : overlaps) {
     if (collider->CompareTag(Constants::VEHICLE_BONE_TAG) ||
         collider->CompareTag(Constants::VEHICLE_HEAD_TAG)) {
-      return true;
+      return collider;
     }
   }
-  return false;
+  return nullptr;
 }
 
 void BlockController::OnTriggerEnter(engine::Collider& other) {

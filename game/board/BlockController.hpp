@@ -26,7 +26,10 @@ class BlockController : public engine::Component {
   // The first active child from index 1 on; 0 when none of them is active.
   int GetFirstActiveChildIndex() const;
   // True when a vehicle part overlaps the probe sphere now.
-  bool CheckIsOccupied() const;
+  bool CheckIsOccupied() const { return FindVehiclePart() != nullptr; }
+  // The first vehicle part (head or bone collider, by instance id) overlapping the probe
+  // sphere now; null when there is none.
+  const engine::Collider* FindVehiclePart() const;
 
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerExit(engine::Collider& other) override;

@@ -40,7 +40,7 @@ void GameInputManager::OnEnable() {
   touch.OnFingerDown().Add(this, &GameInputManager::HandleFingerDown);
   touch.OnFingerUp().Add(this, &GameInputManager::HandleFingerUp);
   touch.OnFingerUpdate().Add(this, &GameInputManager::HandleFingerUpdate);
-  EventManager::RegisterHandler(this, &GameInputManager::HandleGameWon);
+  EventManager::RegisterHandler<&GameInputManager::HandleGameWon>(this);
 }
 
 void GameInputManager::OnDisable() {
@@ -48,7 +48,7 @@ void GameInputManager::OnDisable() {
   touch.OnFingerDown().Remove(this, &GameInputManager::HandleFingerDown);
   touch.OnFingerUp().Remove(this, &GameInputManager::HandleFingerUp);
   touch.OnFingerUpdate().Remove(this, &GameInputManager::HandleFingerUpdate);
-  EventManager::UnregisterHandler(this, &GameInputManager::HandleGameWon);
+  EventManager::UnregisterHandler<&GameInputManager::HandleGameWon>(this);
 }
 
 void GameInputManager::HandleGameWon(const GameWonEvent&) { gameObject().SetActive(false); }

@@ -6,6 +6,7 @@
 #include "game/core/EventExtensions.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/events/ProgressEvents.hpp"
+#include "game/vehicles/VehicleBase.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
@@ -53,28 +54,39 @@ void GridManager::InitializeGrid() {
     blocks.push_back(controller->BlockData);
   }
   Grid->Blocks = std::move(blocks);
+  fill = FillTracker{};
+  fill.Reserve(*Grid);
 }
 
 void GridManager::Start() { InitializeGrid(); }
 
 void GridManager::OnEnable() {
-  EventManager::RegisterHandler(this, &GridManager::HandleVehicleStoppedMoving);
+  EventManager::RegisterHandler<&GridManager::HandleVehicleStoppedMoving>(this);
 }
 
 void GridManager::OnDisable() {
-  EventManager::UnregisterHandler(this, &GridManager::HandleVehicleStoppedMoving);
+  EventManager::UnregisterHandler<&GridManager::HandleVehicleStoppedMoving>(this);
 }
 
 void GridManager::Update() {
-  if (engine::Keyboard::GetKeyDown(engine::KeyCode::C)) BroadcastProgress();
+  if (engine::Keyboard::GetKeyDown(engine::KeyCode::C)) {
+    fill.Rescan(*Grid);
+    BroadcastProgress();
+  }
 }
 
-void GridManager::HandleVehicleStoppedMoving(const VehicleStoppedMovingEvent&) {
+void GridManager::HandleVehicleStoppedMoving(const VehicleStoppedMovingEvent& e) {
+  if (e.Vehicle != nullptr) {
+    fill.Refresh(*Grid, e.Vehicle->gameObject());
+  } else {
+    fill.Rescan(*Grid);
+  }
   BroadcastProgress();
 }
 
+// The same division as Grid::UpdateProgress, on the tracker's count.
 void GridManager::BroadcastProgress() {
-  Grid->UpdateProgress();
+  Grid->FillProgress = static_cast<float>(fill.FilledCount()) / static_cast<float>(Grid->Blocks.size());
   EventExtensions::Send(Levels::Events::ProgressChangedEvent::Create(Grid->FillProgress));
 }
 

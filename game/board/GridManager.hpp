@@ -1,8 +1,11 @@
 // GridManager: the board of a level in the scene. It lays out one block object per cell
 // (BuildGrid, while the level is made), relinks the cell records when it starts, and
-// recomputes and broadcasts the fill progress whenever a vehicle stops.
+// recomputes and broadcasts the fill progress whenever a vehicle stops: probing again only
+// the cells that vehicle can have changed (FillTracker), and every cell when the stop has no
+// vehicle (a board put back by undo) or on the manual recompute.
 #pragma once
 
+#include "game/board/FillTracker.hpp"
 #include "game/board/Grid.hpp"
 #include "game/core/events/VehicleEvents.hpp"
 
@@ -33,7 +36,10 @@ class GridManager : public engine::Component {
   void Update() override;
 
  private:
+  // Sets the grid's progress from the tracker's count and sends it.
   void BroadcastProgress();
+
+  FillTracker fill;
 };
 
 }  // namespace OrvelGames::Grid

@@ -17,22 +17,22 @@ using EventSystem::EventManager;
 
 void InputSystem::Initialize() {
   BaseSystem<InputSystem>::Initialize();
-  EventManager::RegisterHandler(this, &InputSystem::OnLevelLoaded);
-  EventManager::RegisterHandler(this, &InputSystem::OnLevelUnloaded);
-  EventManager::RegisterHandler(this, &InputSystem::OnTutorialAppearingCompleted);
+  EventManager::RegisterHandler<&InputSystem::OnLevelLoaded>(this);
+  EventManager::RegisterHandler<&InputSystem::OnLevelUnloaded>(this);
+  EventManager::RegisterHandler<&InputSystem::OnTutorialAppearingCompleted>(this);
 }
 
 InputSystem::~InputSystem() {
-  EventManager::UnregisterHandler(this, &InputSystem::OnLevelLoaded);
-  EventManager::UnregisterHandler(this, &InputSystem::OnLevelUnloaded);
-  EventManager::UnregisterHandler(this, &InputSystem::OnTutorialAppearingCompleted);
+  EventManager::UnregisterHandler<&InputSystem::OnLevelLoaded>(this);
+  EventManager::UnregisterHandler<&InputSystem::OnLevelUnloaded>(this);
+  EventManager::UnregisterHandler<&InputSystem::OnTutorialAppearingCompleted>(this);
 }
 
 void InputSystem::DeInitialize() {
   BaseSystem<InputSystem>::DeInitialize();
-  EventManager::UnregisterHandler(this, &InputSystem::OnLevelLoaded);
-  EventManager::UnregisterHandler(this, &InputSystem::OnLevelUnloaded);
-  EventManager::UnregisterHandler(this, &InputSystem::OnTutorialAppearingCompleted);
+  EventManager::UnregisterHandler<&InputSystem::OnLevelLoaded>(this);
+  EventManager::UnregisterHandler<&InputSystem::OnLevelUnloaded>(this);
+  EventManager::UnregisterHandler<&InputSystem::OnTutorialAppearingCompleted>(this);
 }
 
 void InputSystem::Start() {

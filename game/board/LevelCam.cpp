@@ -44,9 +44,9 @@ void LevelCam::FetchRig() {
   }
 }
 
-void LevelCam::OnEnable() { EventManager::RegisterHandler(this, &LevelCam::HandleLevelLoaded); }
+void LevelCam::OnEnable() { EventManager::RegisterHandler<&LevelCam::HandleLevelLoaded>(this); }
 
-void LevelCam::OnDisable() { EventManager::UnregisterHandler(this, &LevelCam::HandleLevelLoaded); }
+void LevelCam::OnDisable() { EventManager::UnregisterHandler<&LevelCam::HandleLevelLoaded>(this); }
 
 void LevelCam::HandleLevelLoaded(const Systems::Levels::Events::LevelLoadedEvent& e) {
   if (const auto* level = dynamic_cast<const Systems::Levels::Data::LevelData*>(e.LevelData)) {

@@ -23,11 +23,11 @@ const engine::ShakeDef kHitShake{.duration = 0.3f,
 }  // namespace
 
 void ObstacleBase::OnEnable() {
-  EventManager::RegisterHandler(this, &ObstacleBase::HandleVehicleCollidedWithObstacle);
+  EventManager::RegisterHandler<&ObstacleBase::HandleVehicleCollidedWithObstacle>(this);
 }
 
 void ObstacleBase::OnDisable() {
-  EventManager::UnregisterHandler(this, &ObstacleBase::HandleVehicleCollidedWithObstacle);
+  EventManager::UnregisterHandler<&ObstacleBase::HandleVehicleCollidedWithObstacle>(this);
 }
 
 void ObstacleBase::HandleVehicleCollidedWithObstacle(const VehicleCollidedWithObstacleEvent& e) {

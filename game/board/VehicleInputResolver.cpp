@@ -29,17 +29,17 @@ using Vehicle::Events::VehicleStoppedMovingEvent;
 void VehicleInputResolver::Start() { unprocessedInputs.clear(); }
 
 void VehicleInputResolver::OnEnable() {
-  EventManager::RegisterHandler(this, &VehicleInputResolver::HandleVehicleInputReceived);
-  EventManager::RegisterHandler(this, &VehicleInputResolver::HandleLevelLoaded);
-  EventManager::RegisterHandler(this, &VehicleInputResolver::HandleVehicleStoppedMoving);
-  EventManager::RegisterHandler(this, &VehicleInputResolver::HandleFingerTappedUp);
+  EventManager::RegisterHandler<&VehicleInputResolver::HandleVehicleInputReceived>(this);
+  EventManager::RegisterHandler<&VehicleInputResolver::HandleLevelLoaded>(this);
+  EventManager::RegisterHandler<&VehicleInputResolver::HandleVehicleStoppedMoving>(this);
+  EventManager::RegisterHandler<&VehicleInputResolver::HandleFingerTappedUp>(this);
 }
 
 void VehicleInputResolver::OnDisable() {
-  EventManager::UnregisterHandler(this, &VehicleInputResolver::HandleVehicleInputReceived);
-  EventManager::UnregisterHandler(this, &VehicleInputResolver::HandleLevelLoaded);
-  EventManager::UnregisterHandler(this, &VehicleInputResolver::HandleVehicleStoppedMoving);
-  EventManager::UnregisterHandler(this, &VehicleInputResolver::HandleFingerTappedUp);
+  EventManager::UnregisterHandler<&VehicleInputResolver::HandleVehicleInputReceived>(this);
+  EventManager::UnregisterHandler<&VehicleInputResolver::HandleLevelLoaded>(this);
+  EventManager::UnregisterHandler<&VehicleInputResolver::HandleVehicleStoppedMoving>(this);
+  EventManager::UnregisterHandler<&VehicleInputResolver::HandleFingerTappedUp>(this);
 }
 
 void VehicleInputResolver::HandleVehicleInputReceived(const VehicleReceivedInputEvent& e) {

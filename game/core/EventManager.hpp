@@ -5,10 +5,8 @@
 #include "game/core/CustomEvent.hpp"
 
 #include <algorithm>
-#include <array>
 #include <concepts>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 namespace OrvelGames::Systems::EventSystem {
@@ -30,44 +28,22 @@ concept EventRecord = std::derived_from<T, CustomEvent>;
 // - an exception from a handler leaves Send; earlier-registered handlers are skipped.
 class EventManager {
 public:
-    // Appends (object, Method) to the list of its event type unless it is already there; a
-    // null object is ignored. With the method as a template argument a send calls it
-    // through a trampoline made for it: one direct call per handler.
+    // Appends (object, Method) to the list of Method's event type unless it is already
+    // there; a null object is ignored. A send calls Method through a trampoline made for
+    // it: one direct call per handler.
     template <auto Method, class Object>
     static void RegisterHandler(Object* object) {
         if (object != nullptr) {
-            HandlersOf<Method>().Add(CallbackFor<Method>(object));
+            HandlersOf<Method>().Add(SlotFor<Method>(object));
         }
     }
 
-    // Removes (object, Method) from the list of its event type, if there; the same handler
-    // as one registered with the method as a run-time argument.
+    // Removes (object, Method) from the list of Method's event type, if there.
     template <auto Method, class Object>
     static void UnregisterHandler(Object* object) {
         if (object != nullptr) {
-            HandlersOf<Method>().Remove(CallbackFor<Method>(object));
+            HandlersOf<Method>().Remove(SlotFor<Method>(object));
         }
-    }
-
-    // Appends (object, method) to the list of T unless it is already there. A null object
-    // or method is ignored.
-    template <EventRecord T, class Object, class Receiver>
-        requires std::derived_from<Object, Receiver>
-    static void RegisterHandler(Object* object, void (Receiver::*method)(const T&)) {
-        if (object == nullptr || method == nullptr) {
-            return;
-        }
-        EventHandlers<T>::instance().Add(MakeCallback<T, Receiver>(object, method));
-    }
-
-    // Removes the first callback equal to (object, method) from the list of T, if any.
-    template <EventRecord T, class Object, class Receiver>
-        requires std::derived_from<Object, Receiver>
-    static void UnregisterHandler(Object* object, void (Receiver::*method)(const T&)) {
-        if (object == nullptr || method == nullptr) {
-            return;
-        }
-        EventHandlers<T>::instance().Remove(MakeCallback<T, Receiver>(object, method));
     }
 
     // Calls every handler of T with eventData, last registered first.
@@ -90,20 +66,15 @@ private:
         return lists;
     }
 
-    // A member function pointer's bytes, kept without its class so that callbacks of any
-    // receiver class share one list. A callback is identified by receiver and bytes (the
-    // event type is the list's): both ways of registering make the same handler.
-    using MethodBytes = std::array<std::byte, 2 * sizeof(void*)>;
-
+    // A handler as a send calls it. The trampoline is made once per method, so the pair is
+    // also the handler's identity: the same object (named through any of its classes) and
+    // the same method.
     template <class T>
-    struct Callback {
+    struct Slot {
         void* receiver;
-        MethodBytes method;
-        void (*invoke)(void* receiver, const MethodBytes& method, const T& eventData);
+        void (*invoke)(void* receiver, const T& eventData);
 
-        bool operator==(const Callback& other) const {
-            return receiver == other.receiver && method == other.method;
-        }
+        bool operator==(const Slot&) const = default;
     };
 
     template <class Method>
@@ -114,112 +85,96 @@ private:
         using Event = T;
     };
 
-    // Calls the method held in the callback's bytes (registered at run time).
-    template <class T, class Receiver>
-    static void Invoke(void* receiver, const MethodBytes& methodBytes, const T& eventData) {
-        void (Receiver::*method)(const T&) = nullptr;
-        std::memcpy(&method, methodBytes.data(), sizeof method);
-        (static_cast<Receiver*>(receiver)->*method)(eventData);
-    }
-
-    // Calls Method directly: made once per method, so the call needs no member pointer.
     template <auto Method>
-    static void Trampoline(void* receiver, const MethodBytes&,
-                           const typename MethodTraits<decltype(Method)>::Event& eventData) {
+    using EventOf = typename MethodTraits<decltype(Method)>::Event;
+
+    template <auto Method>
+    static void Trampoline(void* receiver, const EventOf<Method>& eventData) {
         (static_cast<typename MethodTraits<decltype(Method)>::Receiver*>(receiver)->*Method)(eventData);
     }
 
     // What a slot cleared during a send calls: nothing, so the send needs no test.
     template <class T>
-    static void Skip(void*, const MethodBytes&, const T&) {}
-
-    template <class T, class Receiver>
-    static MethodBytes BytesOf(void (Receiver::*method)(const T&)) {
-        static_assert(sizeof method <= sizeof(MethodBytes));
-        MethodBytes bytes{};
-        std::memcpy(bytes.data(), &method, sizeof method);
-        return bytes;
-    }
-
-    template <class T, class Receiver>
-    static Callback<T> MakeCallback(Receiver* receiver, void (Receiver::*method)(const T&)) {
-        return {receiver, BytesOf(method), &Invoke<T, Receiver>};
-    }
+    static void Skip(void*, const T&) {}
 
     template <auto Method, class Object>
-    static Callback<typename MethodTraits<decltype(Method)>::Event> CallbackFor(Object* object) {
+    static Slot<EventOf<Method>> SlotFor(Object* object) {
         using Receiver = typename MethodTraits<decltype(Method)>::Receiver;
         static_assert(std::derived_from<Object, Receiver>);
-        return {static_cast<Receiver*>(object), BytesOf(Method), &Trampoline<Method>};
+        return {static_cast<Receiver*>(object), &Trampoline<Method>};
     }
 
     template <class EventType>
     class EventHandlers;
 
     template <auto Method>
-    static EventHandlers<typename MethodTraits<decltype(Method)>::Event>& HandlersOf() {
-        return EventHandlers<typename MethodTraits<decltype(Method)>::Event>::instance();
+    static EventHandlers<EventOf<Method>>& HandlersOf() {
+        return EventHandlers<EventOf<Method>>::instance();
     }
 
     template <class EventType>
     class EventHandlers {
     public:
+        using Handler = Slot<EventType>;
+
         static EventHandlers& instance() { return _instance; }
 
-        void Add(const Callback<EventType>& callback) {
+        void Add(const Handler& handler) {
             if (!listed) {
                 listed = true;
                 Lists().push_back([](const void* receiver) { instance().RemoveReceiver(receiver); });
             }
-            if (std::find(handlers.begin(), handlers.end(), callback) == handlers.end()) {
-                handlers.push_back(callback);
+            if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) {
+                handlers.push_back(handler);
             }
         }
 
-        void Remove(const Callback<EventType>& callback) {
-            const auto found = std::find(handlers.begin(), handlers.end(), callback);
-            if (found == handlers.end()) {
-                return;
+        void Remove(const Handler& handler) {
+            const auto found = std::find(handlers.begin(), handlers.end(), handler);
+            if (found != handlers.end()) {
+                Clear(found);
             }
-            if (sendDepth == 0) {
-                handlers.erase(found);
-                return;
-            }
-            // Positions must not move under a running send: clear the slot, so that no
-            // send calls it, and drop it when the outermost send ends.
-            *found = Callback<EventType>{nullptr, {}, &Skip<EventType>};
-            hasClearedSlots = true;
         }
 
         void RemoveReceiver(const void* receiver) {
-            for (Callback<EventType>& callback : handlers) {
-                if (callback.receiver == receiver) callback = Callback<EventType>{};
-            }
-            if (sendDepth == 0) {
-                std::erase_if(handlers, [](const Callback<EventType>& c) { return c.invoke == nullptr; });
-            } else {
-                hasClearedSlots = true;
+            for (auto it = handlers.begin(); it != handlers.end();) {
+                if (it->receiver == receiver) {
+                    it = Clear(it);
+                } else {
+                    ++it;
+                }
             }
         }
 
         void Send(const EventType& eventData) {
             const SendScope scope(*this);
-            for (auto i = static_cast<std::ptrdiff_t>(handlers.size()) - 1; i >= 0; --i) {
+            for (std::size_t i = handlers.size(); i-- > 0;) {
                 // Read before the call: the handler may grow the list and move its elements.
-                const Callback<EventType>& callback = handlers[static_cast<std::size_t>(i)];
-                callback.invoke(callback.receiver, callback.method, eventData);
+                const Handler handler = handlers[i];
+                handler.invoke(handler.receiver, eventData);
             }
         }
 
         constexpr EventHandlers() = default;
 
     private:
+        // Erases the handler at once, or, under a running send whose positions must not
+        // move, turns it into a skipped slot dropped when the outermost send ends.
+        // Returns the position after it.
+        typename std::vector<Handler>::iterator Clear(typename std::vector<Handler>::iterator at) {
+            if (sendDepth == 0) {
+                return handlers.erase(at);
+            }
+            *at = Handler{nullptr, &Skip<EventType>};
+            hasClearedSlots = true;
+            return at + 1;
+        }
+
         struct SendScope {
             explicit SendScope(EventHandlers& owner) : owner(owner) { ++owner.sendDepth; }
             ~SendScope() {
                 if (--owner.sendDepth == 0 && owner.hasClearedSlots) {
-                    std::erase_if(owner.handlers,
-                                  [](const Callback<EventType>& c) { return c.receiver == nullptr; });
+                    std::erase_if(owner.handlers, [](const Handler& h) { return h.receiver == nullptr; });
                     owner.hasClearedSlots = false;
                 }
             }
@@ -229,7 +184,7 @@ private:
             EventHandlers& owner;
         };
 
-        std::vector<Callback<EventType>> handlers;
+        std::vector<Handler> handlers;
         int sendDepth = 0;  // sends of this type in progress, nested ones included
         bool hasClearedSlots = false;
         bool listed = false;  // its remover is in Lists()

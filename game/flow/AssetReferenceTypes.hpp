@@ -1,5 +1,5 @@
-// The asset reference types of the game: typed references to a sprite atlas and to a
-// material, and ComponentReference<TComponent>, a reference to an object template that is
+// The asset reference types of the game: typed references to a sprite atlas, a material, a
+// texture and an audio clip, and ComponentReference<TComponent>, a reference to an object template that is
 // only accepted when the template carries a TComponent.
 #pragma once
 
@@ -19,6 +19,16 @@ class AssetReferenceAtlas : public engine::AssetReferenceT<engine::SpriteAtlas> 
 };
 
 class AssetReferenceMaterial : public engine::AssetReferenceT<engine::Material> {
+ public:
+  using AssetReferenceT::AssetReferenceT;
+};
+
+class AssetReferenceTexture : public engine::AssetReferenceT<engine::Texture2D> {
+ public:
+  using AssetReferenceT::AssetReferenceT;
+};
+
+class AssetReferenceAudioClip : public engine::AssetReferenceT<const engine::AudioClip> {
  public:
   using AssetReferenceT::AssetReferenceT;
 };

@@ -12,10 +12,10 @@ Systems::GameStates::GameStateSystem* CustomLevelController::gameStateSystem() {
   return _gameStateSystem;
 }
 
-void CustomLevelController::OnEnable() { EventManager::RegisterHandler(this, &CustomLevelController::HandleProgressChanged); }
+void CustomLevelController::OnEnable() { EventManager::RegisterHandler<&CustomLevelController::HandleProgressChanged>(this); }
 
 void CustomLevelController::OnDisable() {
-  EventManager::UnregisterHandler(this, &CustomLevelController::HandleProgressChanged);
+  EventManager::UnregisterHandler<&CustomLevelController::HandleProgressChanged>(this);
 }
 
 void CustomLevelController::HandleProgressChanged(const Events::ProgressChangedEvent& e) {

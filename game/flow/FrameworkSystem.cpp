@@ -33,25 +33,25 @@ void FrameworkSystem::Initialize() {
   BaseSystem::Initialize();
   SendPercentage(40);
   SendPercentage(60);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnLevelLoaded);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnGameWon);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnGamePlaying);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnGameFailed);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnShowInterstitial);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnShowRewardedVideo);
-  EventManager::RegisterHandler(this, &FrameworkSystem::OnRewardedVideoReady);
+  EventManager::RegisterHandler<&FrameworkSystem::OnLevelLoaded>(this);
+  EventManager::RegisterHandler<&FrameworkSystem::OnGameWon>(this);
+  EventManager::RegisterHandler<&FrameworkSystem::OnGamePlaying>(this);
+  EventManager::RegisterHandler<&FrameworkSystem::OnGameFailed>(this);
+  EventManager::RegisterHandler<&FrameworkSystem::OnShowInterstitial>(this);
+  EventManager::RegisterHandler<&FrameworkSystem::OnShowRewardedVideo>(this);
+  EventManager::RegisterHandler<&FrameworkSystem::OnRewardedVideoReady>(this);
   SendPercentage(80);
 }
 
 void FrameworkSystem::DeInitialize() {
   BaseSystem::DeInitialize();
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnLevelLoaded);
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnGameWon);
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnGamePlaying);
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnGameFailed);
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnShowInterstitial);
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnShowRewardedVideo);
-  EventManager::UnregisterHandler(this, &FrameworkSystem::OnRewardedVideoReady);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnLevelLoaded>(this);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnGameWon>(this);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnGamePlaying>(this);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnGameFailed>(this);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnShowInterstitial>(this);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnShowRewardedVideo>(this);
+  EventManager::UnregisterHandler<&FrameworkSystem::OnRewardedVideoReady>(this);
 }
 
 void FrameworkSystem::OnLevelLoaded(const Levels::Events::LevelLoadedEvent&) {

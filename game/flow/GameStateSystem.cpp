@@ -135,10 +135,10 @@ void GameStateSystem::InitializeState() {
   current->StartState();
 }
 
-void GameStateSystem::RegisterToEvents() { EventManager::RegisterHandler(this, &GameStateSystem::OnLevelLoaded); }
+void GameStateSystem::RegisterToEvents() { EventManager::RegisterHandler<&GameStateSystem::OnLevelLoaded>(this); }
 
 void GameStateSystem::UnregisterFromEvents() {
-  EventManager::UnregisterHandler(this, &GameStateSystem::OnLevelLoaded);
+  EventManager::UnregisterHandler<&GameStateSystem::OnLevelLoaded>(this);
 }
 
 void GameStateSystem::ClearHistoryExceptLastOne() {

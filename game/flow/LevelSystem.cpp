@@ -16,7 +16,7 @@ std::int32_t LevelSystem::LevelCount() const {
   return allLeves == nullptr ? 0 : static_cast<std::int32_t>(allLeves->Levels.size());
 }
 
-LevelSystem::~LevelSystem() { EventManager::UnregisterHandler(this, &LevelSystem::OnGameWon); }
+LevelSystem::~LevelSystem() { EventManager::UnregisterHandler<&LevelSystem::OnGameWon>(this); }
 
 void LevelSystem::SetDefaults() {
   BaseSystem<LevelSystem>::SetDefaults();
@@ -26,12 +26,12 @@ void LevelSystem::SetDefaults() {
 
 void LevelSystem::Initialize() {
   BaseSystem<LevelSystem>::Initialize();
-  EventManager::RegisterHandler(this, &LevelSystem::OnGameWon);
+  EventManager::RegisterHandler<&LevelSystem::OnGameWon>(this);
 }
 
 void LevelSystem::DeInitialize() {
   StopAllRoutines();
-  EventManager::UnregisterHandler(this, &LevelSystem::OnGameWon);
+  EventManager::UnregisterHandler<&LevelSystem::OnGameWon>(this);
   BaseSystem<LevelSystem>::DeInitialize();
 }
 

@@ -32,29 +32,29 @@ void BaseHandTutorial::KillHandTweens() {
 void BaseHandTutorial::Initialize() {
   BaseWindow::Initialize();
   SetDefaults();
-  EventManager::RegisterHandler(this, &BaseHandTutorial::OnLevelLoaded);
-  EventManager::RegisterHandler(this, &BaseHandTutorial::OnLevelUnloaded);
+  EventManager::RegisterHandler<&BaseHandTutorial::OnLevelLoaded>(this);
+  EventManager::RegisterHandler<&BaseHandTutorial::OnLevelUnloaded>(this);
 }
 
 void BaseHandTutorial::OnDestroy() {
   BaseWindow::OnDestroy();
-  EventManager::UnregisterHandler(this, &BaseHandTutorial::OnLevelLoaded);
-  EventManager::UnregisterHandler(this, &BaseHandTutorial::OnLevelUnloaded);
+  EventManager::UnregisterHandler<&BaseHandTutorial::OnLevelLoaded>(this);
+  EventManager::UnregisterHandler<&BaseHandTutorial::OnLevelUnloaded>(this);
   // A destroyed hand must not be called by a later first touch.
-  EventManager::UnregisterHandler(this, &BaseHandTutorial::OnFirstInput);
+  EventManager::UnregisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnLevelLoaded(const Levels::Events::LevelLoadedEvent&) {
-  EventManager::RegisterHandler(this, &BaseHandTutorial::OnFirstInput);
+  EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnLevelUnloaded(const Levels::Events::LevelUnloadedEvent&) {
-  EventManager::UnregisterHandler(this, &BaseHandTutorial::OnFirstInput);
+  EventManager::UnregisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnPreAppear() {
   BaseWindow::OnPreAppear();
-  EventManager::RegisterHandler(this, &BaseHandTutorial::OnFirstInput);
+  EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnFirstInput(const Input::FirstInputEvent&) {
@@ -63,7 +63,7 @@ void BaseHandTutorial::OnFirstInput(const Input::FirstInputEvent&) {
   KillHandTweens();
   Disappear(std::nullopt, std::nullopt, false);
   Orvel::GetSystem<GameStates::GameStateSystem>()->StartGame();
-  EventManager::UnregisterHandler(this, &BaseHandTutorial::OnFirstInput);
+  EventManager::UnregisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnAppearingComplete() {

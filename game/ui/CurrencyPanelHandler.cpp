@@ -85,8 +85,8 @@ void CurrencyPanelHandler::OnEnable() {
   if (currencyData->Sound() != nullptr) {
     sound = currencyData->Sound();
   }
-  EventManager::RegisterHandler(this, &CurrencyPanelHandler::OnCurrencySpent);
-  EventManager::RegisterHandler(this, &CurrencyPanelHandler::OnIsCurrencyEnoughEvent);
+  EventManager::RegisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
+  EventManager::RegisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
 }
 
 void CurrencyPanelHandler::OnDisable() {
@@ -102,8 +102,8 @@ void CurrencyPanelHandler::OnDisable() {
     }
   }
   FinishCount();
-  EventManager::UnregisterHandler(this, &CurrencyPanelHandler::OnCurrencySpent);
-  EventManager::UnregisterHandler(this, &CurrencyPanelHandler::OnIsCurrencyEnoughEvent);
+  EventManager::UnregisterHandler<&CurrencyPanelHandler::OnCurrencySpent>(this);
+  EventManager::UnregisterHandler<&CurrencyPanelHandler::OnIsCurrencyEnoughEvent>(this);
 }
 
 void CurrencyPanelHandler::OnCurrencyUpdate(double currency) {

@@ -16,13 +16,13 @@ using Systems::EventSystem::EventManager;
 void GameOpenLoading::OnEnable() {
   ChangeValue(0.0f);
   loadingRoutine = StartRoutine(LoadingRoutine());
-  EventManager::RegisterHandler(this, &GameOpenLoading::OnGameSceneLoaded);
-  EventManager::RegisterHandler(this, &GameOpenLoading::OnSetPercentage);
+  EventManager::RegisterHandler<&GameOpenLoading::OnGameSceneLoaded>(this);
+  EventManager::RegisterHandler<&GameOpenLoading::OnSetPercentage>(this);
 }
 
 void GameOpenLoading::OnDisable() {
-  EventManager::UnregisterHandler(this, &GameOpenLoading::OnGameSceneLoaded);
-  EventManager::UnregisterHandler(this, &GameOpenLoading::OnSetPercentage);
+  EventManager::UnregisterHandler<&GameOpenLoading::OnGameSceneLoaded>(this);
+  EventManager::UnregisterHandler<&GameOpenLoading::OnSetPercentage>(this);
 }
 
 void GameOpenLoading::ChangeValue(float value) {

@@ -17,9 +17,9 @@ Systems::Levels::LevelSystem* LevelPanel::levelSystem() {
   return _levelSystem;
 }
 
-void LevelPanel::OnEnable() { EventManager::RegisterHandler(this, &LevelPanel::HandleLevelLoaded); }
+void LevelPanel::OnEnable() { EventManager::RegisterHandler<&LevelPanel::HandleLevelLoaded>(this); }
 
-void LevelPanel::OnDisable() { EventManager::UnregisterHandler(this, &LevelPanel::HandleLevelLoaded); }
+void LevelPanel::OnDisable() { EventManager::UnregisterHandler<&LevelPanel::HandleLevelLoaded>(this); }
 
 void LevelPanel::HandleLevelLoaded(const Systems::Levels::Events::LevelLoadedEvent&) {
   if (levelText) levelText->SetText("关卡 " + std::to_string(levelSystem()->HighestLevelNumber()));

@@ -26,13 +26,13 @@ void NextButton::Start() {
 }
 
 void NextButton::OnEnable() {
-  EventManager::RegisterHandler(this, &NextButton::HandleLevelLoaded);
-  EventManager::RegisterHandler(this, &NextButton::HandleProgressChanged);
+  EventManager::RegisterHandler<&NextButton::HandleLevelLoaded>(this);
+  EventManager::RegisterHandler<&NextButton::HandleProgressChanged>(this);
 }
 
 void NextButton::OnDisable() {
-  EventManager::UnregisterHandler(this, &NextButton::HandleLevelLoaded);
-  EventManager::UnregisterHandler(this, &NextButton::HandleProgressChanged);
+  EventManager::UnregisterHandler<&NextButton::HandleLevelLoaded>(this);
+  EventManager::UnregisterHandler<&NextButton::HandleProgressChanged>(this);
 }
 
 void NextButton::_NextLevel() {

@@ -26,10 +26,10 @@ Systems::Levels::LevelSystem* RateUsHandler::levelSystem() {
   return _levelSystem.Get();
 }
 
-void RateUsHandler::OnEnable() { EventManager::RegisterHandler<RequestRateUsEvent>(this, &RateUsHandler::OnRequestRateUs); }
+void RateUsHandler::OnEnable() { EventManager::RegisterHandler<&RateUsHandler::OnRequestRateUs>(this); }
 
 void RateUsHandler::OnDisable() {
-  EventManager::UnregisterHandler<RequestRateUsEvent>(this, &RateUsHandler::OnRequestRateUs);
+  EventManager::UnregisterHandler<&RateUsHandler::OnRequestRateUs>(this);
 }
 
 void RateUsHandler::OnRequestRateUs(const RequestRateUsEvent&) { RequestRateUsPanel(); }

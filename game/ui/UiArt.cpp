@@ -121,9 +121,55 @@ void PaintIcon(ShapePainter& p, Icon icon) {
   }
 }
 
-std::shared_ptr<engine::Texture2D>& Cached(const std::string& key) {
+void PaintFace(ShapePainter& p, Face face) {
+  const Color skin = Color::Hex(0xFFCB3D);
+  const Color ink = Color::Hex(0x5A3A12);
+  p.Fill(sdf::Circle({64, 62}, 58.0f), Color::Hex(0xE9A825));
+  p.Fill(sdf::Circle({64, 65}, 56.0f), skin);
+  switch (face) {
+    case Face::HeartEyes:
+      for (float x : {42.0f, 86.0f}) {
+        p.Fill(sdf::Union(sdf::Union(sdf::Circle({x - 7, 80}, 8.5f), sdf::Circle({x + 7, 80}, 8.5f)),
+                          sdf::Triangle({x - 15, 77}, {x + 15, 77}, {x, 60})),
+               Color::Hex(0xF0314A));
+      }
+      break;
+    case Face::Laugh:
+      for (float x : {42.0f, 86.0f}) p.Fill(sdf::Arc({x, 74}, 10.0f, 6.0f, 20.0f, 160.0f), ink);
+      break;
+    case Face::Sad:
+      for (float x : {44.0f, 84.0f}) p.Fill(sdf::Circle({x, 76}, 7.5f), ink);
+      break;
+    case Face::Shy:
+      for (float x : {44.0f, 84.0f}) p.Fill(sdf::Arc({x, 80}, 9.0f, 5.0f, 200.0f, 340.0f), ink);
+      for (float x : {32.0f, 96.0f}) p.Fill(sdf::Circle({x, 58}, 11.0f), Color::Hex(0xF77C7C, 0.6f));
+      break;
+    case Face::Smile:
+      for (float x : {44.0f, 84.0f}) p.Fill(sdf::RoundedBox({x, 78}, {6.0f, 10.0f}, 6.0f), ink);
+      break;
+  }
+  switch (face) {
+    case Face::Sad: p.Fill(sdf::Arc({64, 22}, 22.0f, 6.0f, 45.0f, 135.0f), ink); break;
+    case Face::Laugh:
+      p.Fill(sdf::Subtract(sdf::Circle({64, 52}, 26.0f), sdf::RoundedBox({64, 72}, {40, 20}, 2)), ink);
+      break;
+    case Face::Shy: p.Fill(sdf::Arc({64, 52}, 12.0f, 5.0f, 210.0f, 330.0f), ink); break;
+    default: p.Fill(sdf::Arc({64, 58}, 24.0f, 6.0f, 215.0f, 325.0f), ink); break;
+  }
+}
+
+// The sprite kept under `key`, painted by `paint` on a canvas of `pixels` the first time it is
+// asked for.
+template <class Paint>
+engine::UiSprite CachedSprite(const std::string& key, Vector2 pixels, const char* name, Paint&& paint) {
   static std::map<std::string, std::shared_ptr<engine::Texture2D>> textures;
-  return textures[key];
+  auto& texture = textures[key];
+  if (!texture) {
+    ShapePainter painter(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    paint(painter);
+    texture = painter.Finish(name);
+  }
+  return engine::UiSprite::FromTexture(texture);
 }
 
 Vector2 PixelSize(Vector2 size) {
@@ -139,130 +185,70 @@ std::string Key(const char* kind, Vector2 size, float corner) {
 }  // namespace
 
 engine::UiSprite IconSprite(Icon icon) {
-  auto& texture = Cached("Icon" + std::to_string(static_cast<int>(icon)));
-  if (!texture) {
-    ShapePainter painter(ICON_PIXELS, ICON_PIXELS);
-    PaintIcon(painter, icon);
-    texture = painter.Finish("Icon");
-  }
-  return engine::UiSprite::FromTexture(texture);
+  return CachedSprite("Icon" + std::to_string(static_cast<int>(icon)), Vector2(ICON_PIXELS), "Icon",
+                      [icon](ShapePainter& p) { PaintIcon(p, icon); });
 }
 
 engine::UiSprite PanelSprite(Vector2 size, float corner) {
-  auto& texture = Cached(Key("Panel", size, corner));
-  if (!texture) {
-    const Vector2 px = PixelSize(size);
-    ShapePainter painter(static_cast<int>(px.x), static_cast<int>(px.y));
-    const float r = std::min(corner * PIXELS_PER_UNIT, std::min(px.x, px.y) * 0.5f - 1.0f);
-    painter.Fill(sdf::RoundedBox(px * 0.5f, px * 0.5f - Vector2(1.0f), r), kWhite);
-    texture = painter.Finish("Panel");
-  }
-  return engine::UiSprite::FromTexture(texture);
+  const Vector2 px = PixelSize(size);
+  return CachedSprite(Key("Panel", size, corner), px, "Panel",
+                      [&](ShapePainter& p) {
+                        const float r = std::min(corner * PIXELS_PER_UNIT, std::min(px.x, px.y) * 0.5f - 1.0f);
+                        p.Fill(sdf::RoundedBox(px * 0.5f, px * 0.5f - Vector2(1.0f), r), kWhite);
+                      });
 }
 
 engine::UiSprite ButtonSprite(Vector2 size, float corner) {
-  auto& texture = Cached(Key("Button", size, corner));
-  if (!texture) {
-    const Vector2 px = PixelSize(size);
-    ShapePainter painter(static_cast<int>(px.x), static_cast<int>(px.y));
-    const float lip = std::max(3.0f, px.y * 0.09f);
-    const float r = std::min(corner * PIXELS_PER_UNIT, std::min(px.x, px.y - lip) * 0.5f - 1.0f);
-    painter.Fill(sdf::RoundedBox({px.x * 0.5f, (px.y - lip) * 0.5f}, Vector2(px.x, px.y - lip) * 0.5f - Vector2(1.0f), r),
-                 kLipGrey);
-    painter.Fill(sdf::RoundedBox({px.x * 0.5f, (px.y + lip) * 0.5f}, Vector2(px.x, px.y - lip) * 0.5f - Vector2(1.0f), r),
-                 kWhite);
-    texture = painter.Finish("Button");
-  }
-  return engine::UiSprite::FromTexture(texture);
+  const Vector2 px = PixelSize(size);
+  return CachedSprite(Key("Button", size, corner), px, "Button",
+                      [&](ShapePainter& p) {
+                        const float lip = std::max(3.0f, px.y * 0.09f);
+                        const float r = std::min(corner * PIXELS_PER_UNIT, std::min(px.x, px.y - lip) * 0.5f - 1.0f);
+                        const Vector2 half = Vector2(px.x, px.y - lip) * 0.5f - Vector2(1.0f);
+                        p.Fill(sdf::RoundedBox({px.x * 0.5f, (px.y - lip) * 0.5f}, half, r), kLipGrey);
+                        p.Fill(sdf::RoundedBox({px.x * 0.5f, (px.y + lip) * 0.5f}, half, r), kWhite);
+                      });
 }
 
 engine::UiSprite BannerSprite(Vector2 size) {
-  auto& texture = Cached(Key("Banner", size, 0.0f));
-  if (!texture) {
-    const Vector2 px = PixelSize(size);
-    ShapePainter painter(static_cast<int>(px.x), static_cast<int>(px.y));
-    const float tail = px.x * 0.16f;
-    const float h = px.y * 0.62f;
-    for (float side : {0.0f, 1.0f}) {
-      const float outer = side == 0.0f ? 1.0f : px.x - 1.0f;
-      const float inner = side == 0.0f ? tail * 1.6f : px.x - tail * 1.6f;
-      painter.Fill(sdf::Union(sdf::Triangle({outer, 1.0f}, {inner, 1.0f}, {inner, h}),
-                              sdf::Triangle({outer, 1.0f}, {outer, h}, {inner, h})),
-                   kLipGrey);
-      painter.Erase(sdf::Triangle({outer, h * 0.5f + 0.5f}, {outer - (outer - inner) * 0.45f, 1.0f},
-                                  {outer, 1.0f}));
-    }
-    painter.Fill(sdf::RoundedBox({px.x * 0.5f, px.y - h * 0.5f - 1.0f}, {px.x * 0.5f - tail, h * 0.5f}, h * 0.12f),
-                 kWhite);
-    texture = painter.Finish("Banner");
-  }
-  return engine::UiSprite::FromTexture(texture);
+  const Vector2 px = PixelSize(size);
+  return CachedSprite(Key("Banner", size, 0.0f), px, "Banner",
+                      [&](ShapePainter& p) {
+                        const float tail = px.x * 0.16f;
+                        const float h = px.y * 0.62f;
+                        for (float side : {0.0f, 1.0f}) {
+                          const float outer = side == 0.0f ? 1.0f : px.x - 1.0f;
+                          const float inner = side == 0.0f ? tail * 1.6f : px.x - tail * 1.6f;
+                          p.Fill(sdf::Union(sdf::Triangle({outer, 1.0f}, {inner, 1.0f}, {inner, h}),
+                                            sdf::Triangle({outer, 1.0f}, {outer, h}, {inner, h})),
+                                 kLipGrey);
+                          p.Erase(sdf::Triangle({outer, h * 0.5f + 0.5f}, {outer - (outer - inner) * 0.45f, 1.0f},
+                                                {outer, 1.0f}));
+                        }
+                        p.Fill(sdf::RoundedBox({px.x * 0.5f, px.y - h * 0.5f - 1.0f}, {px.x * 0.5f - tail, h * 0.5f},
+                                               h * 0.12f),
+                               kWhite);
+                      });
 }
 
 engine::UiSprite SwitchSprite(bool on) {
-  auto& texture = Cached(on ? "SwitchOn" : "SwitchOff");
-  if (!texture) {
-    ShapePainter painter(96, 56);
-    painter.Fill(sdf::RoundedBox({48, 28}, {46, 26}, 26), on ? Palette::Play : Palette::Off);
+  return CachedSprite(on ? "SwitchOn" : "SwitchOff", Vector2(96, 56), "Switch", [on](ShapePainter& p) {
+    p.Fill(sdf::RoundedBox({48, 28}, {46, 26}, 26), on ? Palette::Play : Palette::Off);
     const Vector2 knob{on ? 68.0f : 28.0f, 28.0f};
-    painter.Fill(sdf::Circle(knob - Vector2(0.0f, 1.5f), 22.0f), Color(0, 0, 0, 0.12f));
-    painter.Fill(sdf::Circle(knob, 21.0f), kWhite);
-    texture = painter.Finish("Switch");
-  }
-  return engine::UiSprite::FromTexture(texture);
+    p.Fill(sdf::Circle(knob - Vector2(0.0f, 1.5f), 22.0f), Color(0, 0, 0, 0.12f));
+    p.Fill(sdf::Circle(knob, 21.0f), kWhite);
+  });
 }
 
 engine::UiSprite FaceSprite(Face face) {
-  auto& texture = Cached("Face" + std::to_string(static_cast<int>(face)));
-  if (!texture) {
-    ShapePainter p(ICON_PIXELS, ICON_PIXELS);
-    const Color skin = Color::Hex(0xFFCB3D);
-    const Color ink = Color::Hex(0x5A3A12);
-    p.Fill(sdf::Circle({64, 62}, 58.0f), Color::Hex(0xE9A825));
-    p.Fill(sdf::Circle({64, 65}, 56.0f), skin);
-    switch (face) {
-      case Face::HeartEyes:
-        for (float x : {42.0f, 86.0f}) {
-          p.Fill(sdf::Union(sdf::Union(sdf::Circle({x - 7, 80}, 8.5f), sdf::Circle({x + 7, 80}, 8.5f)),
-                            sdf::Triangle({x - 15, 77}, {x + 15, 77}, {x, 60})),
-                 Color::Hex(0xF0314A));
-        }
-        break;
-      case Face::Laugh:
-        for (float x : {42.0f, 86.0f}) p.Fill(sdf::Arc({x, 74}, 10.0f, 6.0f, 20.0f, 160.0f), ink);
-        break;
-      case Face::Sad:
-        for (float x : {44.0f, 84.0f}) p.Fill(sdf::Circle({x, 76}, 7.5f), ink);
-        break;
-      case Face::Shy:
-        for (float x : {44.0f, 84.0f}) p.Fill(sdf::Arc({x, 80}, 9.0f, 5.0f, 200.0f, 340.0f), ink);
-        for (float x : {32.0f, 96.0f}) p.Fill(sdf::Circle({x, 58}, 11.0f), Color::Hex(0xF77C7C, 0.6f));
-        break;
-      case Face::Smile:
-        for (float x : {44.0f, 84.0f}) p.Fill(sdf::RoundedBox({x, 78}, {6.0f, 10.0f}, 6.0f), ink);
-        break;
-    }
-    switch (face) {
-      case Face::Sad: p.Fill(sdf::Arc({64, 22}, 22.0f, 6.0f, 45.0f, 135.0f), ink); break;
-      case Face::Laugh:
-        p.Fill(sdf::Subtract(sdf::Circle({64, 52}, 26.0f), sdf::RoundedBox({64, 72}, {40, 20}, 2)), ink);
-        break;
-      case Face::Shy: p.Fill(sdf::Arc({64, 52}, 12.0f, 5.0f, 210.0f, 330.0f), ink); break;
-      default: p.Fill(sdf::Arc({64, 58}, 24.0f, 6.0f, 215.0f, 325.0f), ink); break;
-    }
-    texture = p.Finish("Face");
-  }
-  return engine::UiSprite::FromTexture(texture);
+  return CachedSprite("Face" + std::to_string(static_cast<int>(face)), Vector2(ICON_PIXELS), "Face",
+                      [face](ShapePainter& p) { PaintFace(p, face); });
 }
 
 engine::UiSprite GlowSprite() {
-  auto& texture = Cached("Glow");
-  if (!texture) {
-    ShapePainter painter(ICON_PIXELS, ICON_PIXELS);
-    for (int i = 0; i < 16; ++i) painter.Fill(sdf::Circle({64, 64}, 62.0f - i * 3.8f), Color(1, 1, 1, 0.09f));
-    texture = painter.Finish("Glow");
-  }
-  return engine::UiSprite::FromTexture(texture);
+  return CachedSprite("Glow", Vector2(ICON_PIXELS), "Glow", [](ShapePainter& p) {
+    for (int i = 0; i < 16; ++i) p.Fill(sdf::Circle({64, 64}, 62.0f - i * 3.8f), Color(1, 1, 1, 0.09f));
+  });
 }
 
 }  // namespace OrvelGames::UI::Art

@@ -23,11 +23,11 @@ void VehicleBase::Start() {
 }
 
 void VehicleBase::OnEnable() {
-  EventManager::RegisterHandler(this, &VehicleBase::HandleVehicleEnteredBlock);
+  EventManager::RegisterHandler<&VehicleBase::HandleVehicleEnteredBlock>(this);
 }
 
 void VehicleBase::OnDisable() {
-  EventManager::UnregisterHandler(this, &VehicleBase::HandleVehicleEnteredBlock);
+  EventManager::UnregisterHandler<&VehicleBase::HandleVehicleEnteredBlock>(this);
 }
 
 void VehicleBase::AddAction(std::shared_ptr<VehicleAction> action) {

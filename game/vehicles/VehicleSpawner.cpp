@@ -41,17 +41,17 @@ void VehicleSpawner::Start() {
 }
 
 void VehicleSpawner::OnEnable() {
-  EventManager::RegisterHandler(this, &VehicleSpawner::HandleVehicleReceivedFirstInput);
-  EventManager::RegisterHandler(this, &VehicleSpawner::HandleVehicleStoppedMoving);
-  EventManager::RegisterHandler(this, &VehicleSpawner::HandleVehicleEnteredPlayground);
-  EventManager::RegisterHandler(this, &VehicleSpawner::HandleVehicleEnteredBlock);
+  EventManager::RegisterHandler<&VehicleSpawner::HandleVehicleReceivedFirstInput>(this);
+  EventManager::RegisterHandler<&VehicleSpawner::HandleVehicleStoppedMoving>(this);
+  EventManager::RegisterHandler<&VehicleSpawner::HandleVehicleEnteredPlayground>(this);
+  EventManager::RegisterHandler<&VehicleSpawner::HandleVehicleEnteredBlock>(this);
 }
 
 void VehicleSpawner::OnDisable() {
-  EventManager::UnregisterHandler(this, &VehicleSpawner::HandleVehicleReceivedFirstInput);
-  EventManager::UnregisterHandler(this, &VehicleSpawner::HandleVehicleStoppedMoving);
-  EventManager::UnregisterHandler(this, &VehicleSpawner::HandleVehicleEnteredPlayground);
-  EventManager::UnregisterHandler(this, &VehicleSpawner::HandleVehicleEnteredBlock);
+  EventManager::UnregisterHandler<&VehicleSpawner::HandleVehicleReceivedFirstInput>(this);
+  EventManager::UnregisterHandler<&VehicleSpawner::HandleVehicleStoppedMoving>(this);
+  EventManager::UnregisterHandler<&VehicleSpawner::HandleVehicleEnteredPlayground>(this);
+  EventManager::UnregisterHandler<&VehicleSpawner::HandleVehicleEnteredBlock>(this);
 }
 
 void VehicleSpawner::BuildQueue() {

@@ -1,7 +1,8 @@
 // Sound reaching a real audio device (SDL's disk driver writes the mixed output to a file)
-// from a real click (xdotool) on a button of the currency scene in a window: the click and
-// the coin chime are heard, and with sound switched off in the saved settings the file
-// holds only silence. The game runs on an X server of the test's own, so no other window
+// from real clicks (xdotool) in a window: on a button of the currency scene, the click and
+// the coin chime are heard, and with sound switched off in the saved settings the file holds
+// only silence; on the settings pop-up, its close button is heard until the player clicks
+// the sound switch off. The game runs on an X server of the test's own, so no other window
 // or pointer of a parallel test gets in the way. Skipped without Xvfb or xdotool.
 #include <gtest/gtest.h>
 
@@ -77,6 +78,65 @@ using namespace std::chrono_literals;
 
 constexpr int kHeight = 480;  // window pixels
 const std::regex kCollect{R"(Currency scene: Collect button at (\d+),(\d+))"};
+const std::regex kPlaced{R"(Preview: (\w+) at (-?\d+),(-?\d+),(\d+),(\d+))"};
+
+// A run of the game in a 270 x 480 window whose sound SDL's disk driver writes to `output`.
+class AudioRun {
+ public:
+  AudioRun(std::vector<std::string> arguments, const std::filesystem::path& dataDir, std::filesystem::path output)
+      : file(std::move(output)) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    for (const char* extra : {"--size", "270x480", "--quality", "Low", "--data-dir"}) arguments.push_back(extra);
+    arguments.push_back(dataDir.string());
+    game = std::make_unique<GameProcess>(std::move(arguments));
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(game->started());
+  }
+
+  GameProcess& process() { return *game; }
+
+  // A press of the left button at (x, y) window pixels from the bottom left.
+  bool Click(int x, int y) {
+    if (window.empty()) {
+      const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game->pid()));
+      if (!found) return false;
+      window = found->substr(0, found->find('\n'));
+    }
+    for (const std::string& step :
+         {"xdotool windowraise " + window,
+          "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(kHeight - y),
+          std::string("xdotool mousedown 1"), std::string("xdotool mouseup 1")}) {
+      if (!RunCommand(step)) return false;
+      std::this_thread::sleep_for(100ms);
+    }
+    return true;
+  }
+
+  // Bytes the device has written so far.
+  std::uintmax_t Written() const {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size;
+  }
+
+  // Ends the game and returns what the device wrote from byte `from` on.
+  std::vector<char> StopAndRead(std::uintmax_t from = 0) {
+    game->Stop();
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::filesystem::path file;
+  std::unique_ptr<GameProcess> game;
+  std::string window;
+};
+
+struct Point {
+  int x = 0, y = 0;
+};
 
 class AudioWindow : public ::testing::Test {
  protected:
@@ -97,37 +157,36 @@ class AudioWindow : public ::testing::Test {
     if (!directory.empty()) std::filesystem::remove_all(directory, ignored);
   }
 
+  // A data directory whose saved settings hold these entries (as "key": {"type", "value"}).
+  std::filesystem::path Saved(const std::string& name, const std::string& entries) {
+    std::filesystem::create_directories(directory / name);
+    std::ofstream(directory / name / "Save.dat") << "{" << entries << "}";
+    return directory / name;
+  }
+
   // Clicks Collect in the currency scene and returns the bytes the audio device wrote.
   std::vector<char> ClickCollect(const std::filesystem::path& dataDir) {
-    const std::filesystem::path output = directory / (dataDir.filename().string() + ".raw");
     const PointerLock pointer;
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    GameProcess game({"--scene", "currency", "--size", "270x480", "--quality", "Low", "--data-dir", dataDir.string()});
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    EXPECT_TRUE(game.started());
-    const auto button = game.WaitForLine(kCollect, 60s);
-    EXPECT_TRUE(button) << game.Output();
+    AudioRun run({"--scene", "currency"}, dataDir, directory / (dataDir.filename().string() + ".raw"));
+    const auto button = run.process().WaitForLine(kCollect, 60s);
+    EXPECT_TRUE(button) << run.process().Output();
     if (!button) return {};
-    const int x = std::stoi((*button)[1]);
-    const int y = kHeight - std::stoi((*button)[2]);
-    const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));
-    EXPECT_TRUE(found) << "no window of the game";
-    if (!found) return {};
-    const std::string window = found->substr(0, found->find('\n'));
-    for (const std::string& step :
-         {"xdotool windowraise " + window,
-          "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y),
-          std::string("xdotool mousedown 1"), std::string("xdotool mouseup 1")}) {
-      EXPECT_TRUE(RunCommand(step)) << step;
-      std::this_thread::sleep_for(100ms);
-    }
-    EXPECT_TRUE(game.WaitForLine(std::regex("Currency scene: collecting 25 coins"), 30s)) << game.Output();
+    EXPECT_TRUE(run.Click(std::stoi((*button)[1]), std::stoi((*button)[2]))) << "no window of the game";
+    EXPECT_TRUE(run.process().WaitForLine(std::regex("Currency scene: collecting 25 coins"), 30s))
+        << run.process().Output();
     // The click, then the chime when the coins land, about a second later.
     std::this_thread::sleep_for(2500ms);
-    game.Stop();
-    std::ifstream file(output, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return run.StopAndRead();
+  }
+
+  // The middles of the settings pop-up's elements of that name, in the order it reports them.
+  static std::vector<Point> Middles(const std::string& output, const std::string& name) {
+    std::vector<Point> found;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), kPlaced); it != std::sregex_iterator(); ++it) {
+      if ((*it)[1] != name) continue;
+      found.push_back({std::stoi((*it)[2]) + std::stoi((*it)[4]) / 2, std::stoi((*it)[3]) + std::stoi((*it)[5]) / 2});
+    }
+    return found;
   }
 
   static bool Silent(const std::vector<char>& samples) {
@@ -141,12 +200,40 @@ TEST_F(AudioWindow, ClickingAButtonIsHeardAndWithSoundSwitchedOffNothingIs) {
   EXPECT_FALSE(Silent(heard));
 
   // Sound switched off as the settings save it.
-  std::filesystem::create_directories(directory / "off");
-  std::ofstream(directory / "off" / "Save.dat")
-      << R"({"Orvel.Sound.IsSoundEnabled": {"type": "Bool", "value": false}})";
-  const std::vector<char> silent = ClickCollect(directory / "off");
+  const std::vector<char> silent = ClickCollect(Saved("off", R"("Orvel.Sound.IsSoundEnabled": {"type": "Bool", "value": false})"));
   ASSERT_FALSE(silent.empty()) << "the disk audio driver wrote nothing";
   EXPECT_TRUE(Silent(silent));
+}
+
+// The screens as a player meets them: the settings pop-up's close button clicks; once the
+// sound switch has been clicked off, the same button writes silence. Music is saved off, so
+// that only the effects reach the device.
+TEST_F(AudioWindow, AScreenButtonClicksUntilTheSoundSwitchIsClickedOff) {
+  const std::string musicOff = R"("Orvel.Music.IsMusicEnabled": {"type": "Bool", "value": false})";
+  for (const bool switchOff : {false, true}) {
+    SCOPED_TRACE(switchOff ? "sound clicked off" : "sound on");
+    const PointerLock pointer;
+    const std::filesystem::path dataDir = Saved(switchOff ? "clicked-off" : "settings", musicOff);
+    AudioRun run({"--preview", "settings"}, dataDir, directory / (dataDir.filename().string() + ".raw"));
+    ASSERT_TRUE(run.process().WaitForLine(std::regex("Preview: settings is shown"), 60s)) << run.process().Output();
+    const std::string output = run.process().Output();
+    const std::vector<Point> close = Middles(output, "CloseButton");
+    const std::vector<Point> switches = Middles(output, "Switch");
+    ASSERT_EQ(close.size(), 1u) << output;
+    ASSERT_EQ(switches.size(), 3u) << "sound, music and vibration\n" << output;
+    if (switchOff) {
+      ASSERT_TRUE(run.Click(switches[0].x, switches[0].y));
+      ASSERT_TRUE(run.process().WaitForLine(std::regex("Music sound status changed to: false"), 10s))
+          << "the sound switch's row comes first\n" << run.process().Output();
+      std::this_thread::sleep_for(500ms);
+    }
+    const std::uintmax_t before = run.Written();
+    ASSERT_TRUE(run.Click(close[0].x, close[0].y));
+    std::this_thread::sleep_for(1500ms);
+    const std::vector<char> after = run.StopAndRead(before);
+    ASSERT_GT(after.size(), 4096u) << "the disk audio driver wrote too little";
+    EXPECT_EQ(Silent(after), switchOff);
+  }
 }
 
 }  // namespace

@@ -50,12 +50,12 @@ struct StopCounter {
   int stops = 0;
   float progress = 0.0f;
   StopCounter() {
-    EventManager::RegisterHandler(this, &StopCounter::OnStop);
-    EventManager::RegisterHandler(this, &StopCounter::OnProgress);
+    EventManager::RegisterHandler<&StopCounter::OnStop>(this);
+    EventManager::RegisterHandler<&StopCounter::OnProgress>(this);
   }
   ~StopCounter() {
-    EventManager::UnregisterHandler(this, &StopCounter::OnStop);
-    EventManager::UnregisterHandler(this, &StopCounter::OnProgress);
+    EventManager::UnregisterHandler<&StopCounter::OnStop>(this);
+    EventManager::UnregisterHandler<&StopCounter::OnProgress>(this);
   }
   StopCounter(const StopCounter&) = delete;
   StopCounter& operator=(const StopCounter&) = delete;

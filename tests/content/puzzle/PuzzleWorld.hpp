@@ -21,8 +21,8 @@ namespace puzzle_test {
 template <class E>
 struct Recorder {
   std::vector<E> events;
-  Recorder() { OrvelGames::Systems::EventSystem::EventManager::RegisterHandler(this, &Recorder::Handle); }
-  ~Recorder() { OrvelGames::Systems::EventSystem::EventManager::UnregisterHandler(this, &Recorder::Handle); }
+  Recorder() { OrvelGames::Systems::EventSystem::EventManager::RegisterHandler<&Recorder::Handle>(this); }
+  ~Recorder() { OrvelGames::Systems::EventSystem::EventManager::UnregisterHandler<&Recorder::Handle>(this); }
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
   void Handle(const E& e) { events.push_back(e); }

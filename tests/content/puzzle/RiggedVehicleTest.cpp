@@ -1,6 +1,7 @@
 // The rigged bus on a real board: the trailing root and bending points settling at the end
 // of a forward move, the rear end's spring-back, a turn that rewinds, the squashing backward
-// slide, and contacts with other vehicles that change nothing.
+// slide, contacts with other vehicles that change nothing, and the skinned body whose rigid
+// parts ride its bones through a turn.
 #include "tests/content/puzzle/PuzzleWorld.hpp"
 
 #include "content/registry.hpp"
@@ -12,10 +13,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/deform/BoneChain.hpp"
+#include "engine/render/MeshRenderer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -122,6 +126,37 @@ TEST(RiggedVehicleTest, ContactsWithOtherVehiclesChangeNothing) {
   w.puzzle.world.Step(30);
   EXPECT_FALSE(bus.isExecuting());
   EXPECT_EQ(bus.transform().position(), at);
+}
+
+TEST(RiggedVehicleTest, MidTurnTheRigidPartsRideTheirBonesOnTheBendingSpline) {
+  RiggedWorld w;
+  RiggedVehicle& bus = *w.bus;
+  auto* chain = bus.GetComponentInChildren<engine::BoneChain>();
+  ASSERT_NE(chain, nullptr);
+  bus.AddAction(RiggedVehicleActions::Forward(bus, Direction::Right));
+  int checked = 0;
+  for (int frame = 0; frame < 120 && bus.isExecuting(); ++frame) {
+    w.puzzle.world.Step();
+    if (!chain->isBent()) continue;
+    const engine::Spline& spline = *bus.bendingSpline;
+    for (engine::MeshRenderer* part : chain->GetComponentsInChildren<engine::MeshRenderer>()) {
+      const std::string& name = part->gameObject().name();
+      if (name == "Paint" || name == "Glass") continue;
+      const engine::Transform* bone = part->transform().parent();
+      ASSERT_NE(bone, nullptr);
+      EXPECT_TRUE(std::any_of(chain->bones.begin(), chain->bones.end(),
+                              [&](const engine::Ref<engine::Transform>& b) { return b.Get() == bone; }))
+          << name << " rides a bone";
+      const engine::Vector3 at = part->transform().position();
+      const engine::SplineSample on = spline.Evaluate(spline.Project(at));
+      EXPECT_LT(glm::distance(at, on.position), 0.03f) << name << " stays on the bending spline";
+      EXPECT_GT(glm::dot(part->transform().forward(), on.rotation * engine::Vector3(0.0f, 0.0f, 1.0f)), 0.99f)
+          << name << " turns with it";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0) << "the body bent in the turn";
+  ASSERT_TRUE(w.Idle());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "engine/core/Objects.hpp"
 #include "engine/core/SceneManager.hpp"
-#include "engine/deform/SplineMeshDeformer.hpp"
+#include "engine/deform/BoneChain.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ TEST(RiggedSceneTest, TheShowcaseDrivesTheBusRoundItsBoard) {
   auto* showcase = engine::FindObjectOfType<content::RiggedShowcase>();
   ASSERT_NE(showcase, nullptr);
   ASSERT_NE(showcase->vehicle.Get(), nullptr);
-  auto* body = showcase->vehicle->GetComponentInChildren<engine::SplineMeshDeformer>();
+  auto* body = showcase->vehicle->GetComponentInChildren<engine::BoneChain>();
   ASSERT_NE(body, nullptr);
   bool bent = false;
   bool backed = false;

@@ -2,7 +2,7 @@
 // catalogue: scenes loaded by key once, the only scene kept, progress reported each frame
 // below 1 and never for the finished state, one release and all, a second load of a held
 // reference failing without leaking its handle, a release of what was never loaded, and the
-// wait for everything in flight.
+// wait for everything in flight; textures and audio clips reached by their reference types.
 #include "tests/support/World.hpp"
 
 #include "content/registry.hpp"
@@ -17,12 +17,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
+
+#include "tests/support/WaveFile.hpp"
 
 namespace {
 
 using namespace OrvelGames::Systems::AssetLoading;
 using AssetReferenceTypes::AssetReferenceAtlas;
+using AssetReferenceTypes::AssetReferenceAudioClip;
+using AssetReferenceTypes::AssetReferenceTexture;
 using AssetReferenceTypes::AssetReferenceMaterial;
 using AssetReferenceTypes::ComponentReference;
 using engine::LoadSceneMode;
@@ -156,6 +161,42 @@ TEST_F(Streaming, AComponentReferenceCompletesWithTheTemplatesComponentAndTheWai
   EXPECT_EQ(locations.Result()[0].location, "template:RiggedVehicle");
   system->ReleaseLoadedTargetAsset(bus);
   EXPECT_FALSE(bus.IsValid());
+}
+
+TEST_F(Streaming, TexturesAndClipsLoadThroughTheirReferencesAndReleaseOneByOne) {
+  const engine::Texture2D picture(4, 2, {10, 20, 30, 255});
+  const std::vector<std::uint8_t> png = picture.EncodeToPNG();
+  std::ofstream(world.dataDir() / "badge.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const std::vector<std::uint8_t> wav = engine::testing::WaveFile({}, engine::testing::Int16Bytes({0, 8000, 0, -8000}));
+  std::ofstream(world.dataDir() / "pop.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  engine::AssetStreaming::SetCatalog(engine::AssetCatalog::Parse(R"({"assets": [
+      {"key": "Badge", "location": "badge.png", "type": "Texture", "labels": ["ui"]},
+      {"key": "Pop", "location": "pop.wav", "type": "AudioClip", "labels": ["ui"]}]})", "test", world.dataDir()));
+
+  const AssetReferenceTexture badge("Badge");
+  const AssetReferenceAudioClip pop("Pop");
+  EXPECT_TRUE(badge.KeyIsValid());
+  EXPECT_FALSE(AssetReferenceTexture("Pop").KeyIsValid()) << "a clip is no texture";
+  std::vector<float> progress;
+  const auto texture = system->LoadAssetAsync(badge, [&](float p) { progress.push_back(p); });
+  const auto clip = system->LoadAssetAsync(pop);
+  ASSERT_TRUE(Finish(system->WaitTillAllCurrentOperationsFinish()));
+  ASSERT_EQ(texture.Error(), nullptr);
+  ASSERT_EQ(clip.Error(), nullptr);
+  EXPECT_FALSE(progress.empty());
+  EXPECT_EQ(texture.Result()->Width(), 4);
+  EXPECT_EQ(texture.Result()->GetPixel(3, 1), (engine::Color32{10, 20, 30, 255}));
+  EXPECT_EQ(clip.Result()->Samples(), 4u);
+  EXPECT_EQ(badge.Asset(), texture.Result());
+
+  system->ReleaseLoadedTargetAsset(badge);
+  EXPECT_FALSE(badge.IsValid());
+  EXPECT_EQ(engine::AssetStreaming::referenceCount("badge.png"), 0);
+  EXPECT_EQ(engine::AssetStreaming::referenceCount("pop.wav"), 1) << "the clip's reference still holds it";
+  system->ReleaseLoadedTargetAsset(pop);
+  EXPECT_EQ(engine::AssetStreaming::referenceCount("pop.wav"), 0);
 }
 
 }  // namespace

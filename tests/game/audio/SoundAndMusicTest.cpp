@@ -23,12 +23,12 @@ class SoundAndMusic : public AudioWorld, public ::testing::Test {
   void OnMusic(const MusicStatusChangedEvent& e) { sent.push_back(e.MusicStatus ? "music on" : "music off"); }
 
   void SetUp() override {
-    EventManager::RegisterHandler(this, &SoundAndMusic::OnSound);
-    EventManager::RegisterHandler(this, &SoundAndMusic::OnMusic);
+    EventManager::RegisterHandler<&SoundAndMusic::OnSound>(this);
+    EventManager::RegisterHandler<&SoundAndMusic::OnMusic>(this);
   }
   void TearDown() override {
-    EventManager::UnregisterHandler(this, &SoundAndMusic::OnSound);
-    EventManager::UnregisterHandler(this, &SoundAndMusic::OnMusic);
+    EventManager::UnregisterHandler<&SoundAndMusic::OnSound>(this);
+    EventManager::UnregisterHandler<&SoundAndMusic::OnMusic>(this);
   }
 };
 

@@ -24,9 +24,9 @@ using Vibration::VibrationSystem;
 struct VibrationRun : AudioWorld {
   explicit VibrationRun(bool capable, engine::testing::WorldOptions options = {})
       : AudioWorld(options, capable) {
-    EventManager::RegisterHandler(this, &VibrationRun::OnChange);
+    EventManager::RegisterHandler<&VibrationRun::OnChange>(this);
   }
-  ~VibrationRun() { EventManager::UnregisterHandler(this, &VibrationRun::OnChange); }
+  ~VibrationRun() { EventManager::UnregisterHandler<&VibrationRun::OnChange>(this); }
   void OnChange(const VibrationChangeEvent& e) { sent.push_back(e.VibrationStatus); }
   VibrationSystem& vibration() { return *Orvel::GetSystem<VibrationSystem>(); }
 

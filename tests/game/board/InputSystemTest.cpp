@@ -52,7 +52,7 @@ class InputGate : public WorldBase, public ::testing::Test {
 
     system = engine::GameObject::Create("InputSystem")->AddComponent<InputSystem>();
     world.Step();  // the system starts and sets the canvas up
-    EventManager::RegisterHandler(&firstInputs, &FirstInputCounter::OnFirstInput);
+    EventManager::RegisterHandler<&FirstInputCounter::OnFirstInput>(&firstInputs);
 
     system->OnDown.Add([this] { log.push_back("down"); });
     system->OnUp.Add([this] { log.push_back("up"); });
@@ -61,7 +61,7 @@ class InputGate : public WorldBase, public ::testing::Test {
     system->OnPanExecuting.Add([this](engine::Vector2 d) { log.push_back("pan " + Text(d)); });
     system->OnPanEnded.Add([this](engine::Vector2 d) { log.push_back("ended " + Text(d)); });
   }
-  void TearDown() override { EventManager::UnregisterHandler(&firstInputs, &FirstInputCounter::OnFirstInput); }
+  void TearDown() override { EventManager::UnregisterHandler<&FirstInputCounter::OnFirstInput>(&firstInputs); }
 
   static std::string Text(engine::Vector2 v) {
     return std::to_string(static_cast<int>(v.x)) + "," + std::to_string(static_cast<int>(v.y));

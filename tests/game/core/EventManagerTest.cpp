@@ -26,8 +26,8 @@ struct Probe {
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
-    void Listen() { EventManager::RegisterHandler<E>(this, &Probe::OnEvent); }
-    void Stop() { EventManager::UnregisterHandler<E>(this, &Probe::OnEvent); }
+    void Listen() { EventManager::RegisterHandler<&Probe::OnEvent>(this); }
+    void Stop() { EventManager::UnregisterHandler<&Probe::OnEvent>(this); }
     void OnEvent(const E&) {
         log.push_back(name);
         if (hook) {
@@ -53,7 +53,7 @@ struct IdentityEvent : CustomEvent {};
 struct BaseReceiverEvent : CustomEvent {};
 struct ForgetEvent : CustomEvent {};
 struct ForgetOtherEvent : CustomEvent {};
-struct TemplateEvent : CustomEvent {};
+struct ForgetDuringSendEvent : CustomEvent {};
 
 TEST(EventManager, CallsHandlersLastRegisteredFirst) {
     Log log;
@@ -201,16 +201,27 @@ TEST(EventManager, UnregisterAllForgetsOneReceiverInEveryList) {
     EXPECT_EQ(log, (Log{"kept"}));
 }
 
-TEST(EventManager, NullObjectOrMethodIsIgnored) {
+TEST(EventManager, UnregisterAllDuringASendSkipsTheReceiverFromThenOn) {
+    Log log;
+    Probe<ForgetDuringSendEvent> a{log, "A"}, b{log, "B"}, c{log, "C"};
+    a.Listen();
+    b.Listen();
+    c.Listen();
+    c.hook = [&] { EventManager::UnregisterAll(&a); };
+    EventManager::Send(ForgetDuringSendEvent());
+    EventManager::Send(ForgetDuringSendEvent());
+    EXPECT_EQ(log, (Log{"C", "B", "C", "B"}));
+}
+
+TEST(EventManager, NullObjectIsIgnored) {
     Log log;
     Probe<NullEvent> a{log, "A"};
     a.Listen();
-    EventManager::RegisterHandler<NullEvent>(static_cast<Probe<NullEvent>*>(nullptr),
-                                             &Probe<NullEvent>::OnEvent);
-    EventManager::RegisterHandler<NullEvent>(
-        &a, static_cast<void (Probe<NullEvent>::*)(const NullEvent&)>(nullptr));
+    EventManager::RegisterHandler<&Probe<NullEvent>::OnEvent>(static_cast<Probe<NullEvent>*>(nullptr));
     EventManager::Send(NullEvent());
-    EXPECT_EQ(log, (Log{"A"}));
+    EventManager::UnregisterHandler<&Probe<NullEvent>::OnEvent>(static_cast<Probe<NullEvent>*>(nullptr));
+    EventManager::Send(NullEvent());
+    EXPECT_EQ(log, (Log{"A", "A"}));
 }
 
 struct TwoHandlers {
@@ -223,48 +234,18 @@ struct TwoHandlers {
 TEST(EventManager, CallbackIsIdentifiedByObjectAndMethod) {
     Log log;
     TwoHandlers x{&log, "x"}, y{&log, "y"};
-    EventManager::RegisterHandler<IdentityEvent>(&x, &TwoHandlers::OnFirst);
-    EventManager::RegisterHandler<IdentityEvent>(&x, &TwoHandlers::OnSecond);
-    EventManager::RegisterHandler<IdentityEvent>(&y, &TwoHandlers::OnFirst);
+    EventManager::RegisterHandler<&TwoHandlers::OnFirst>(&x);
+    EventManager::RegisterHandler<&TwoHandlers::OnSecond>(&x);
+    EventManager::RegisterHandler<&TwoHandlers::OnFirst>(&y);
 
-    EventManager::UnregisterHandler<IdentityEvent>(&x, &TwoHandlers::OnFirst);
+    EventManager::UnregisterHandler<&TwoHandlers::OnFirst>(&x);
     EventManager::Send(IdentityEvent());
     EXPECT_EQ(log, (Log{"y.First", "x.Second"}));
 
-    EventManager::UnregisterHandler<IdentityEvent>(&x, &TwoHandlers::OnSecond);
-    EventManager::UnregisterHandler<IdentityEvent>(&y, &TwoHandlers::OnFirst);
+    EventManager::UnregisterHandler<&TwoHandlers::OnSecond>(&x);
+    EventManager::UnregisterHandler<&TwoHandlers::OnFirst>(&y);
     log.clear();
     EventManager::Send(IdentityEvent());
-    EXPECT_TRUE(log.empty());
-}
-
-struct Both {
-    void OnFirst(const TemplateEvent&) { log->push_back(name + ".First"); }
-    void OnSecond(const TemplateEvent&) { log->push_back(name + ".Second"); }
-    Log* log;
-    std::string name;
-};
-
-TEST(EventManager, TheMethodAsATemplateArgumentMakesTheSameHandler) {
-    Log log;
-    Both x{&log, "x"}, y{&log, "y"};
-    EventManager::RegisterHandler<&Both::OnFirst>(&x);
-    EventManager::RegisterHandler<TemplateEvent>(&y, &Both::OnFirst);
-    EventManager::RegisterHandler<&Both::OnSecond>(&x);
-    EventManager::RegisterHandler<TemplateEvent>(&x, &Both::OnFirst);  // already there
-    EventManager::RegisterHandler<&Both::OnSecond>(static_cast<Both*>(nullptr));
-    EventManager::Send(TemplateEvent());
-    EXPECT_EQ(log, (Log{"x.Second", "y.First", "x.First"}));
-
-    // Either form removes a handler registered in the other.
-    EventManager::UnregisterHandler<TemplateEvent>(&x, &Both::OnFirst);
-    EventManager::UnregisterHandler<&Both::OnFirst>(&y);
-    log.clear();
-    EventManager::Send(TemplateEvent());
-    EXPECT_EQ(log, (Log{"x.Second"}));
-    EventManager::UnregisterHandler<&Both::OnSecond>(&x);
-    log.clear();
-    EventManager::Send(TemplateEvent());
     EXPECT_TRUE(log.empty());
 }
 
@@ -284,17 +265,12 @@ TEST(EventManager, MethodOfABaseClassIsCalledOnThatBase) {
     Handler* asHandler = &listener;
     ASSERT_NE(static_cast<void*>(asHandler), static_cast<void*>(&listener));
 
-    EventManager::RegisterHandler<BaseReceiverEvent>(&listener, &Handler::OnEvent);
+    EventManager::RegisterHandler<&Handler::OnEvent>(&listener);
     EventManager::Send(BaseReceiverEvent());
     EXPECT_EQ(listener.calledOn, asHandler);
-    EventManager::UnregisterHandler<&Handler::OnEvent>(&listener);
-    EventManager::RegisterHandler<&Handler::OnEvent>(&listener);
-    listener.calledOn = nullptr;
-    EventManager::Send(BaseReceiverEvent());
-    EXPECT_EQ(listener.calledOn, asHandler) << "the trampoline reaches the base too";
 
     // The same object named through its base is the same receiver.
-    EventManager::UnregisterHandler<BaseReceiverEvent>(asHandler, &Handler::OnEvent);
+    EventManager::UnregisterHandler<&Handler::OnEvent>(asHandler);
     listener.calledOn = nullptr;
     EventManager::Send(BaseReceiverEvent());
     EXPECT_EQ(listener.calledOn, nullptr);

@@ -41,8 +41,7 @@ struct Wallet {
 
 TEST(EventRecords, PriceCheckAnswersThroughTheMatchingContinuation) {
     Wallet wallet{10.0f};
-    EventManager::RegisterHandler<IsCurrencyEnoughEvent>(&wallet,
-                                                         &Wallet::HandleIsCurrencyEnough);
+    EventManager::RegisterHandler<&Wallet::HandleIsCurrencyEnough>(&wallet);
 
     std::vector<std::string> answers;
     for (float price : {10.0f, 10.5f}) {
@@ -51,8 +50,7 @@ TEST(EventRecords, PriceCheckAnswersThroughTheMatchingContinuation) {
     }
     EXPECT_EQ(answers, (std::vector<std::string>{"enough", "not enough"}));
 
-    EventManager::UnregisterHandler<IsCurrencyEnoughEvent>(&wallet,
-                                                           &Wallet::HandleIsCurrencyEnough);
+    EventManager::UnregisterHandler<&Wallet::HandleIsCurrencyEnough>(&wallet);
 }
 
 TEST(EventRecords, RewardedVideoCallbacksKeepTheirOrder) {

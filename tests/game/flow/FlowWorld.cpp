@@ -44,31 +44,31 @@ class LevelContent : public engine::Component {
 }  // namespace
 
 EventLog::EventLog() {
-  EventManager::RegisterHandler(this, &EventLog::OnInitial);
-  EventManager::RegisterHandler(this, &EventLog::OnReady);
-  EventManager::RegisterHandler(this, &EventLog::OnPlaying);
-  EventManager::RegisterHandler(this, &EventLog::OnWon);
-  EventManager::RegisterHandler(this, &EventLog::OnFailed);
-  EventManager::RegisterHandler(this, &EventLog::OnLevelLoaded);
-  EventManager::RegisterHandler(this, &EventLog::OnLevelUnloaded);
-  EventManager::RegisterHandler(this, &EventLog::OnSceneLoaded);
-  EventManager::RegisterHandler(this, &EventLog::OnSceneUnloaded);
-  EventManager::RegisterHandler(this, &EventLog::OnGameSceneLoaded);
-  EventManager::RegisterHandler(this, &EventLog::OnGameSceneUnloaded);
+  EventManager::RegisterHandler<&EventLog::OnInitial>(this);
+  EventManager::RegisterHandler<&EventLog::OnReady>(this);
+  EventManager::RegisterHandler<&EventLog::OnPlaying>(this);
+  EventManager::RegisterHandler<&EventLog::OnWon>(this);
+  EventManager::RegisterHandler<&EventLog::OnFailed>(this);
+  EventManager::RegisterHandler<&EventLog::OnLevelLoaded>(this);
+  EventManager::RegisterHandler<&EventLog::OnLevelUnloaded>(this);
+  EventManager::RegisterHandler<&EventLog::OnSceneLoaded>(this);
+  EventManager::RegisterHandler<&EventLog::OnSceneUnloaded>(this);
+  EventManager::RegisterHandler<&EventLog::OnGameSceneLoaded>(this);
+  EventManager::RegisterHandler<&EventLog::OnGameSceneUnloaded>(this);
 }
 
 EventLog::~EventLog() {
-  EventManager::UnregisterHandler(this, &EventLog::OnInitial);
-  EventManager::UnregisterHandler(this, &EventLog::OnReady);
-  EventManager::UnregisterHandler(this, &EventLog::OnPlaying);
-  EventManager::UnregisterHandler(this, &EventLog::OnWon);
-  EventManager::UnregisterHandler(this, &EventLog::OnFailed);
-  EventManager::UnregisterHandler(this, &EventLog::OnLevelLoaded);
-  EventManager::UnregisterHandler(this, &EventLog::OnLevelUnloaded);
-  EventManager::UnregisterHandler(this, &EventLog::OnSceneLoaded);
-  EventManager::UnregisterHandler(this, &EventLog::OnSceneUnloaded);
-  EventManager::UnregisterHandler(this, &EventLog::OnGameSceneLoaded);
-  EventManager::UnregisterHandler(this, &EventLog::OnGameSceneUnloaded);
+  EventManager::UnregisterHandler<&EventLog::OnInitial>(this);
+  EventManager::UnregisterHandler<&EventLog::OnReady>(this);
+  EventManager::UnregisterHandler<&EventLog::OnPlaying>(this);
+  EventManager::UnregisterHandler<&EventLog::OnWon>(this);
+  EventManager::UnregisterHandler<&EventLog::OnFailed>(this);
+  EventManager::UnregisterHandler<&EventLog::OnLevelLoaded>(this);
+  EventManager::UnregisterHandler<&EventLog::OnLevelUnloaded>(this);
+  EventManager::UnregisterHandler<&EventLog::OnSceneLoaded>(this);
+  EventManager::UnregisterHandler<&EventLog::OnSceneUnloaded>(this);
+  EventManager::UnregisterHandler<&EventLog::OnGameSceneLoaded>(this);
+  EventManager::UnregisterHandler<&EventLog::OnGameSceneUnloaded>(this);
 }
 
 std::size_t EventLog::Count(const std::string& name) const {

@@ -56,7 +56,7 @@ void SendProgress(float progress) {
 TEST(LevelFlow, TheFirstLevelLoadsWithoutTheLoadingWindowAndLaterOnesBehindIt) {
   FlowWorld game;
   UnloadWatch watch{.game = &game};
-  EventSystem::EventManager::RegisterHandler(&watch, &UnloadWatch::On);
+  EventSystem::EventManager::RegisterHandler<&UnloadWatch::On>(&watch);
   ASSERT_TRUE(game.StepUntilLevelLoaded(1));
   EXPECT_EQ(FlowWorld::LiveLevelContent(), "L1");
   EXPECT_TRUE(game.states_().CurrentGameState() != nullptr);
@@ -82,7 +82,7 @@ TEST(LevelFlow, TheFirstLevelLoadsWithoutTheLoadingWindowAndLaterOnesBehindIt) {
   EXPECT_EQ(watch.loadingVisible, (std::vector<bool>{false, true}));
   EXPECT_EQ(watch.content, (std::vector<std::string>{"", ""}));  // removed before the unload event
   EXPECT_EQ(game.log.Count("Ready"), 2u);
-  EventSystem::EventManager::UnregisterHandler(&watch, &UnloadWatch::On);
+  EventSystem::EventManager::UnregisterHandler<&UnloadWatch::On>(&watch);
 }
 
 TEST(LevelFlow, ASecondPressOfTheWonWindowsNextButtonStartsNoSecondLoad) {
@@ -132,7 +132,7 @@ TEST(LevelFlow, ARetryRemovesTheContentAndEmptiesThePoolsBeforeSpawningAgain) {
   ASSERT_EQ(Orvel::GetSystem<GamePlayPoolSystem>()->GetPoolManager<SparkPool>(), pool);
   for (int i = 0; i < 3; ++i) pool->Spawn(SparkPrefab(), engine::Vector3(0.0f), engine::kIdentityRotation);
   UnloadWatch watch{.game = &game, .pool = pool};
-  EventSystem::EventManager::RegisterHandler(&watch, &UnloadWatch::On);
+  EventSystem::EventManager::RegisterHandler<&UnloadWatch::On>(&watch);
 
   game.levelSystem().ConfigureAndLoadLevel();  // the same level again
   ASSERT_TRUE(game.StepUntilLevelLoaded(2));
@@ -141,7 +141,7 @@ TEST(LevelFlow, ARetryRemovesTheContentAndEmptiesThePoolsBeforeSpawningAgain) {
   EXPECT_EQ(engine::ObjectPool::Instance().SpawnedCount(SparkPrefab()), 0u);
   EXPECT_EQ(FlowWorld::LiveLevelContent(), "L1");
   EXPECT_EQ(engine::FindObjectsOfType<OrvelGames::Levels::CustomLevelController>().size(), 1u);
-  EventSystem::EventManager::UnregisterHandler(&watch, &UnloadWatch::On);
+  EventSystem::EventManager::UnregisterHandler<&UnloadWatch::On>(&watch);
 }
 
 TEST(LevelFlow, TheGameSceneIsReplacedWithItsEventsGameSceneEventFirst) {

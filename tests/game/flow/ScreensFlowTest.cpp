@@ -96,9 +96,9 @@ TEST(Publishing, LoadingLimitsGoOutDuringStartUpAndAdsAreAnsweredOnlyInADevelopm
     std::vector<int> sent;
     void On(const UI::GameOpenLoadings::SetGameOpenLoadingPercentageEvent& e) { sent.push_back(e.Percentage); }
   } limits;
-  EventSystem::EventManager::RegisterHandler(&limits, &Limits::On);
+  EventSystem::EventManager::RegisterHandler<&Limits::On>(&limits);
   auto* framework = Orvel::GetSystem<FrameworkSystem>();
-  EventSystem::EventManager::UnregisterHandler(&limits, &Limits::On);
+  EventSystem::EventManager::UnregisterHandler<&Limits::On>(&limits);
   EXPECT_EQ(limits.sent, (std::vector<int>{25, 40, 60, 80}));
 
   int answers = 0;

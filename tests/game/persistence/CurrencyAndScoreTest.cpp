@@ -165,15 +165,15 @@ class ScoreTest : public WorldBase, public ::testing::Test {
   }
 
   void SetUp() override {
-    EventManager::RegisterHandler(this, &ScoreTest::OnAdded);
-    EventManager::RegisterHandler(this, &ScoreTest::OnNewBest);
-    EventManager::RegisterHandler(this, &ScoreTest::OnReset);
+    EventManager::RegisterHandler<&ScoreTest::OnAdded>(this);
+    EventManager::RegisterHandler<&ScoreTest::OnNewBest>(this);
+    EventManager::RegisterHandler<&ScoreTest::OnReset>(this);
     scores = Orvel::GetSystem<Scores::ScoreSystem>();
   }
   void TearDown() override {
-    EventManager::UnregisterHandler(this, &ScoreTest::OnAdded);
-    EventManager::UnregisterHandler(this, &ScoreTest::OnNewBest);
-    EventManager::UnregisterHandler(this, &ScoreTest::OnReset);
+    EventManager::UnregisterHandler<&ScoreTest::OnAdded>(this);
+    EventManager::UnregisterHandler<&ScoreTest::OnNewBest>(this);
+    EventManager::UnregisterHandler<&ScoreTest::OnReset>(this);
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
