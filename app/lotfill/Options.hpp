@@ -133,9 +133,10 @@ inline void AddOptions(CLI::App& cli, Options& options) {
       ->check(CLI::IsMember({"None", "iPhoneX", "iPhoneXsMax", "Pixel3XL_LSL", "Pixel3XL_LSR"}))
       ->needs(dev);
   cli.add_option("--preview", options.preview,
-                 "Bring up this screen after start-up (title, hand, game, won, failed, settings, loading, rating, "
-                 "toast), for screenshots")
-      ->check(CLI::IsMember({"title", "hand", "game", "won", "failed", "settings", "loading", "rating", "toast"}))
+                 "Bring up this screen after start-up (title, hand, game, hint, won, failed, settings, loading, "
+                 "rating, toast), for screenshots")
+      ->check(CLI::IsMember({"title", "hand", "game", "hint", "won", "failed", "settings", "loading", "rating",
+                             "toast"}))
       ->excludes(headless);
   cli.add_flag("--stats", options.stats, "Show frame time, draw calls, triangles and allocations in a corner")
       ->excludes(headless);

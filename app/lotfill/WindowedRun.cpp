@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -28,7 +29,8 @@ std::optional<int> RunWindowed(const Options& options, const std::function<void(
                                               .hidden = !options.screenshot.empty()},
                                    .safeArea = options.safeArea,
                                    // The screens close an open pop-up with Escape before they quit.
-                                   .escapeQuits = false},
+                                   .escapeQuits = false,
+                                   .programCache = engine::Application::persistentDataPath() / "ProgramCache"},
                                   &error);
   if (!platform) {
     if (!options.screenshot.empty()) {

@@ -3,6 +3,7 @@
 
 #include "content/ContentDirectory.hpp"
 #include "content/levels/LevelAssets.hpp"
+#include "content/scenes/FirstFrameHold.hpp"
 #include "content/scenes/PuzzleScene.hpp"
 #include "content/scenes/LevelTutorial.hpp"
 #include "content/scenes/ScreenLog.hpp"
@@ -175,8 +176,10 @@ void SetFirstSceneOptions(FirstSceneOptions options) {
 void BuildFirstScene(engine::Scene) {
   BuildSystems();
   BuildScreens();
-  // Covers the screen from the first frame until the first level has loaded.
+  // Covers the screen from the first frame until the first level has loaded; nothing is
+  // presented before that.
   engine::Instantiate(*engine::PrefabRegistry::Find(templates::LOADING_WINDOW));
+  engine::GameObject::Create("FirstFrameHold")->AddComponent<FirstFrameHold>();
   const auto& stateAssets = OrvelGames::DataAssets::Get<GameStates::GameStateAssets>("GameStates");
   auto* states = engine::GameObject::Create("GameStateSystem")->AddComponent<GameStates::GameStateSystem>();
   states->gameStates = stateAssets.MakeStates();

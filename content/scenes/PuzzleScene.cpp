@@ -8,6 +8,7 @@
 #include "content/templates/Looks.hpp"
 #include "content/templates/ScreenTemplates.hpp"
 #include "content/templates/TemplateNames.hpp"
+#include "content/templates/WindowTemplates.hpp"
 
 #include "game/assist/BoardUndo.hpp"
 #include "game/assist/PuzzleAssistant.hpp"
@@ -16,6 +17,7 @@
 #include "game/board/LevelCam.hpp"
 #include "game/board/VehicleInputResolver.hpp"
 #include "game/core/EventExtensions.hpp"
+#include "game/core/Orvel.hpp"
 #include "game/core/events/LevelEvents.hpp"
 
 #include "engine/core/Objects.hpp"
@@ -168,7 +170,12 @@ void BuildLot(engine::GameObject& content, const LevelFile& level) {
   renderer->castShadows = false;
 }
 
-void BuildPuzzleScene() { BuildSceneObjects(true); }
+void BuildPuzzleScene() {
+  BuildSceneObjects(true);
+  // A level on its own has no first scene: the hint's hand needs the pop-up host it provides.
+  auto* windows = OrvelGames::Systems::Orvel::GetSystem<OrvelGames::Systems::Windows::WindowSystem>();
+  if (windows->WindowPrefabs().empty()) windows->WindowPrefabs() = templates::RegisterWindowTemplates();
+}
 
 void BuildGameScene() {
   engine::VirtualCamera& vcam = BuildSceneObjects(false);

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/assist/HintButton.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/core/events/InputEvents.hpp"
@@ -80,7 +81,7 @@ constexpr int QUIT_FRAMES = 6;  // frames from the callback to the quit
 void ScreenPreview::SetOnShown(std::function<void()> callback) { OnShown() = std::move(callback); }
 
 const std::vector<std::string_view>& ScreenPreview::Screens() {
-  static const std::vector<std::string_view> names{"title",    "hand",    "game",   "won",  "failed",
+  static const std::vector<std::string_view> names{"title",   "hand",    "game",   "hint", "won", "failed",
                                                    "settings", "loading", "rating", "toast"};
   return names;
 }
@@ -121,6 +122,11 @@ engine::Routine ScreenPreview::Show() {
       co_await engine::WaitForSeconds{0.4f};  // the hand has faded away
       shown = WindowsOf().Get<GamePlayWindow>();
     }
+    if (screen == "hint") {
+      OrvelGames::Assist::HintButton* hint = shown->GetComponentInChildren<OrvelGames::Assist::HintButton>();
+      if (hint != nullptr) hint->_ShowHint();
+      co_await engine::WaitForSeconds{0.7f};  // faded in, on its way
+    }
     if (screen == "won" || screen == "rating") {
       states->WinGame();
       co_await engine::WaitUntil{[] { return Visible<GameWonWindow>(); }};
@@ -140,7 +146,7 @@ engine::Routine ScreenPreview::Show() {
   }
   Report(shown);
   // The level label is the game scene's, beside the in-game screen.
-  if (screen == "game") Report(engine::FindObjectOfType<OrvelGames::UI::LevelPanel>());
+  if (screen == "game" || screen == "hint") Report(engine::FindObjectOfType<OrvelGames::UI::LevelPanel>());
   engine::Log::Info("Preview: {} is shown", screen);
   // Held as it is now (confetti in the air, the toast readable) until the screenshot.
   engine::Time::SetTimeScale(0.0f);

@@ -38,8 +38,6 @@ constexpr unsigned TRIM = 0x2F3345;
 constexpr unsigned GLASS = 0x3B4C70;
 constexpr unsigned HEADLIGHT = 0xFFF1B0;
 constexpr unsigned TAILLIGHT = 0xFF4040;
-constexpr unsigned GLOVE = 0xFFFFFF;
-constexpr unsigned CUFF = 0x4C7DF0;
 
 // Vehicle body: width, height of the lower body and of the cabin (world units).
 constexpr float BODY_WIDTH = 0.76f;
@@ -190,25 +188,6 @@ MeshPtr ObstacleMesh() {
     shapes.Add(Mesh::Sphere({.radius = 0.2f, .segments = 12, .rings = 8}), 1, {-0.2f, 0.43f, -0.15f});
     return shapes.Build("Obstacle");
   });
-}
-
-MeshPtr HintHandMesh() {
-  static MeshPtr mesh;
-  return Keep(mesh, [] {
-    Shapes shapes;
-    shapes.Rounded(0, {0.0f, 0.46f, -0.06f}, {0.36f, 0.18f, 0.36f}, 0.07f);  // palm
-    shapes.Rounded(0, {0.0f, 0.2f, 0.08f}, {0.12f, 0.44f, 0.12f}, 0.055f);  // index finger
-    shapes.Rounded(0, {-0.06f, 0.38f, 0.16f}, {0.11f, 0.11f, 0.2f}, 0.05f);  // curled fingers
-    shapes.Add(Mesh::RoundedBox({.size = {0.1f, 0.1f, 0.22f}, .radius = 0.045f, .segments = 2}), 0,
-               {0.2f, 0.44f, 0.02f}, {0.0f, -35.0f, 0.0f});  // thumb
-    shapes.Rounded(1, {0.0f, 0.5f, -0.3f}, {0.4f, 0.16f, 0.16f}, 0.05f);  // cuff
-    return shapes.Build("HintHand");
-  });
-}
-
-const Materials& HintHandMaterials() {
-  static const Materials materials{MakeMaterial("Glove", GLOVE, 0x303030), MakeMaterial("Cuff", CUFF)};
-  return materials;
 }
 
 const Materials& ObstacleMaterials() {

@@ -32,11 +32,6 @@ const Materials& LaneMaterials();
 MeshPtr ObstacleMesh();
 const Materials& ObstacleMaterials();
 
-// The hand that shows a hint's swipe: a white glove with a blue cuff, standing on the tip of
-// its index finger at the origin, facing +z: slots glove, cuff.
-MeshPtr HintHandMesh();
-const Materials& HintHandMaterials();
-
 // A striped barrier panel on two legs, along x: slots white stripes, red stripes and legs.
 MeshPtr BarricadeMesh();
 const Materials& BarricadeMaterials();

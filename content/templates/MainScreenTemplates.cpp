@@ -10,11 +10,12 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InvisibleGraphic.hpp"
-#include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/ScaleToFit.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/assist/HintButton.hpp"
+#include "game/assist/UndoButton.hpp"
 #include "game/ui/GameFailedWindow.hpp"
 #include "game/ui/GameOpenLoading.hpp"
 #include "game/ui/GamePlayWindow.hpp"
@@ -44,6 +45,8 @@ using ui::Place;
 
 constexpr float CORNER_BUTTON = 132.0f;  // diameter of the round corner buttons
 constexpr float CORNER_MARGIN = 36.0f;   // from the safe area's edges
+constexpr float CORNER_GAP = 18.0f;      // between two buttons side by side
+constexpr float LEVEL_LABEL_WIDTH = 300.0f;
 
 const Color kMintVeil = Color::Hex(0xD8F5E6, 0.94f);
 const Color kMint = Color::Hex(0xBFEBD3);
@@ -70,6 +73,16 @@ engine::Button& CornerButton(RectTransform& parent, const char* name, Vector2 an
                        anchor.y > 0.5f ? -CORNER_MARGIN : CORNER_MARGIN};
   return ui::RoundButton(parent, name,
                          {.anchorMin = anchor, .anchorMax = anchor, .pivot = pivot, .position = offset,
+                          .size = Vector2(CORNER_BUTTON)},
+                         icon, Palette::Ink);
+}
+
+// The second button from a top corner, towards the middle.
+engine::Button& BesideCorner(RectTransform& parent, const char* name, Vector2 anchor, Icon icon) {
+  const float inward = CORNER_MARGIN + CORNER_BUTTON + CORNER_GAP;
+  return ui::RoundButton(parent, name,
+                         {.anchorMin = anchor, .anchorMax = anchor, .pivot = anchor,
+                          .position = {anchor.x > 0.5f ? -inward : inward, -CORNER_MARGIN},
                           .size = Vector2(CORNER_BUTTON)},
                          icon, Palette::Ink);
 }
@@ -136,18 +149,28 @@ void BuildGamePlayWindow(engine::GameObject& root) {
   root.AddComponent<GamePlayWindow>();
   RectTransform& safe = ui::SafePanel(rect);
 
+  // One row along the top, in the band the level camera keeps the board below: restart and
+  // undo on the left, the level label in the middle, hint and settings on the right. The
+  // label is narrow enough for the row on a tall phone (about 940 layout units wide).
   engine::Button& restart = CornerButton(safe, "RestartButton", {0, 1}, Icon::Restart);
   auto* restartButton = restart.gameObject().AddComponent<RestartButton>();
   restart.onClick.AddListener([restartButton] { restartButton->_RestartLevel(); });
 
-  // The buttons down the right edge; further buttons join the column.
-  RectTransform& column = ui::Rect(safe, "ButtonColumn",
-                                   {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
-                                    .position = {-CORNER_MARGIN, -CORNER_MARGIN}, .size = {CORNER_BUTTON, 760}});
-  auto* layout = column.gameObject().AddComponent<engine::LayoutGroup>();
-  layout->direction = engine::LayoutDirection::TopToBottom;
-  layout->spacing = 26.0f;
-  SettingsButton(ui::RoundButton(column, "SettingsButton", {.size = Vector2(CORNER_BUTTON)}, Icon::Gear, Palette::Ink));
+  engine::Button& undo = BesideCorner(safe, "UndoButton", {0, 1}, Icon::Undo);
+  auto* undoButton = undo.gameObject().AddComponent<OrvelGames::Assist::UndoButton>();
+  for (auto* image : undo.gameObject().GetComponentsInChildren<engine::Image>()) {
+    if (image->name() == "Icon") undoButton->icon = image;
+  }
+  undoButton->iconColor = Palette::Ink;
+  undoButton->disabledIconColor = Palette::Off;
+  // Greyed out but still a button on any ground, so the player knows where undo will be.
+  undo.SetColors({.normal = Color::White(), .pressed = undo.colors().pressed, .disabled = Color::Hex(0xDCE0E8)});
+  undo.onClick.AddListener([undoButton] { undoButton->_Undo(); });
+
+  SettingsButton(CornerButton(safe, "SettingsButton", {1, 1}, Icon::Gear));
+  engine::Button& hint = BesideCorner(safe, "HintButton", {1, 1}, Icon::Hint);
+  auto* hintButton = hint.gameObject().AddComponent<OrvelGames::Assist::HintButton>();
+  hint.onClick.AddListener([hintButton] { hintButton->_ShowHint(); });
 
   engine::Button& next = ui::PillButton(safe, "NextLevelButton",
                                         {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0},
@@ -242,8 +265,8 @@ RectTransform& BuildLevelLabel() {
   RectTransform& safe = ui::SafePanel(ui::WindowRoot(root, HUD_ORDER - 1));
   RectTransform& level = ui::Rect(safe, "LevelPanel",
                                   {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .pivot = {0.5f, 1},
-                                   .position = {0, -CORNER_MARGIN - 6}, .size = {360, 120}});
-  ui::Picture(level, PanelSprite({360, 120}, 60), Color::White().WithAlpha(0.92f));
+                                   .position = {0, -CORNER_MARGIN - 6}, .size = {LEVEL_LABEL_WIDTH, 120}});
+  ui::Picture(level, PanelSprite({LEVEL_LABEL_WIDTH, 120}, 60), Color::White().WithAlpha(0.92f));
   auto* panel = level.gameObject().AddComponent<LevelPanel>();
   panel->levelText = &ui::Label(ui::Fill(level, "LevelText"), "", 64, Palette::Ink);
   return level;

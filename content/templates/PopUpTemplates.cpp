@@ -29,7 +29,8 @@ using engine::RectTransform;
 using engine::Vector2;
 
 constexpr float ROW_WIDTH = 760.0f;
-constexpr float ROW_HEIGHT = 150.0f;
+constexpr float ROW_HEIGHT = 136.0f;
+constexpr float ROW_GAP = 20.0f;
 const Color kRow = Color::Hex(0xF1F4F9);
 
 // Under the content folder in use, so it is looked up when the page is built.
@@ -83,20 +84,25 @@ engine::Toggle& SwitchRow(RectTransform& list, const char* name, const char* lab
 }  // namespace
 
 void BuildSettingsPopUp(engine::GameObject& root) {
-  RectTransform& card = PopUpFrame(root, {860, 960});
+  constexpr int ROWS = 5;
+  constexpr float LIST_TOP = 190.0f;
+  const float listHeight = ROWS * ROW_HEIGHT + (ROWS - 1) * ROW_GAP;
+  RectTransform& card = PopUpFrame(root, {860, LIST_TOP + listHeight + 290});
   auto* popUp = root.AddComponent<OrvelGames::Systems::PopUps::SettingsPopUp>();
   Title(card, "设置", 90);
   CloseButton(card, *popUp);
   // The switches, one row each; more rows join the list.
   RectTransform& list = ui::Rect(card, "Switches", {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1},
-                                                   .pivot = {0.5f, 1}, .position = {0, -190},
-                                                   .size = {ROW_WIDTH, 560}});
+                                                   .pivot = {0.5f, 1}, .position = {0, -LIST_TOP},
+                                                   .size = {ROW_WIDTH, listHeight}});
   auto* layout = list.gameObject().AddComponent<engine::LayoutGroup>();
   layout->direction = engine::LayoutDirection::TopToBottom;
-  layout->spacing = 24.0f;
+  layout->spacing = ROW_GAP;
   popUp->soundToggle = &SwitchRow(list, "SoundRow", "音效", Icon::Speaker, Palette::Gold);
   popUp->musicToggle = &SwitchRow(list, "MusicRow", "音乐", Icon::Note, Palette::Violet);
   popUp->vibrationToggle = &SwitchRow(list, "VibrationRow", "振动", Icon::Vibrate, Palette::Red);
+  popUp->colorBlindToggle = &SwitchRow(list, "ColorBlindRow", "色盲模式", Icon::Eye, Palette::Blue);
+  popUp->reducedMotionToggle = &SwitchRow(list, "ReducedMotionRow", "减弱动效", Icon::Motion, Palette::Play);
   popUp->privacyPolicyButton =
       &ui::PillButton(card, "PrivacyPolicyButton",
                       {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .pivot = {0.5f, 0}, .position = {0, 70},

@@ -27,6 +27,8 @@ void BuildStaticMainCanvas(engine::GameObject& root);
 void BuildSettingsPopUp(engine::GameObject& root);
 void BuildPrivacyPolicyPopUp(engine::GameObject& root);
 void BuildSwipeHandTutorial(engine::GameObject& root);
+// A swipe hand that shows a hint during play: it never starts the game.
+void BuildHintHand(engine::GameObject& root);
 void BuildTapHandTutorial(engine::GameObject& root);
 void BuildEightSlideHandTutorial(engine::GameObject& root);
 void BuildTextFeedback(engine::GameObject& root);

@@ -1,5 +1,5 @@
 // Builders of the object templates: a board cell, block vehicles of 1 to 4 blocks, a queue
-// spawner with its barrier, the rigged vehicle and the hand that shows a hint.
+// spawner with its barrier and the rigged vehicle.
 // content/registry.cpp registers them by name.
 #pragma once
 
@@ -11,6 +11,5 @@ void BuildBlock(engine::GameObject& root);
 void BuildVehicle(engine::GameObject& root, int length);
 void BuildVehicleSpawner(engine::GameObject& root);
 void BuildRiggedVehicle(engine::GameObject& root);
-void BuildHintHand(engine::GameObject& root);
 
 }  // namespace content::templates

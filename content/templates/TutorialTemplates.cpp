@@ -55,6 +55,13 @@ void BuildSwipeHandTutorial(engine::GameObject& root) {
   hand->leftTo = {0.0f, 0.0f};
 }
 
+void BuildHintHand(engine::GameObject& root) {
+  auto* hand = root.AddComponent<SwipeHandTutorial>();
+  // The puzzle assistant aims it at the vehicle and sets the instruction for each hint.
+  HandRoot(root, *hand, "滑动这辆车");
+  hand->startsGame = false;
+}
+
 void BuildTapHandTutorial(engine::GameObject& root) {
   auto* hand = root.AddComponent<TapHandTutorial>();
   RectTransform& rect = HandRoot(root, *hand, "点一下开始");

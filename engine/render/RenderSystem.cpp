@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -53,9 +54,10 @@ void RenderSystem::SetDevice(RenderDevice* device) {
   }
 }
 
-void RenderSystem::HoldFramesUntil(std::function<bool()> ready, int limitFrames) {
+void RenderSystem::HoldFramesUntil(std::function<bool()> ready, int limitFrames, double limitSeconds) {
   holdUntil = std::move(ready);
   holdFramesLeft = limitFrames;
+  holdDeadline = Time::realtimeSinceStartup() + limitSeconds;
 }
 
 void RenderSystem::AddUiSource(UiQuadSource& source) {
@@ -177,7 +179,7 @@ void RenderSystem::Render() {
   held = false;
   if (hasNullDevice() && !drawOnNullDevice) return;
   if (holdUntil) {
-    if (!holdUntil() && holdFramesLeft-- > 0) {
+    if (!holdUntil() && holdFramesLeft-- > 0 && Time::realtimeSinceStartup() < holdDeadline) {
       held = true;
       return;
     }

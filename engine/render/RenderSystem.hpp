@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -72,9 +73,10 @@ class RenderSystem final : public Subsystem {
   void Render() override;
 
   // Frames are not drawn (nor presented) while `ready` returns false, for at most
-  // `limitFrames` frames: the first frame a player sees is a finished one, not an empty
-  // clear. Held frames report no statistics.
-  void HoldFramesUntil(std::function<bool()> ready, int limitFrames);
+  // `limitFrames` frames and `limitSeconds` of real time: the first frame a player sees is a
+  // finished one, not an empty clear. Held frames report no statistics.
+  void HoldFramesUntil(std::function<bool()> ready, int limitFrames,
+                       double limitSeconds = std::numeric_limits<double>::infinity());
   // True while the last frame was held.
   bool holding() const { return held; }
 
@@ -111,6 +113,7 @@ class RenderSystem final : public Subsystem {
   DrawList scratch;
   std::function<bool()> holdUntil;
   int holdFramesLeft = 0;
+  double holdDeadline = 0.0;  // real time since start-up
   bool held = false;
   RenderStats frameStats;
   int frameLists = 0;

@@ -47,11 +47,15 @@ void BoardUndo::Update() {
   Capture();
 }
 
-bool BoardUndo::Undo() {
-  if (boards.size() < 2 || isUndoing || BoardBusy()) return false;
+bool BoardUndo::CanUndo() const {
+  if (boards.size() < 2 || isUndoing) return false;
   // A full lot is won: the level is over, there is nothing to take back.
   const auto* manager = engine::FindObjectOfType<Grid::GridManager>();
-  if (manager != nullptr && manager->Grid != nullptr && manager->Grid->FillProgress >= 1.0f) return false;
+  return manager == nullptr || manager->Grid == nullptr || manager->Grid->FillProgress < 1.0f;
+}
+
+bool BoardUndo::Undo() {
+  if (!CanUndo() || BoardBusy()) return false;
   DropTop();
   StartRoutine(Return());
   return true;

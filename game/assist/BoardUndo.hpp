@@ -35,6 +35,8 @@ class BoardUndo : public engine::Component {
   // Starts the return to the board before the last swipe; false when there is none to take
   // back, the board is not at rest or the lot is full (the level is won).
   bool Undo();
+  // Whether there is a swipe to take back on a board that is not won (the board may still move).
+  bool CanUndo() const;
   std::size_t StepsKept() const { return boards.empty() ? 0 : boards.size() - 1; }
   bool undoing() const { return isUndoing; }
 

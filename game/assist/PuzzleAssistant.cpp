@@ -5,26 +5,50 @@
 #include "game/assist/LiveBoard.hpp"
 #include "game/board/GridManager.hpp"
 #include "game/core/AccessibilitySystem.hpp"
+#include "game/core/CameraSystem.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/core/EventManager.hpp"
+#include "game/ui/TutorialSystem.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/KeyCode.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Keyboard.hpp"
-#include "engine/tween/Tweens.hpp"
+#include "engine/input/TouchGestures.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <algorithm>
 
 namespace OrvelGames::Assist {
 namespace {
 
 using Systems::EventSystem::EventManager;
 using Accessibility = Systems::Accessibility::AccessibilitySystem;
+namespace Tutorial = Systems::Tutorial;
 
-constexpr float HAND_HEIGHT = 0.95f;  // world units from the head block's base to the fingertip
-constexpr float HAND_SLIDE = 0.8f;    // world units the hand slides the swipe's way
-constexpr float HAND_PERIOD = 0.7f;   // seconds of one slide
+constexpr float INSTRUCTION_MARGIN = 12.0f;  // pixels kept between the instruction and the screen's edge
+constexpr float HEAD_TOP = 0.9f;  // world units from a block's base up to its top, where the fingertip rests
+
+// The instruction under the hand, by the way to swipe (the camera looks up the board).
+const char* Instruction(Input::Direction direction) {
+  switch (direction) {
+    case Input::Direction::Right:
+      return "向右滑动这辆车";
+    case Input::Direction::Left:
+      return "向左滑动这辆车";
+    case Input::Direction::Up:
+      return "向上滑动这辆车";
+    case Input::Direction::Down:
+      return "向下滑动这辆车";
+  }
+  return "";
+}
 
 // The vehicle a swipe names, as the player would find it.
 Vehicle::BlockVehicle* VehicleOf(const Solver::Swipe& swipe) {
@@ -35,18 +59,35 @@ Vehicle::BlockVehicle* VehicleOf(const Solver::Swipe& swipe) {
   return nullptr;
 }
 
+// Slides the instruction under a hand at screen x sideways, so that it is not cut off by the
+// screen's edge when the hand points at a vehicle near it.
+void KeepOnScreen(engine::RectTransform* instruction, float x) {
+  if (instruction == nullptr) return;
+  const engine::Canvas* canvas = instruction->gameObject().GetComponentInParent<engine::Canvas>();
+  const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+  const float half = instruction->sizeDelta().x * 0.5f * scale + INSTRUCTION_MARGIN;
+  const float width = static_cast<float>(engine::Screen::width());
+  const float shift = half * 2.0f >= width ? width * 0.5f - x : std::clamp(x, half, width - half) - x;
+  instruction->SetAnchoredPosition({shift / scale, instruction->anchoredPosition().y});
+}
+
 }  // namespace
 
 void PuzzleAssistant::OnEnable() {
   EventManager::RegisterHandler<&PuzzleAssistant::HandleVehicleStoppedMoving>(this);
   EventManager::RegisterHandler<&PuzzleAssistant::HandleVehicleReceivedInput>(this);
+  engine::TouchGestures::Instance().OnFingerDown().Add(this, &PuzzleAssistant::HandleFingerDown);
 }
 
 void PuzzleAssistant::OnDisable() {
   EventManager::UnregisterHandler<&PuzzleAssistant::HandleVehicleStoppedMoving>(this);
   EventManager::UnregisterHandler<&PuzzleAssistant::HandleVehicleReceivedInput>(this);
+  engine::TouchGestures::Instance().OnFingerDown().Remove(this, &PuzzleAssistant::HandleFingerDown);
+  HideHint();
   CancelSearch();
 }
+
+void PuzzleAssistant::HandleFingerDown(const engine::Finger&) { HideHint(); }
 
 void PuzzleAssistant::OnDestroy() { CancelSearch(); }
 
@@ -68,10 +109,13 @@ void PuzzleAssistant::Update() {
   if (!boardSized && !search.Running() && !BoardBusy()) {
     if (BoardHasVehicles() && LiveBoard::Read(nextBoard)) {
       search.Prepare(nextBoard);
+      planState = nextBoard.state;
+      planState.vehicles.reserve(nextBoard.state.vehicles.capacity());
+      nextBoard.model.Occupancy(nextBoard.state, planOccupied);
       boardSized = true;
     }
   }
-  if (const auto result = search.Poll()) FinishStuckSearch(*result);
+  if (auto result = search.Poll()) FinishStuckSearch(std::move(*result));
   if (checkPending && !search.Running() && !BoardBusy()) {
     checkPending = false;
     StartStuckSearch();
@@ -83,30 +127,57 @@ void PuzzleAssistant::Update() {
 }
 
 std::optional<Solver::Swipe> PuzzleAssistant::ShowHint() {
-  HideHint();
   if (BoardBusy()) return std::nullopt;
   const auto board = LiveBoard::Read();
-  if (!board || board->model.IsWon(board->state)) return std::nullopt;
+  if (!board || board->model.IsWon(board->state)) {
+    HideHint();
+    return std::nullopt;
+  }
   const auto result = Solver::Solve(board->model, board->state, Solver::Search::Fast, {.maxStates = hintSearchStates});
   if (result.verdict != Solver::Verdict::Solved || result.swipes.empty()) {
+    HideHint();
     if (result.verdict == Solver::Verdict::Unsolvable) Say(NO_HINT_TEXT, false);
     return std::nullopt;
   }
   hint = result.swipes.front();
-  Vehicle::BlockVehicle* vehicle = VehicleOf(*hint);
-  if (hintHandPrefab != nullptr && vehicle != nullptr && !vehicle->Blocks.empty()) {
-    const auto* manager = engine::FindObjectOfType<Grid::GridManager>();
-    const engine::Vector2 step = Input::DirectionVector(hint->direction);
-    engine::Vector3 way{step.x, 0.0f, step.y};
-    if (manager != nullptr) way = manager->transform().TransformDirection(way);
-    const engine::Vector3 start = vehicle->Blocks[0]->position() + engine::Vector3(0.0f, HAND_HEIGHT, 0.0f);
-    engine::GameObject* object = engine::Instantiate(*hintHandPrefab, start, engine::LookRotation(way));
-    engine::Tweens::Move(object->transform(), start + way * HAND_SLIDE,
-                         engine::TweenDef{.duration = HAND_PERIOD, .ease = engine::Ease::InOutSine,
-                                          .loops = engine::kInfiniteLoops, .loopType = engine::LoopType::Restart});
-    hand = object;
+  plan = result.swipes;
+  if (const Vehicle::BlockVehicle* vehicle = VehicleOf(*hint); vehicle != nullptr && !vehicle->Blocks.empty()) {
+    PointAt(*vehicle, *hint);
   }
   return hint;
+}
+
+void PuzzleAssistant::PointAt(const Vehicle::BlockVehicle& vehicle, Solver::Swipe swipe) {
+  engine::Camera* camera = Systems::Orvel::GetSystem<Systems::Cameras::CameraSystem>()->MainCamera();
+  if (camera == nullptr) return;
+  Tutorial::SwipeHandTutorial* shown = hand.Get();
+  if (shown == nullptr || !ownsHand) {
+    shown = Systems::Orvel::GetSystem<Tutorial::TutorialSystem>()->ForceGet<Tutorial::SwipeHandTutorial>(hintHandPrefab);
+    // A hand already up is the level's tutorial hand (before the first touch, whose swipes all
+    // go up from a queue): it is moved onto the vehicle but keeps its own way and words.
+    ownsHand = shown != nullptr && !shown->IsVisible();
+    if (shown == nullptr || shown->IsDisappearing()) return;
+  }
+  hand = shown;
+  const engine::Vector3 head = vehicle.Blocks[0]->position() + engine::Vector3(0.0f, HEAD_TOP, 0.0f);
+  const engine::Vector2 step = Input::DirectionVector(swipe.direction);
+  engine::Vector3 way{step.x, 0.0f, step.y};
+  if (const auto* manager = engine::FindObjectOfType<Grid::GridManager>()) way = manager->transform().TransformDirection(way);
+  const engine::Vector3 from = camera->WorldToScreenPoint(head);
+  const engine::Vector3 to = camera->WorldToScreenPoint(head + way);
+  shown->transform().SetPosition({from.x, from.y, 0.0f});
+  if (!ownsHand) return;
+  engine::Vector2 onScreen{to.x - from.x, to.y - from.y};
+  onScreen = glm::length(onScreen) > 0.0f ? glm::normalize(onScreen) : engine::Vector2(step.x, step.y);
+  shown->rightTo = onScreen * hintSlide;
+  shown->leftTo = {0.0f, 0.0f};
+  if (shown->text) shown->text->SetText(Instruction(swipe.direction));
+  KeepOnScreen(shown->textRectTransform.Get(), from.x);
+  if (shown->IsVisible()) {
+    shown->PlayAnimation(true, false);  // a new hint from the same hand starts its slide afresh
+  } else {
+    shown->Appear();
+  }
 }
 
 void PuzzleAssistant::ToggleColorBlindMode() {
@@ -125,20 +196,39 @@ void PuzzleAssistant::ToggleReducedMotion() {
 
 void PuzzleAssistant::HideHint() {
   hint.reset();
-  if (engine::GameObject* object = hand.Get()) {
-    engine::Tweens::Kill(object->transform());
-    engine::Destroy(object);
+  if (Tutorial::SwipeHandTutorial* shown = hand.Get(); shown != nullptr && ownsHand) {
+    shown->Dismiss();
   }
   hand = nullptr;
+  ownsHand = false;
 }
 
 void PuzzleAssistant::StartStuckSearch() {
   if (!LiveBoard::Read(nextBoard) || nextBoard.model.IsWon(nextBoard.state)) return;
+  if (PlanStillFills(nextBoard)) {
+    Conclude(Solver::Verdict::Solved);
+    return;
+  }
   search.Begin(nextBoard, stuckSearchStates);
 }
 
-void PuzzleAssistant::FinishStuckSearch(Solver::Verdict result) {
-  verdict = result;
+bool PuzzleAssistant::PlanStillFills(const LiveBoard& board) {
+  if (plan.empty()) return false;
+  planState = board.state;
+  for (const Solver::Swipe& swipe : plan) {
+    board.model.Occupancy(planState, planOccupied);
+    board.model.Apply(planState, swipe, planOccupied);
+  }
+  return board.model.IsWon(planState);
+}
+
+void PuzzleAssistant::FinishStuckSearch(Solver::SolveResult result) {
+  if (result.verdict == Solver::Verdict::Solved) plan = std::move(result.swipes);
+  Conclude(result.verdict);
+}
+
+void PuzzleAssistant::Conclude(Solver::Verdict found) {
+  verdict = found;
   if (verdict == Solver::Verdict::Unsolvable) {
     Say(STUCK_TEXT, true);
   } else if (toastStays) {

@@ -1,15 +1,18 @@
 // PuzzleAssistant: what the game offers a player who is unsure, on the board in the scene.
 //   - Hint (key H, or ShowHint from a button): the next swipe of a solution from the board as
-//     it stands, shown by a hand over the vehicle to swipe, sliding the way to swipe. Free and
-//     unlimited; it goes away with the next swipe.
+//     it stands, shown by the tutorial module's swipe hand on the vehicle to swipe, sliding the
+//     way to swipe. Free and unlimited; it goes away with the next touch.
 //   - Stuck: after every stop, once the board is calm, a search runs on a worker thread from
 //     the board as it stands. Only when it has seen every board that can still be reached and
 //     none is full does the toast say so (and name the restart key); a search that hits its
-//     limits says nothing, so there is never a false alarm.
+//     limits says nothing, so there is never a false alarm. The swipes of the last fill found
+//     are kept: when they still fill the lot from the new board (the player followed them, or
+//     moved what they do not need), that answers at once, without a search.
 //   - B and M switch the colour-blind symbols and reduced motion (also in the settings).
 #pragma once
 
 #include "game/core/events/InputEvents.hpp"
+#include "game/ui/BaseHandTutorial.hpp"
 #include "game/core/events/VehicleEvents.hpp"
 #include "game/assist/LiveBoard.hpp"
 #include "game/assist/StuckSearch.hpp"
@@ -18,20 +21,30 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/input/Finger.hpp"
 #include "engine/ui/Text.hpp"
 
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace OrvelGames::Vehicle {
+class BlockVehicle;
+}
 
 namespace OrvelGames::Assist {
+
+struct LiveBoard;
 
 class PuzzleAssistant : public engine::Component {
  public:
   static constexpr const char* STUCK_TEXT = "No way to fill the lot from here. Press R to start again.";
   static constexpr const char* NO_HINT_TEXT = "No hint: the lot cannot be filled from here.";
 
-  // The hand shown over the vehicle of a hint; null shows none (the hint is still chosen).
+  // The swipe hand's template for hints; null takes the tutorial system's first swipe hand.
   const engine::Prefab* hintHandPrefab = nullptr;
+  // Layout units the hand slides from the vehicle the way to swipe.
+  float hintSlide = 240.0f;
   // Where notices appear; may be null.
   engine::Ref<engine::Text> toast;
   // Boards the stuck search may store before it gives up without a verdict.
@@ -48,6 +61,7 @@ class PuzzleAssistant : public engine::Component {
 
   void HandleVehicleStoppedMoving(const Vehicle::Events::VehicleStoppedMovingEvent& e);
   void HandleVehicleReceivedInput(const Input::Events::VehicleReceivedInputEvent& e);
+  void HandleFingerDown(const engine::Finger& finger);
 
   // Chooses the hint from the board as it stands and shows it; the swipe, or none when the
   // board moves, is full or has no solution the search could find.
@@ -59,21 +73,31 @@ class PuzzleAssistant : public engine::Component {
   // reachable), Unsolvable (stuck), or Unknown (none yet, or the search gave up).
   Solver::Verdict stuckVerdict() const { return verdict; }
   bool stuckSearchRunning() const { return search.Running(); }
-  engine::GameObject* hintHand() const { return hand.Get(); }
+  // The hand showing the current hint, or null.
+  Systems::Tutorial::SwipeHandTutorial* hintHand() const { return hand.Get(); }
 
  private:
   void StartStuckSearch();
-  void FinishStuckSearch(Solver::Verdict result);
+  void FinishStuckSearch(Solver::SolveResult result);
+  // Whether the kept swipes, played from this board (those that move nothing skipped), fill it.
+  bool PlanStillFills(const LiveBoard& board);
+  void Conclude(Solver::Verdict found);
   void HideHint();
+  void PointAt(const Vehicle::BlockVehicle& vehicle, Solver::Swipe swipe);
   void Say(const std::string& text, bool stays);
   void CancelSearch();
 
   std::optional<Solver::Swipe> hint;
-  engine::Ref<engine::GameObject> hand;
+  engine::Ref<Systems::Tutorial::SwipeHandTutorial> hand;
+  // False while the hand is the level's own tutorial hand, which its first touch dismisses.
+  bool ownsHand = false;
   bool checkPending = false;
-  // The board read for the next search, kept so reading it allocates nothing once sized
-  // (the first calm frame with vehicles sizes it and the worker's copy).
+  std::vector<Solver::Swipe> plan;  // swipes that filled the lot from an earlier board
+  // The board read for the next search and the plan's replay of it, kept so neither
+  // allocates once sized (the first calm frame with vehicles sizes them and the worker's copy).
   LiveBoard nextBoard;
+  Solver::BoardState planState;
+  std::vector<std::uint8_t> planOccupied;
   bool boardSized = false;
   StuckSearch search;
   Solver::Verdict verdict = Solver::Verdict::Unknown;

@@ -39,7 +39,7 @@ void StuckSearch::Begin(const LiveBoard& board, std::size_t maxStates) {
   wake.notify_one();
 }
 
-std::optional<Solver::Verdict> StuckSearch::Poll() {
+std::optional<Solver::SolveResult> StuckSearch::Poll() {
   if (!running) return std::nullopt;
   std::lock_guard lock(mutex);
   if (!result) return std::nullopt;
@@ -65,10 +65,10 @@ void StuckSearch::Run() {
     busy = true;
     lock.unlock();
     const Solver::SolveLimits limits{.maxStates = jobStates, .cancel = &cancel};
-    const Solver::Verdict verdict = Solver::Solve(job.model, job.state, Solver::Search::Fast, limits).verdict;
+    Solver::SolveResult found = Solver::Solve(job.model, job.state, Solver::Search::Fast, limits);
     lock.lock();
     busy = false;
-    if (!cancel) result = verdict;
+    if (!cancel) result = std::move(found);
     finished.notify_all();
   }
 }

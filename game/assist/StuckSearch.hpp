@@ -1,7 +1,7 @@
 // StuckSearch: the worker thread of the stuck search. The thread lives as long as its
 // owner and waits for boards. Begin copies a board into the worker's storage (so, once
 // that is sized, the frame that starts a search allocates nothing); the worker
-// solves it and leaves the verdict for Poll. The search's own memory is taken on the
+// solves it and leaves the result for Poll. The search's own memory is taken on the
 // worker, off the frame (a frame counts its own thread's allocations): it neither stalls
 // nor locks the frame's thread, and the search's size is bounded.
 #pragma once
@@ -32,8 +32,8 @@ class StuckSearch {
   void Begin(const LiveBoard& board, std::size_t maxStates);
   // Begun and its verdict not yet taken.
   bool Running() const { return running; }
-  // The verdict once the search has ended (it is then no longer running).
-  std::optional<Solver::Verdict> Poll();
+  // The result once the search has ended (it is then no longer running).
+  std::optional<Solver::SolveResult> Poll();
   // Ends a running search early and waits for it; its verdict is dropped.
   void Cancel();
 
@@ -48,7 +48,7 @@ class StuckSearch {
   bool queued = false;
   bool busy = false;
   bool quit = false;
-  std::optional<Solver::Verdict> result;
+  std::optional<Solver::SolveResult> result;
   std::atomic<bool> cancel{false};
   bool running = false;  // the owner's view: begun, verdict not taken
   std::thread worker;

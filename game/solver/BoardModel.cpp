@@ -37,14 +37,12 @@ std::int32_t StepY(Direction d) { return d == Direction::Up ? 1 : d == Direction
 
 std::int32_t ModelVehicle::PartX(int i) const { return x - i * StepX(heading); }
 std::int32_t ModelVehicle::PartY(int i) const { return y - i * StepY(heading); }
-bool ModelVehicle::WhollyOnBoard() const { return PartY(length - 1) >= 0 && y >= 0; }
 
 BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<BlockType> cells,
                        std::vector<std::vector<int>> queues)
     : width(width), height(height), cells(std::move(cells)), queues(std::move(queues)) {
   this->queues.resize(static_cast<std::size_t>(width));
-  roadCells = static_cast<std::int32_t>(
-      std::count_if(this->cells.begin(), this->cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
+  Derive();
 }
 
 void BoardModel::Assign(std::int32_t newWidth, std::int32_t newHeight, std::span<const BlockType> newCells,
@@ -60,8 +58,20 @@ void BoardModel::Assign(std::int32_t newWidth, std::int32_t newHeight, std::span
       queues[x].clear();
     }
   }
+  Derive();
+}
+
+void BoardModel::Derive() {
   roadCells = static_cast<std::int32_t>(
       std::count_if(cells.begin(), cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
+  crossings.assign(static_cast<std::size_t>(width * (height + 1)), 0);
+  for (std::int32_t y = -1; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      for (const Direction d : {Direction::Right, Direction::Left, Direction::Up, Direction::Down}) {
+        if (Crossable(x, y, d)) crossings[static_cast<std::size_t>(x + (y + 1) * width)] |= 1u << static_cast<int>(d);
+      }
+    }
+  }
 }
 
 BoardState BoardModel::Initial() const {
@@ -75,12 +85,17 @@ void BoardModel::Initial(BoardState& out) const {
   out.released.assign(static_cast<std::size_t>(width), 0);
 }
 
-bool BoardModel::CanCross(std::int32_t x, std::int32_t y, Direction d) const {
+bool BoardModel::Crossable(std::int32_t x, std::int32_t y, Direction d) const {
   const std::int32_t nx = x + StepX(d);
   const std::int32_t ny = y + StepY(d);
   if (nx < 0 || nx >= width || ny < 0 || ny >= height) return false;
   if (y >= 0 && WallOn(Cell(x, y), d)) return false;
   return !WallOn(Cell(nx, ny), Input::Opposite(d));
+}
+
+bool BoardModel::CanCross(std::int32_t x, std::int32_t y, Direction d) const {
+  if (x < 0 || x >= width || y < -1 || y >= height) return false;
+  return (crossings[static_cast<std::size_t>(x + (y + 1) * width)] >> static_cast<int>(d)) & 1u;
 }
 
 bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const {
@@ -120,14 +135,7 @@ std::int32_t BoardModel::Run(const std::vector<std::uint8_t>& occupied, std::int
 }
 
 int BoardModel::VehicleAt(const BoardState& state, std::int32_t x, std::int32_t y) const {
-  if (y < 0) {
-    if (x < 0 || x >= width) return -1;
-    const auto column = static_cast<std::size_t>(x);
-    for (const ModelVehicle& v : state.vehicles) {
-      if (v.x == x && !v.WhollyOnBoard()) return -1;  // the front is half in: it is named by its head
-    }
-    return state.released[column] < queues[column].size() ? -2 : -1;
-  }
+  if (y < 0) return x >= 0 && x < width && QueueOpen(state, x) ? -2 : -1;
   for (std::size_t i = 0; i < state.vehicles.size(); ++i) {
     if (state.vehicles[i].x == x && state.vehicles[i].y == y) return static_cast<int>(i);
   }
@@ -148,24 +156,36 @@ bool BoardModel::Apply(BoardState& state, const Swipe& swipe, const std::vector<
                        bool* uncertain) const {
   const int which = VehicleAt(state, swipe.x, swipe.y);
   if (which == -1) return false;
-  const Direction d = swipe.direction;
+  if (which == -2) return swipe.direction == Direction::Up && EnterFromQueue(state, swipe.x, occupied);
+  return Drive(state, static_cast<std::size_t>(which), swipe.direction, occupied, uncertain);
+}
 
-  if (which == -2) {
-    if (d != Direction::Up) return false;
-    const auto column = static_cast<std::size_t>(swipe.x);
-    const std::int32_t steps = Run(occupied, swipe.x, -1, Direction::Up);
-    if (steps == 0) return false;
-    ModelVehicle v;
-    v.x = static_cast<std::int8_t>(swipe.x);
-    v.y = static_cast<std::int8_t>(steps - 1);
-    v.heading = Direction::Up;
-    v.length = static_cast<std::int8_t>(queues[column][state.released[column]]);
-    ++state.released[column];
-    state.vehicles.push_back(v);
-    return true;
+bool BoardModel::EnterFromQueue(BoardState& state, std::int32_t x, const std::vector<std::uint8_t>& occupied) const {
+  const auto column = static_cast<std::size_t>(x);
+  const std::int32_t steps = Run(occupied, x, -1, Direction::Up);
+  if (steps == 0) return false;
+  ModelVehicle v;
+  v.x = static_cast<std::int8_t>(x);
+  v.y = static_cast<std::int8_t>(steps - 1);
+  v.heading = Direction::Up;
+  v.length = static_cast<std::int8_t>(queues[column][state.released[column]]);
+  ++state.released[column];
+  state.vehicles.push_back(v);
+  return true;
+}
+
+bool BoardModel::QueueOpen(const BoardState& state, std::int32_t x) const {
+  const auto column = static_cast<std::size_t>(x);
+  if (state.released[column] >= queues[column].size()) return false;
+  for (const ModelVehicle& v : state.vehicles) {
+    if (v.x == x && !v.WhollyOnBoard()) return false;  // the front is half in: it is named by its head
   }
+  return true;
+}
 
-  ModelVehicle& v = state.vehicles[static_cast<std::size_t>(which)];
+bool BoardModel::Drive(BoardState& state, std::size_t which, Direction d, const std::vector<std::uint8_t>& occupied,
+                       bool* uncertain) const {
+  ModelVehicle& v = state.vehicles[which];
   switch (d) {
     case Direction::Right:
       if (v.x >= width - 1) return false;
@@ -207,25 +227,18 @@ bool BoardModel::Apply(BoardState& state, const Swipe& swipe, const std::vector<
 void BoardModel::Successors(const BoardState& state, std::vector<std::pair<Swipe, BoardState>>& out,
                             bool* uncertain) const {
   out.clear();
-  constexpr Direction kAll[] = {Direction::Right, Direction::Left, Direction::Up, Direction::Down};
   std::vector<std::uint8_t> occupied;
   Occupancy(state, occupied);
-  BoardState next = state;
-  const auto tryOne = [&](const Swipe& swipe) {
-    if (!Apply(next, swipe, occupied, uncertain)) return;
-    out.emplace_back(swipe, std::move(next));
-    next = state;
-  };
-  for (std::int32_t x = 0; x < width; ++x) tryOne({x, -1, Direction::Up});
-  for (const ModelVehicle& v : state.vehicles) {
-    for (const Direction d : kAll) tryOne({v.x, v.y, d});
-  }
+  BoardState next;
+  ForEachSuccessor(state, occupied, next, uncertain,
+                   [&out](const Swipe& swipe, const BoardState& successor) { out.emplace_back(swipe, successor); });
 }
 
 std::int32_t BoardModel::FilledCells(const BoardState& state) const {
+  // Only a vehicle heading up out of its queue has parts off the board.
   std::int32_t filled = 0;
   for (const ModelVehicle& v : state.vehicles) {
-    for (int i = 0; i < v.length; ++i) filled += v.PartY(i) >= 0 ? 1 : 0;
+    filled += v.heading == Direction::Up ? std::clamp<std::int32_t>(v.y + 1, 0, v.length) : v.length;
   }
   return filled;
 }
@@ -249,8 +262,14 @@ bool BoardModel::Frozen(const ModelVehicle& v) const {
 bool BoardModel::HasSealedHole(const BoardState& state) const {
   std::vector<std::uint8_t> occupied;
   Occupancy(state, occupied);
-  std::vector<std::uint8_t> seen(occupied.size(), 0);
+  std::vector<std::uint8_t> seen;
   std::vector<std::int32_t> stack;
+  return HasSealedHole(state, occupied, seen, stack);
+}
+
+bool BoardModel::HasSealedHole(const BoardState& state, const std::vector<std::uint8_t>& occupied,
+                               std::vector<std::uint8_t>& seen, std::vector<std::int32_t>& stack) const {
+  seen.assign(occupied.size(), 0);
   constexpr Direction kAll[] = {Direction::Right, Direction::Left, Direction::Up, Direction::Down};
   for (std::int32_t start = 0; start < static_cast<std::int32_t>(occupied.size()); ++start) {
     if (occupied[static_cast<std::size_t>(start)] != FREE || seen[static_cast<std::size_t>(start)]) continue;

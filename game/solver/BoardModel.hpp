@@ -36,7 +36,7 @@ struct ModelVehicle {
   std::int32_t PartX(int i) const;
   std::int32_t PartY(int i) const;
   // False while parts still wait in the queue below its column.
-  bool WhollyOnBoard() const;
+  bool WhollyOnBoard() const { return y >= 0 && PartY(length - 1) >= 0; }
 };
 
 struct BoardState {
@@ -78,6 +78,27 @@ class BoardModel {
   // swipe of unknown outcome was left out.
   void Successors(const BoardState& state, std::vector<std::pair<Swipe, BoardState>>& out,
                   bool* uncertain = nullptr) const;
+  // The same without storing them: visit(swipe, successor) for each, `occupied` being the
+  // occupancy of `state` and `next` storage the successors are built in (reused, so that a
+  // search allocates nothing per swipe).
+  template <class Visit>
+  void ForEachSuccessor(const BoardState& state, const std::vector<std::uint8_t>& occupied, BoardState& next,
+                        bool* uncertain, Visit&& visit) const {
+    constexpr Direction kAll[] = {Direction::Right, Direction::Left, Direction::Up, Direction::Down};
+    next = state;
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (!QueueOpen(state, x) || !EnterFromQueue(next, x, occupied)) continue;
+      visit(Swipe{x, -1, Direction::Up}, static_cast<const BoardState&>(next));
+      next = state;
+    }
+    for (std::size_t i = 0; i < state.vehicles.size(); ++i) {
+      for (const Direction d : kAll) {
+        if (!Drive(next, i, d, occupied, uncertain)) continue;
+        visit(Swipe{state.vehicles[i].x, state.vehicles[i].y, d}, static_cast<const BoardState&>(next));
+        next = state;
+      }
+    }
+  }
   // A body of two or more cells swings wide through the corner of a turn: with a wall on an
   // edge of the corner cell or of the first cell after it, whether it scrapes the wall (and
   // stops or rewinds) depends on the curve's exact sweep, so such a turn is left out of
@@ -88,6 +109,9 @@ class BoardModel {
   // True when some empty cells form a pocket that no vehicle can ever drive into: no open
   // queue below it and no vehicle next to it. Such a board can never be filled.
   bool HasSealedHole(const BoardState& state) const;
+  // The same with the occupancy of `state` known and scratch storage for the flood fill.
+  bool HasSealedHole(const BoardState& state, const std::vector<std::uint8_t>& occupied,
+                     std::vector<std::uint8_t>& seen, std::vector<std::int32_t>& stack) const;
   // True for a vehicle half in that can never move again, whatever the others do: a wall or
   // an obstacle right ahead, and too little room between walls and obstacles to turn either
   // way. Its queue stays shut for good.
@@ -106,9 +130,20 @@ class BoardModel {
   bool WallAround(std::int32_t x, std::int32_t y) const;
 
  private:
+  // CanCross worked out from the cells, for the table the constructor fills.
+  bool Crossable(std::int32_t x, std::int32_t y, Direction d) const;
+  // Road cells and the crossing table, from the size, cells and queues.
+  void Derive();
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(x + y * width);
   }
+  // Whether the front of queue x can be swiped: vehicles left, none of them half in.
+  bool QueueOpen(const BoardState& state, std::int32_t x) const;
+  // The front of queue x drives in; false (state untouched) when its entrance is blocked.
+  bool EnterFromQueue(BoardState& state, std::int32_t x, const std::vector<std::uint8_t>& occupied) const;
+  // Vehicle `which` is swiped towards d; false (state untouched) when nothing moves.
+  bool Drive(BoardState& state, std::size_t which, Direction d, const std::vector<std::uint8_t>& occupied,
+             bool* uncertain) const;
   // Free cells in a row from (x, y) along d before a wall, a vehicle, an obstacle or the edge.
   std::int32_t Run(const std::vector<std::uint8_t>& occupied, std::int32_t x, std::int32_t y,
                    Direction d) const;
@@ -118,6 +153,9 @@ class BoardModel {
   std::vector<Grid::BlockType> cells;
   std::vector<std::vector<int>> queues;
   std::int32_t roadCells = 0;
+  // Per cell from row -1 up (index x + (y + 1) * width): bit d set when a vehicle may cross
+  // to the neighbour in direction d.
+  std::vector<std::uint8_t> crossings;
 };
 
 // Step of a direction in board axes.

@@ -71,14 +71,13 @@ class StateStore {
     return index;
   }
 
-  BoardState Decode(std::uint32_t index, std::size_t columns) const {
+  void Decode(std::uint32_t index, std::size_t columns, BoardState& state) const {
     const Node& node = nodes[index];
-    BoardState state;
-    state.released.resize(columns);
     const std::uint32_t* key = arena.data() + node.keyBegin;
+    state.released.resize(columns);
     for (std::size_t x = 0; x < columns; ++x) state.released[x] = static_cast<std::uint8_t>(key[x]);
+    state.vehicles.clear();
     for (std::size_t i = columns; i < node.keyLength; ++i) state.vehicles.push_back(UnpackVehicle(key[i]));
-    return state;
   }
 
   std::vector<Node> nodes;
@@ -98,19 +97,20 @@ class StateStore {
   std::vector<std::uint32_t> slots;
 };
 
-// Fewest further swipes that could fill the board: each swipe brings cells of one vehicle.
-std::int32_t LowerBound(const BoardModel& model, const BoardState& state, std::vector<int>& scratch) {
-  std::int32_t empty = model.RoadCells() - model.FilledCells(state);
+// Fewest further swipes that could fill the `empty` cells of the board: each swipe brings
+// cells of one vehicle. `lengths` and `shut` are scratch storage.
+std::int32_t LowerBound(const BoardModel& model, const BoardState& state, std::int32_t empty, std::vector<int>& lengths,
+                        std::vector<char>& shut) {
   if (empty <= 0) return 0;
-  scratch.clear();
-  std::vector<char> shut(model.Queues().size(), 0);
+  lengths.clear();
+  shut.assign(model.Queues().size(), 0);
   for (const ModelVehicle& v : state.vehicles) {
     if (v.WhollyOnBoard()) continue;
     // A vehicle that can never move again brings nothing more in, nor does its queue.
     if (model.Frozen(v)) {
       shut[static_cast<std::size_t>(v.x)] = 1;
     } else {
-      scratch.push_back(v.length - (v.y + 1));
+      lengths.push_back(v.length - (v.y + 1));
     }
   }
   for (std::size_t x = 0; x < model.Queues().size(); ++x) {
@@ -121,11 +121,11 @@ std::int32_t LowerBound(const BoardModel& model, const BoardState& state, std::v
       continue;
     }
     const auto& queue = model.Queues()[x];
-    for (std::size_t i = state.released[x]; i < queue.size(); ++i) scratch.push_back(queue[i]);
+    for (std::size_t i = state.released[x]; i < queue.size(); ++i) lengths.push_back(queue[i]);
   }
-  std::sort(scratch.begin(), scratch.end(), std::greater<>());
+  std::sort(lengths.begin(), lengths.end(), std::greater<>());
   std::int32_t count = 0;
-  for (const int cells : scratch) {
+  for (const int cells : lengths) {
     if (empty <= 0) break;
     empty -= cells;
     ++count;
@@ -141,7 +141,14 @@ void EncodeState(const BoardState& state, std::vector<std::uint32_t>& out) {
   for (const std::uint8_t released : state.released) out.push_back(released);
   const std::size_t first = out.size();
   for (const ModelVehicle& v : state.vehicles) out.push_back(PackVehicle(v));
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+  // A search's states come from sorted ones with one vehicle moved or added: nearly sorted,
+  // which an insertion sort puts in order in one pass.
+  for (std::size_t i = first + 1; i < out.size(); ++i) {
+    const std::uint32_t word = out[i];
+    std::size_t j = i;
+    for (; j > first && out[j - 1] > word; --j) out[j] = out[j - 1];
+    out[j] = word;
+  }
 }
 
 SolveResult Solve(const BoardModel& model, const BoardState& from, Search search, const SolveLimits& limits) {
@@ -152,8 +159,15 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
   };
   const std::size_t columns = from.released.size();
   StateStore store;
+  // Scratch storage, reused for every state so that the search allocates only as it grows.
   std::vector<std::uint32_t> key;
-  std::vector<int> scratch;
+  std::vector<int> lengths;
+  std::vector<char> shut;
+  std::vector<std::uint8_t> occupied;
+  std::vector<std::uint8_t> seen;
+  std::vector<std::int32_t> stack;
+  BoardState state;
+  BoardState next;
   // Open list as buckets by priority; within a bucket the deepest state comes first.
   std::vector<std::vector<std::uint32_t>> buckets;
   std::size_t lowest = 0;
@@ -169,15 +183,15 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
   EncodeState(from, key);
   bool added = false;
   const std::uint32_t root = store.Insert(key, added);
-  const std::int32_t rootBound = LowerBound(model, from, scratch);
+  const std::int32_t rootEmpty = model.RoadCells() - model.FilledCells(from);
+  const std::int32_t rootBound = LowerBound(model, from, rootEmpty, lengths, shut);
   if (rootBound == std::numeric_limits<std::int32_t>::max()) {
     result.verdict = Verdict::Unsolvable;
     result.states = 1;
     return result;
   }
-  push(root, Priority(0, rootBound, model.RoadCells() - model.FilledCells(from)));
+  push(root, Priority(0, rootBound, rootEmpty));
 
-  std::vector<std::pair<Swipe, BoardState>> next;
   // A skipped swipe of unknown outcome makes an exhausted search no proof.
   bool hitLimit = false;
   while (open > 0) {
@@ -187,7 +201,7 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
     --open;
     if (store.nodes[index].closed) continue;
     store.nodes[index].closed = true;
-    const BoardState state = store.Decode(index, columns);
+    store.Decode(index, columns, state);
     ++result.expanded;
     if (model.IsWon(state)) {
       for (std::uint32_t at = index; at != root; at = store.nodes[at].parent) {
@@ -204,19 +218,23 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
       hitLimit = true;
       continue;
     }
-    model.Successors(state, next, &hitLimit);
-    for (auto& [swipe, successor] : next) {
-      const std::int32_t bound = LowerBound(model, successor, scratch);
-      if (bound == std::numeric_limits<std::int32_t>::max() || model.HasSealedHole(successor)) continue;
+    model.Occupancy(state, occupied);
+    // A pocket no vehicle can reach is checked when a state comes up rather than when it is
+    // found: most states found never come up.
+    if (model.HasSealedHole(state, occupied, seen, stack)) continue;
+    model.ForEachSuccessor(state, occupied, next, &hitLimit, [&](const Swipe& swipe, const BoardState& successor) {
+      const std::int32_t empty = model.RoadCells() - model.FilledCells(successor);
+      const std::int32_t bound = LowerBound(model, successor, empty, lengths, shut);
+      if (bound == std::numeric_limits<std::int32_t>::max()) return;
       EncodeState(successor, key);
       const std::uint32_t child = store.Insert(key, added);
       // A shorter way to a state still open replaces the one it was found by.
-      if (!added && (store.nodes[child].closed || store.nodes[child].depth <= depth + 1)) continue;
+      if (!added && (store.nodes[child].closed || store.nodes[child].depth <= depth + 1)) return;
       store.nodes[child].parent = index;
       store.nodes[child].swipe = swipe;
       store.nodes[child].depth = depth + 1;
-      push(child, Priority(depth + 1, bound, model.RoadCells() - model.FilledCells(successor)));
-    }
+      push(child, Priority(depth + 1, bound, empty));
+    });
     if (store.nodes.size() >= limits.maxStates ||
         (limits.cancel != nullptr && (result.expanded & 255) == 0 && limits.cancel->load(std::memory_order_relaxed))) {
       hitLimit = true;

@@ -59,11 +59,18 @@ void BaseHandTutorial::OnPreAppear() {
 
 void BaseHandTutorial::OnFirstInput(const Input::FirstInputEvent&) {
   if (!IsVisible()) return;
+  Dismiss();
+  if (startsGame) Orvel::GetSystem<GameStates::GameStateSystem>()->StartGame();
+  EventManager::UnregisterHandler<&BaseHandTutorial::OnFirstInput>(this);
+}
+
+void BaseHandTutorial::Dismiss() {
+  // Stopping the routines again would cut the disappearance short and leave it unfinished.
+  if (IsDisappearing()) return;
+  // The fade-in's completion would start the loop again, and the loop stops every routine.
   StopAllRoutines();
   KillHandTweens();
   Disappear(std::nullopt, std::nullopt, false);
-  Orvel::GetSystem<GameStates::GameStateSystem>()->StartGame();
-  EventManager::UnregisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnAppearingComplete() {

@@ -37,6 +37,9 @@ class BaseHandTutorial : public Windows::BaseWindow,
   engine::Ref<engine::RectTransform> handRectTransform;
   engine::Ref<engine::RectTransform> textRectTransform;
   engine::Ref<engine::Text> text;
+  // Whether the first touch that dismisses the hand also starts the game; off for a hand that
+  // only points the way (a hint during play).
+  bool startsGame = true;
 
   float Duration() const { return duration; }
   void SetDuration(float value) { duration = value; }
@@ -47,6 +50,9 @@ class BaseHandTutorial : public Windows::BaseWindow,
   void OnSpawned() override;
   void OnDespawned() override;
   void OnPointerDown(const engine::PointerEventData&) override {}
+
+  // Stops the loop and disappears, as the first touch does (without starting the game).
+  void Dismiss();
 
   virtual void SetDefaults();
   void PlayAnimation(bool isFirst, bool delay);

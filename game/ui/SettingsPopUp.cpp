@@ -9,6 +9,7 @@
 #include "game/audio/MusicSystem.hpp"
 #include "game/audio/SoundSystem.hpp"
 #include "game/audio/VibrationSystem.hpp"
+#include "game/core/AccessibilitySystem.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/ui/PopUpSystem.hpp"
 
@@ -45,6 +46,16 @@ void SettingsPopUp::Initialize() {
     musicToggle->SetIsOnWithoutNotify(Orvel::GetSystem<MusicSystem>()->IsMusicEnabled());
     musicToggle->onValueChanged.AddListener([this](bool value) { OnMusicToggle(value); });
   }
+  // The accessibility switches take the toggle's value, so they always show what is in force.
+  auto* accessibility = Orvel::GetSystem<Accessibility::AccessibilitySystem>();
+  if (colorBlindToggle) {
+    colorBlindToggle->SetIsOnWithoutNotify(accessibility->ColorBlindMode());
+    colorBlindToggle->onValueChanged.AddListener([this](bool value) { OnColorBlindToggle(value); });
+  }
+  if (reducedMotionToggle) {
+    reducedMotionToggle->SetIsOnWithoutNotify(accessibility->ReducedMotion());
+    reducedMotionToggle->onValueChanged.AddListener([this](bool value) { OnReducedMotionToggle(value); });
+  }
   if (privacyPolicyButton) privacyPolicyButton->onClick.AddListener([this] { OnPrivacyPolicy(); });
 }
 
@@ -64,6 +75,16 @@ void SettingsPopUp::OnMusicToggle(bool) {
   auto* music = Orvel::GetSystem<MusicSystem>();
   music->ChangeMusicStatus();
   engine::Log::Info("Music sound status changed to: {}", music->IsMusicEnabled());
+}
+
+void SettingsPopUp::OnColorBlindToggle(bool value) {
+  Orvel::GetSystem<Accessibility::AccessibilitySystem>()->SetColorBlindMode(value);
+  engine::Log::Info("Color blind mode changed to: {}", value);
+}
+
+void SettingsPopUp::OnReducedMotionToggle(bool value) {
+  Orvel::GetSystem<Accessibility::AccessibilitySystem>()->SetReducedMotion(value);
+  engine::Log::Info("Reduced motion changed to: {}", value);
 }
 
 void SettingsPopUp::OnPrivacyPolicy() { Orvel::GetSystem<PopUpSystem>()->Show<PrivacyPolicyPopUp>(); }

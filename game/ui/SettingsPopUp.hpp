@@ -1,5 +1,6 @@
-// SettingsPopUp: the switches for vibration, sound and music, and the privacy policy. Each
-// opening builds a fresh pop-up that reads the switches once; it pops in from scale 0.
+// SettingsPopUp: the switches for vibration, sound and music, the accessibility switches
+// (colour-blind symbols, reduced motion), and the privacy policy. Each opening builds a fresh
+// pop-up that reads the switches once; it pops in from scale 0.
 // The template lays the switches out as a list of rows that more switches can join.
 #pragma once
 
@@ -19,6 +20,8 @@ class SettingsPopUp : public BasePopUp {
   engine::Ref<engine::Toggle> vibrationToggle;
   engine::Ref<engine::Toggle> soundToggle;
   engine::Ref<engine::Toggle> musicToggle;
+  engine::Ref<engine::Toggle> colorBlindToggle;
+  engine::Ref<engine::Toggle> reducedMotionToggle;
   engine::Ref<engine::Button> privacyPolicyButton;
 
  protected:
@@ -29,6 +32,8 @@ class SettingsPopUp : public BasePopUp {
   void OnVibrationToggle(bool value);
   void OnSoundToggle(bool value);
   void OnMusicToggle(bool value);
+  void OnColorBlindToggle(bool value);
+  void OnReducedMotionToggle(bool value);
   void OnPrivacyPolicy();
 };
 

@@ -118,6 +118,30 @@ void PaintIcon(ShapePainter& p, Icon icon) {
     case Icon::Confetti:
       p.Fill(sdf::RoundedBox({64, 64}, {46, 22}, 7), kWhite);
       break;
+    case Icon::Hint:
+      p.Fill(sdf::Union(sdf::Circle({64, 78}, 31.0f), sdf::RoundedBox({64, 50}, {16, 12}, 5)), kWhite);
+      p.Erase(sdf::Arc({64, 78}, 19.0f, 6.0f, 105.0f, 165.0f));
+      p.Fill(sdf::RoundedBox({64, 31}, {15, 4.5f}, 4), kWhite);
+      p.Fill(sdf::RoundedBox({64, 20}, {9, 4.5f}, 4), kWhite);
+      break;
+    case Icon::Undo:
+      p.Fill(sdf::Arc({68, 58}, 26.0f, 12.0f, -90.0f, 90.0f), kWhite);
+      p.Fill(sdf::Capsule({68, 84}, {42, 84}, 6.0f), kWhite);
+      p.Fill(sdf::Capsule({68, 32}, {38, 32}, 6.0f), kWhite);
+      p.Fill(sdf::Grow(sdf::Triangle({20, 84}, {44, 106}, {44, 62}), 2.0f), kWhite);
+      break;
+    case Icon::Eye:
+      // Two lids meeting at the corners, and the pupil.
+      p.Fill(sdf::Union(sdf::Arc({64, 24}, 60.0f, 10.0f, 41.8f, 138.2f), sdf::Arc({64, 104}, 60.0f, 10.0f, 221.8f, 318.2f)),
+             kWhite);
+      p.Fill(sdf::Circle({64, 64}, 17.0f), kWhite);
+      break;
+    case Icon::Motion:
+      p.Fill(sdf::Circle({84, 64}, 24.0f), kWhite);
+      p.Fill(sdf::Capsule({26, 88}, {50, 88}, 5.5f), kWhite);
+      p.Fill(sdf::Capsule({14, 64}, {48, 64}, 5.5f), kWhite);
+      p.Fill(sdf::Capsule({26, 40}, {50, 40}, 5.5f), kWhite);
+      break;
   }
 }
 

@@ -44,6 +44,10 @@ enum class Icon {
   Dot,
   Confetti,
   Spinner,
+  Hint,
+  Undo,
+  Eye,
+  Motion,
 };
 
 engine::UiSprite IconSprite(Icon icon);

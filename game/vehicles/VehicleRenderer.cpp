@@ -14,6 +14,7 @@ namespace OrvelGames::Vehicle {
 void VehicleRenderer::Start() { StartRoutine(StartUpRoutine()); }
 
 engine::Routine VehicleRenderer::StartUpRoutine() {
+  startingUp = true;
   renderers.clear();
   for (engine::MeshRenderer* renderer : GetComponentsInChildren<engine::MeshRenderer>(true))
     renderers.emplace_back(renderer);
@@ -36,6 +37,7 @@ engine::Routine VehicleRenderer::StartUpRoutine() {
   co_await engine::WaitForEndOfFrame{};
   co_await engine::WaitForEndOfFrame{};
   EnableRenderers();
+  startingUp = false;
 }
 
 void VehicleRenderer::Update() {

@@ -33,6 +33,8 @@ class VehicleRenderer : public engine::Component {
 
   void Start() override;
   void Update() override;
+  // True from Start until the body's renderers are enabled, a few frames later.
+  bool StartingUp() const { return startingUp; }
 
  private:
   engine::Routine StartUpRoutine();
@@ -43,6 +45,7 @@ class VehicleRenderer : public engine::Component {
   void DisableRenderers();
 
   bool hadVehicle = false;
+  bool startingUp = false;
   std::vector<engine::Vector3> points;  // scratch, world space
 };
 

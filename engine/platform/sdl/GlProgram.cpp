@@ -1,6 +1,8 @@
 // GlProgram: compile, link and uniform look-up.
 #include "engine/platform/sdl/GlProgram.hpp"
 
+#include "engine/platform/sdl/GlProgramCache.hpp"
+
 #include <algorithm>
 #include <vector>
 
@@ -36,7 +38,11 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(std::string_view name, const char* vertexSource,
-                      const char* fragmentSource, std::string& error) {
+                      const char* fragmentSource, std::string& error, GlProgramCache* cache) {
+  if (cache != nullptr) {
+    program = cache->Load(name, vertexSource, fragmentSource);
+    if (program != 0) return true;
+  }
   std::string log;
   const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
   if (!vs) {
@@ -50,6 +56,7 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource,
     return false;
   }
   program = glCreateProgram();
+  if (cache != nullptr) cache->PrepareForStore(program);
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
@@ -67,6 +74,7 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource,
     program = 0;
     return false;
   }
+  if (cache != nullptr) cache->Store(name, vertexSource, fragmentSource, program);
   return true;
 }
 

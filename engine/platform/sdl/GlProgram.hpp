@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class GlProgramCache;
+
 class GlProgram {
  public:
   GlProgram() = default;
@@ -17,9 +19,10 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
   ~GlProgram();
 
-  // Compiles and links; on failure returns false and puts the driver's log in `error`.
+  // Loads the program from `cache` when it has it, or compiles and links it (and hands the
+  // result to `cache`); on failure returns false and puts the driver's log in `error`.
   bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
-             std::string& error);
+             std::string& error, GlProgramCache* cache = nullptr);
   bool Built() const { return program != 0; }
   void Use() const { glUseProgram(program); }
   // -1 for a name the program does not use, which GL then ignores.

@@ -13,8 +13,10 @@
 
 #include "engine/platform/sdl/GlFrameTargets.hpp"
 #include "engine/platform/sdl/GlProgram.hpp"
+#include "engine/platform/sdl/GlProgramCache.hpp"
 #include "engine/platform/sdl/GlShaderSources.hpp"
 #include "engine/render/DrawBatches.hpp"
+#include "engine/render/MipChain.hpp"
 #include "engine/render/ShadowFit.hpp"
 
 namespace engine {
@@ -56,13 +58,20 @@ void UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
   gpu.bounds = mesh.LocalBounds();
 }
 
-void UploadTexture(GpuTexture& gpu, const Texture2D& texture) {
+// The smaller levels come from the CPU: glGenerateMipmap costs a software renderer a
+// shader compile on first use, a large part of the start.
+void UploadTexture(GpuTexture& gpu, const Texture2D& texture, MipChain& mips) {
   glBindTexture(GL_TEXTURE_2D, gpu.name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA,
                GL_UNSIGNED_BYTE, texture.Pixels().data());
   const bool point = texture.filterMode == FilterMode::Point;
-  if (!point) glGenerateMipmap(GL_TEXTURE_2D);
+  mips.Build(point ? std::span<const std::uint8_t>{} : texture.Pixels(), {texture.Width(), texture.Height()});
+  GLint level = 0;
+  for (const MipLevel& mip : mips.Levels())
+    glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.size.x, mip.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 mip.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -79,6 +88,7 @@ struct GlRenderDevice::State {
   std::string lastError;
   bool hasFrame = false;
 
+  std::unique_ptr<GlProgramCache> programCache;
   GlProgram lit, shadow, ui;
   GlFrameTargets targets;
   GLuint instanceBuffer = 0;
@@ -99,6 +109,7 @@ struct GlRenderDevice::State {
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
+  MipChain mips;
 
   ~State() {
     for (auto& [id, mesh] : meshes) {
@@ -186,8 +197,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   std::string why;
   // The shadow program waits for the first frame with shadows: a level without them (Low,
   // a software renderer's) never compiles it, and start-up does not wait for it.
-  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why) ||
-      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why))
+  state->programCache = std::make_unique<GlProgramCache>(def.programCache);
+  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why, state->programCache.get()) ||
+      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -270,7 +282,7 @@ TextureId GlRenderDevice::CreateTexture(const Texture2D& texture) {
   if (texture.Empty()) return TextureId::None;
   GpuTexture gpu;
   glGenTextures(1, &gpu.name);
-  UploadTexture(gpu, texture);
+  UploadTexture(gpu, texture, s->mips);
   const std::uint32_t id = s->nextId++;
   s->textures.emplace(id, gpu);
   return TextureId{id};
@@ -279,7 +291,7 @@ TextureId GlRenderDevice::CreateTexture(const Texture2D& texture) {
 bool GlRenderDevice::UpdateTexture(TextureId id, const Texture2D& texture) {
   auto it = s->textures.find(static_cast<std::uint32_t>(id));
   if (it == s->textures.end() || texture.Empty()) return false;
-  UploadTexture(it->second, texture);
+  UploadTexture(it->second, texture, s->mips);
   return true;
 }
 
@@ -302,6 +314,8 @@ const std::string& GlRenderDevice::LastError() const { return s->lastError; }
 std::string GlRenderDevice::DriverName() const {
   return std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " + RendererName();
 }
+
+int GlRenderDevice::ProgramsFromCache() const { return s->programCache->loaded(); }
 
 std::string GlRenderDevice::RendererName() const {
   return reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -345,6 +359,8 @@ void GlRenderDevice::State::Resolve() {
 }
 
 void GlRenderDevice::Present() {
+  // New program binaries are saved once a frame is out, not before it.
+  s->programCache->Flush();
   if (!s->hasFrame) return;
   s->Resolve();
   if (!s->def.presentToWindow) return;
@@ -380,7 +396,8 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   if (!any) return glm::mat4(1.0f);
   const int mapSize = std::clamp(quality.shadowMapSize, 256, 8192);
   if (!targets.EnsureShadowMap(mapSize, lastError)) return glm::mat4(1.0f);
-  if (!shadow.Built() && !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError))
+  if (!shadow.Built() &&
+      !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError, programCache.get()))
     return glm::mat4(1.0f);
 
   const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);

@@ -5,6 +5,7 @@
 // off-screen at the quality's render scale and copied to the window once, by Present.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace engine {
 struct GlRenderDeviceDef {
   glm::ivec2 outputSize{540, 960};  // pixels
   bool presentToWindow = true;      // false keeps frames off-screen, for read-back only
+  std::filesystem::path programCache{};  // directory of program binaries; empty: none
 };
 
 class GlRenderDevice final : public RenderDevice {
@@ -50,6 +52,8 @@ class GlRenderDevice final : public RenderDevice {
   const std::string& LastError() const;
   // "<version> | <renderer>" as the driver reports them.
   std::string DriverName() const;
+  // Programs loaded from the program cache rather than compiled.
+  int ProgramsFromCache() const;
 
  private:
   struct State;

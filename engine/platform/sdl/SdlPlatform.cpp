@@ -90,11 +90,17 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std:
         "no display found (set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=offscreen to draw unseen)");
 
   std::string why;
-  self->sdlWindow = SdlWindow::Create(def.window, &why);
+  // The window is mapped with its first finished frame (EndFrame): until then a desktop would
+  // show an undrawn window, white or garbage.
+  SdlWindowDef windowDef = def.window;
+  windowDef.hidden = true;
+  self->sdlWindow = SdlWindow::Create(windowDef, &why);
   if (!self->sdlWindow) return fail(why);
   self->sdlWindow->MakeCurrent();
   self->glDevice =
-      GlRenderDevice::Create({.outputSize = self->sdlWindow->DrawableSize(), .presentToWindow = true}, &why);
+      GlRenderDevice::Create({.outputSize = self->sdlWindow->DrawableSize(), .presentToWindow = true,
+                              .programCache = def.programCache},
+                             &why);
   if (!self->glDevice) return fail("cannot start the OpenGL renderer: " + why);
   self->def = def;
   self->UpdateScreen();
@@ -328,6 +334,10 @@ void SdlPlatform::EndFrame() {
   }
   ApplyVSync();
   if (held) return;
+  if (!shown && !def.window.hidden) {
+    sdlWindow->Show();  // returns once the window is mapped, so the swap below lands on it
+    shown = true;
+  }
   sdlWindow->SwapBuffers();
   Pace();
 }

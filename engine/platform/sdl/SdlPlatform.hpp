@@ -1,6 +1,7 @@
 // SdlPlatform: the windowed platform. An SDL2 window with the OpenGL device; SDL events
 // become the frame's pointer, key, pause and quit events; EndFrame presents the frame and
-// paces to Application::targetFrameRate(); Screen follows the window's drawable.
+// paces to Application::targetFrameRate(); Screen follows the window's drawable. The window
+// stays unmapped until the first frame the render system does not hold is presented.
 //
 //   mouse      left button as pointer MOUSE_POINTER_ID (moves are sent with or without it)
 //   touch      each finger gets the lowest free id from 0, kept from down to up
@@ -38,6 +39,8 @@ struct SdlPlatformDef {
   std::optional<Rect> safeArea{};
   // Escape asks to quit; off when the game gives Escape a meaning of its own first.
   bool escapeQuits = true;
+  // Where the OpenGL device keeps program binaries between runs; empty keeps none.
+  std::filesystem::path programCache{};
 };
 
 class SdlPlatform final : public Platform {
@@ -111,6 +114,7 @@ class SdlPlatform final : public Platform {
   glm::ivec2 drawable{0};
   glm::vec2 windowToDrawable{1.0f};
 
+  bool shown = false;  // mapped by the first frame presented
   bool focused = true;
   bool minimized = false;
   bool reportedBackground = false;

@@ -45,19 +45,33 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, std::strin
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
 
   std::unique_ptr<SdlWindow> self(new SdlWindow());
-  self->samples = def.msaaSamples > 1 ? def.msaaSamples : 0;
-  self->window = OpenWindow(def, self->samples);
-  if (!self->window && self->samples > 0) {
-    self->samples = 0;
-    self->window = OpenWindow(def, 0);
+  // EGL first on X11: SDL's GLX set-up makes and drops a context of its own to list the
+  // extensions, a second start of the driver that costs a software renderer 50-100 ms.
+  // GLX when EGL gives no window or context (an environment variable still decides).
+  std::string why;
+  for (const char* egl : {"1", "0"}) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+    self->samples = def.msaaSamples > 1 ? def.msaaSamples : 0;
+    self->window = OpenWindow(def, self->samples);
+    if (!self->window && self->samples > 0) {
+      self->samples = 0;
+      self->window = OpenWindow(def, 0);
+    }
+    if (!self->window) {
+      why = std::string("cannot create a window: ") + SDL_GetError();
+      continue;
+    }
+    self->context = SDL_GL_CreateContext(self->window);
+    if (self->context) break;
+    why = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    SDL_DestroyWindow(self->window);
+    self->window = nullptr;
+    SDL_GL_UnloadLibrary();
   }
-  if (!self->window) {
-    const std::string why = SDL_GetError();
+  if (!self->context) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return fail("cannot create a window: " + why);
+    return fail(why);
   }
-  self->context = SDL_GL_CreateContext(self->window);
-  if (!self->context) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
   SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &self->samples);
   self->SetVSync(def.vsync);
   return self;

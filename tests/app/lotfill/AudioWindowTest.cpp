@@ -220,7 +220,7 @@ TEST_F(AudioWindow, AScreenButtonClicksUntilTheSoundSwitchIsClickedOff) {
     const std::vector<Point> close = Middles(output, "CloseButton");
     const std::vector<Point> switches = Middles(output, "Switch");
     ASSERT_EQ(close.size(), 1u) << output;
-    ASSERT_EQ(switches.size(), 3u) << "sound, music and vibration\n" << output;
+    ASSERT_EQ(switches.size(), 5u) << "sound, music, vibration, colour-blind mode and reduced motion\n" << output;
     if (switchOff) {
       ASSERT_TRUE(run.Click(switches[0].x, switches[0].y));
       ASSERT_TRUE(run.process().WaitForLine(std::regex("Music sound status changed to: false"), 10s))

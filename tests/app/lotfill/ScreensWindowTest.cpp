@@ -35,7 +35,7 @@ struct Expectation {
 
 const std::vector<Expectation> kScreens = {
     {"title", {"PlayButton", "SettingsButton"}, {"Title", "Tagline"}},
-    {"game", {"RestartButton", "SettingsButton"}, {"LevelText"}},
+    {"game", {"RestartButton", "UndoButton", "HintButton", "SettingsButton"}, {"LevelText"}},
     {"won", {"NextButton"}, {"Message"}},
     {"failed", {"RetryButton"}, {"Title", "Message"}},
     {"settings", {"PrivacyPolicyButton", "CloseButton", "Switch"}, {"Title"}},

@@ -16,6 +16,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "content/templates/Looks.hpp"
@@ -43,6 +44,14 @@ std::vector<std::string> Arguments(std::vector<std::string> extra) {
   return arguments;
 }
 
+// Decodes the PNG a run saved at `path` and removes the file.
+bool TakeScreenshot(const std::filesystem::path& path, engine::Texture2D& image, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+  std::filesystem::remove(path);
+  return image.LoadImage(bytes, &error);
+}
+
 float ColorDistance(engine::Color32 a, engine::Color32 b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
@@ -66,12 +75,9 @@ TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
     ASSERT_TRUE(game.started());
     ASSERT_EQ(game.Wait(120s), 0) << game.Output();
 
-    std::ifstream file(shot, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    std::filesystem::remove(shot);
     engine::Texture2D image;
     std::string error;
-    ASSERT_TRUE(image.LoadImage(bytes, &error)) << error;
+    ASSERT_TRUE(TakeScreenshot(shot, image, error)) << error;
     EXPECT_EQ(image.Width(), kWidth);
     EXPECT_EQ(image.Height(), kHeight);
 
@@ -98,6 +104,76 @@ TEST_F(Window, ScreenshotsOfShippedLevelsShowTheBoardAndTheQueues) {
     }
     EXPECT_GE(fronts, 3) << output;
   }
+}
+
+// One line of --perf-log: frame number, draw calls and mesh items drawn.
+struct LoggedFrame {
+  long long frame = 0, drawCalls = 0, items = 0;
+};
+
+std::vector<LoggedFrame> ReadPerfLog(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string header;
+  std::getline(in, header);
+  std::vector<LoggedFrame> frames;
+  LoggedFrame f;
+  double end = 0, total = 0, simulation = 0, render = 0, present = 0;
+  long long triangles = 0, allocations = 0;
+  while (in >> f.frame >> end >> total >> simulation >> render >> present >> f.drawCalls >> triangles >> f.items >>
+         allocations) {
+    frames.push_back(f);
+  }
+  return frames;
+}
+
+TEST_F(Window, NoFrameIsPresentedBeforeTheLevelIsDrawnWithItsQueues) {
+  for (const std::vector<std::string>& run :
+       {std::vector<std::string>{"--level", ShippedLevel("008.json").string()}, std::vector<std::string>{}}) {
+    SCOPED_TRACE(run.empty() ? "the game" : "a level file");
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("lotfill-first-frame-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    std::vector<std::string> arguments = run;
+    for (const std::string& extra : {std::string("--frames"), std::string("30"), std::string("--data-dir"),
+                                     (directory / "data").string(), std::string("--perf-log"),
+                                     (directory / "perf.log").string()})
+      arguments.push_back(extra);
+    GameProcess game(Arguments(arguments));
+    ASSERT_TRUE(game.started());
+    ASSERT_EQ(game.Wait(120s), 0) << game.Output();
+    const std::vector<LoggedFrame> frames = ReadPerfLog(directory / "perf.log");
+    std::filesystem::remove_all(directory);
+    ASSERT_GE(frames.size(), 20u);
+
+    // Held frames draw nothing (and are not swapped); the first one drawn already has every
+    // mesh of the board and its queues that the later frames have.
+    std::size_t first = 0;
+    while (first < frames.size() && frames[first].drawCalls == 0) ++first;
+    ASSERT_LT(first, frames.size());
+    EXPECT_GT(first, 0u) << "the frames of the load are held";
+    for (std::size_t i = 0; i < first; ++i) EXPECT_EQ(frames[i].items, 0) << "frame " << frames[i].frame;
+    EXPECT_GE(frames[first].items, 20) << "the board and the queues";
+    EXPECT_EQ(frames[first].items, frames.back().items) << "frame " << frames[first].frame << " lacks meshes";
+  }
+}
+
+TEST_F(Window, TheFirstScreenshotIsTheFirstFinishedFrame) {
+  const std::filesystem::path shot =
+      std::filesystem::temp_directory_path() / ("lotfill-first-" + std::to_string(::getpid()) + ".png");
+  GameProcess game(Arguments({"--level", ShippedLevel("008.json").string(), "--screenshot", shot.string(), "--frames", "1"}));
+  ASSERT_TRUE(game.started());
+  ASSERT_EQ(game.Wait(120s), 0) << game.Output();
+  engine::Texture2D image;
+  std::string error;
+  ASSERT_TRUE(TakeScreenshot(shot, image, error)) << error;
+  // Not a blank or a plain clear: the start-up screen, finished, with its text and bar.
+  std::map<int, int> colours;
+  for (int y = 0; y < image.Height(); y += 2)
+    for (int x = 0; x < image.Width(); x += 2) {
+      const engine::Color32 p = image.GetPixel(x, y);
+      ++colours[(p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4)];
+    }
+  EXPECT_GT(colours.size(), 12u);
 }
 
 TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {

@@ -41,17 +41,23 @@ SimBoard::SimBoard(const content::LevelFile& level, double fps)
   content::StartLevel(level, [this] { world.Step(); });
 }
 
-bool SimBoard::Swipe(const OrvelGames::Solver::Swipe& swipe, const std::function<void()>& everyFrame) {
+engine::GameObject* StartSwipe(const OrvelGames::Solver::Swipe& swipe) {
   auto* vehicle = dynamic_cast<OrvelGames::Vehicle::BlockVehicle*>(content::ReplayDriver::FindVehicle(swipe.x, swipe.y));
-  if (vehicle == nullptr) return false;
+  if (vehicle == nullptr) return nullptr;
   const float top = content::geometry::BLOCK_BOTTOM + content::geometry::BLOCK_HEIGHT - 0.01f;
   const engine::Vector3 aim = vehicle->Blocks[0]->position() + engine::Vectors::up * top;
   auto* camera = engine::FindWithTag(OrvelGames::Constants::MAIN_CAMERA_TAG)->GetComponent<engine::Camera>();
   const engine::Vector3 screen = camera->WorldToScreenPoint(aim);
   auto* fingers = engine::GameObject::Create("AgreementFinger")->AddComponent<engine::ScriptedInput>();
   fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, OrvelGames::Input::DirectionVector(swipe.direction) * 40.0f, 0.05f));
+  return &fingers->gameObject();
+}
+
+bool SimBoard::Swipe(const OrvelGames::Solver::Swipe& swipe, const std::function<void()>& everyFrame) {
+  engine::GameObject* fingers = StartSwipe(swipe);
+  if (fingers == nullptr) return false;
   const bool settled = Settle(everyFrame);
-  engine::Destroy(&fingers->gameObject());
+  engine::Destroy(fingers);
   return settled;
 }
 
@@ -79,7 +85,7 @@ bool SimBoard::WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-CellLists SimBoard::Cells() const {
+CellLists SceneCells() {
   const auto* board = engine::FindObjectOfType<OrvelGames::Grid::GridManager>();
   CellLists lists;
   for (auto* vehicle : engine::FindObjectsOfType<OrvelGames::Vehicle::BlockVehicle>()) {

@@ -19,6 +19,11 @@ namespace solver_test {
 using CellLists = std::vector<std::vector<std::pair<int, int>>>;
 
 CellLists ModelCells(const OrvelGames::Solver::BoardState& state);
+// The cells of the vehicles on the board in the scene.
+CellLists SceneCells();
+// Starts a scripted finger's drag on the vehicle the swipe names; returns the finger's object
+// (to destroy once the swipe is over), or null when there is no such vehicle.
+engine::GameObject* StartSwipe(const OrvelGames::Solver::Swipe& swipe);
 
 class SimBoard {
  public:
@@ -28,7 +33,7 @@ class SimBoard {
   // has come to rest.
   // `everyFrame` runs after each frame until then.
   bool Swipe(const OrvelGames::Solver::Swipe& swipe, const std::function<void()>& everyFrame = {});
-  CellLists Cells() const;
+  CellLists Cells() const { return SceneCells(); }
   // Waits until the board has been at rest for a moment.
   bool Settle(const std::function<void()>& everyFrame = {});
   // Steps until the predicate holds (false after ten seconds of real time).

@@ -68,4 +68,36 @@ INSTANTIATE_TEST_SUITE_P(Table, KnownAnswers, ::testing::ValuesIn(kKnown), [](co
   return name;
 });
 
+// Boards with no fill left that the verdict proves without a search: it stores the board,
+// finds a pocket no vehicle can reach or too few cells left to fill, and expands nothing more.
+struct Stuck {
+  const char* name;
+  std::vector<std::string> rows;
+  const char* queues;
+  std::vector<OrvelGames::Solver::Swipe> swipes;  // from the start to the stuck board
+};
+
+const Stuck kStuck[] = {
+    {"a bus that can never get wholly in", {"..", ".."}, "[[3, 1], [1]]", {{0, -1, OrvelGames::Input::Direction::Up}}},
+    {"a corner fenced off by barricades", {">v", ".."}, "[[1, 1], [1, 1]]", {}},
+};
+
+class StuckWithoutSearch : public ::testing::TestWithParam<Stuck> {};
+
+TEST_P(StuckWithoutSearch, IsProvedAtOnce) {
+  const BoardModel model = content::ModelOf(Level(GetParam().rows, GetParam().queues));
+  auto state = model.Initial();
+  for (const auto& swipe : GetParam().swipes) ASSERT_TRUE(model.Apply(state, swipe));
+  const auto result = Solve(model, state, Search::Fast);
+  EXPECT_EQ(result.verdict, Verdict::Unsolvable);
+  EXPECT_LE(result.expanded, 1u);
+  EXPECT_EQ(Solve(model, state, Search::Minimal).verdict, Verdict::Unsolvable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StuckWithoutSearch, ::testing::ValuesIn(kStuck), [](const auto& info) {
+  std::string name;
+  for (const char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
 }  // namespace

@@ -277,6 +277,10 @@ TEST_F(RenderSystems, HeldFramesAreNeitherDrawnNorPresentedUntilReadyOrTheLimit)
   render.HoldFramesUntil([] { return false; }, 2);
   world.Step(4);
   EXPECT_EQ(device.FramesPresented(), 4) << "two frames held, then drawn anyway";
+
+  render.HoldFramesUntil([] { return false; }, 100, 0.04);
+  world.Step(4);  // 1/60 s of real time each
+  EXPECT_EQ(device.FramesPresented(), 6) << "held for 40 ms of real time (two frames), then drawn anyway";
   render.SetDevice(nullptr);
 }
 

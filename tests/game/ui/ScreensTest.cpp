@@ -17,6 +17,7 @@
 #include "game/audio/MusicSystem.hpp"
 #include "game/audio/SoundSystem.hpp"
 #include "game/audio/VibrationSystem.hpp"
+#include "game/core/AccessibilitySystem.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/core/events/GameOpenLoadingEvents.hpp"
@@ -69,6 +70,8 @@ class ScreensWorld {
           popUp->soundToggle = toggle("Sound");
           popUp->musicToggle = toggle("Music");
           popUp->vibrationToggle = toggle("Vibration");
+          popUp->colorBlindToggle = toggle("ColorBlind");
+          popUp->reducedMotionToggle = toggle("ReducedMotion");
         })));
     world.Step();
   }
@@ -155,6 +158,15 @@ TEST(PopUps, SettingsSwitchesFlipTheirSystemsAndLastAcrossARestart) {
     EXPECT_EQ(Orvel::GetSystem<Vibration::VibrationSystem>()->IsVibrationEnabled(), !vibration);
     EXPECT_TRUE(engine::Log::Contains(vibration ? "Vibraiton status changed to: false"
                                                 : "Vibraiton status changed to: true"));
+    // The accessibility switches take the toggle's value.
+    EXPECT_FALSE(settings->colorBlindToggle->isOn());
+    settings->colorBlindToggle->SetIsOn(true);
+    settings->reducedMotionToggle->SetIsOn(true);
+    settings->reducedMotionToggle->SetIsOn(false);
+    settings->reducedMotionToggle->SetIsOn(true);
+    EXPECT_TRUE(Accessibility::AccessibilitySystem::ColorBlindModeOn());
+    EXPECT_TRUE(Accessibility::AccessibilitySystem::ReducedMotionOn());
+    EXPECT_TRUE(engine::Log::Contains("Reduced motion changed to: false"));
     auto* save = Orvel::GetSystem<SaveSystem>();
     save->SaveAll();
     save->Write();
@@ -164,6 +176,9 @@ TEST(PopUps, SettingsSwitchesFlipTheirSystemsAndLastAcrossARestart) {
   EXPECT_FALSE(settings->soundToggle->isOn());
   EXPECT_FALSE(settings->musicToggle->isOn());
   EXPECT_EQ(settings->vibrationToggle->isOn(), !vibration);
+  EXPECT_TRUE(settings->colorBlindToggle->isOn());
+  EXPECT_TRUE(settings->reducedMotionToggle->isOn());
+  EXPECT_TRUE(Accessibility::AccessibilitySystem::ColorBlindModeOn());
   std::filesystem::remove_all(options.dataDir);
 }
 

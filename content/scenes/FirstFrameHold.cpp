@@ -1,0 +1,38 @@
+// FirstFrameHold: the hold and the first level load it waits for.
+#include "content/scenes/FirstFrameHold.hpp"
+
+#include "engine/core/Objects.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/vehicles/VehicleRenderer.hpp"
+
+namespace content {
+
+using OrvelGames::Systems::EventSystem::EventManager;
+
+void FirstFrameHold::Awake() {
+  engine::RenderSystem::Instance().HoldFramesUntil(
+      [self = engine::Ref<FirstFrameHold>(this)] { return !self || self->Ready(); }, LIMIT_FRAMES, LIMIT_SECONDS);
+}
+
+void FirstFrameHold::OnEnable() { EventManager::RegisterHandler<&FirstFrameHold::HandleLevelLoaded>(this); }
+
+void FirstFrameHold::OnDisable() { EventManager::UnregisterHandler<&FirstFrameHold::HandleLevelLoaded>(this); }
+
+void FirstFrameHold::HandleLevelLoaded(const OrvelGames::Systems::Levels::Events::LevelLoadedEvent&) {
+  if (loadedFrame < 0) loadedFrame = engine::Time::frameCount();
+}
+
+bool FirstFrameHold::Ready() const {
+  // The frame after the load has run the new content's Starts; vehicle bodies then show
+  // once their renderers have finished starting up.
+  if (loadedFrame < 0 || engine::Time::frameCount() <= loadedFrame) return false;
+  bool starting = false;
+  engine::ForEachObjectOfType<OrvelGames::Vehicle::VehicleRenderer>(
+      [&starting](const OrvelGames::Vehicle::VehicleRenderer& body) { starting = starting || body.StartingUp(); });
+  return !starting;
+}
+
+}  // namespace content
