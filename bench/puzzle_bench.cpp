@@ -82,7 +82,7 @@ void BM_DrivingFrame(benchmark::State& state) {
   bool up = false;
   for (auto _ : state) {
     // A swipe arrives between frames; its resolution counts towards the frame it starts.
-    const long long before = bench::allocations.load(std::memory_order_relaxed);
+    const long long before = engine::Allocations::threadCount();
     bench::AllocationSites::Resume();
     bool started = false;
     const auto t0 = std::chrono::steady_clock::now();
@@ -97,7 +97,7 @@ void BM_DrivingFrame(benchmark::State& state) {
     bench::AllocationSites::Pause();
     if (frames.size() < frames.capacity()) {
       frames.push_back({std::chrono::duration<double>(t1 - t0).count(),
-                        bench::allocations.load(std::memory_order_relaxed) - before,
+                        engine::Allocations::threadCount() - before,
                         driver->Progress != progress, started});
     }
   }
