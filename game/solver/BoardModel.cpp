@@ -42,8 +42,28 @@ BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<Bloc
                        std::vector<std::vector<int>> queues)
     : width(width), height(height), cells(std::move(cells)), queues(std::move(queues)) {
   this->queues.resize(static_cast<std::size_t>(width));
+  Derive();
+}
+
+void BoardModel::Assign(std::int32_t newWidth, std::int32_t newHeight, std::span<const BlockType> newCells,
+                        const std::vector<std::vector<int>>& newQueues) {
+  width = newWidth;
+  height = newHeight;
+  cells.assign(newCells.begin(), newCells.end());
+  queues.resize(static_cast<std::size_t>(width));
+  for (std::size_t x = 0; x < queues.size(); ++x) {
+    if (x < newQueues.size()) {
+      queues[x].assign(newQueues[x].begin(), newQueues[x].end());
+    } else {
+      queues[x].clear();
+    }
+  }
+  Derive();
+}
+
+void BoardModel::Derive() {
   roadCells = static_cast<std::int32_t>(
-      std::count_if(this->cells.begin(), this->cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
+      std::count_if(cells.begin(), cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
   crossings.assign(static_cast<std::size_t>(width * (height + 1)), 0);
   for (std::int32_t y = -1; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
@@ -56,8 +76,13 @@ BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<Bloc
 
 BoardState BoardModel::Initial() const {
   BoardState state;
-  state.released.assign(static_cast<std::size_t>(width), 0);
+  Initial(state);
   return state;
+}
+
+void BoardModel::Initial(BoardState& out) const {
+  out.vehicles.clear();
+  out.released.assign(static_cast<std::size_t>(width), 0);
 }
 
 bool BoardModel::Crossable(std::int32_t x, std::int32_t y, Direction d) const {

@@ -11,6 +11,7 @@
 #include "game/board/Direction.hpp"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace OrvelGames::Solver {
@@ -60,7 +61,13 @@ class BoardModel {
   // Cells a fill must cover (every cell but the big obstacles).
   std::int32_t RoadCells() const { return roadCells; }
 
+  // Refills the model as the constructor would, reusing its storage.
+  void Assign(std::int32_t width, std::int32_t height, std::span<const Grid::BlockType> cells,
+              const std::vector<std::vector<int>>& queues);
+
   BoardState Initial() const;
+  // The initial state into `out`, reusing its storage.
+  void Initial(BoardState& out) const;
   // Plays `swipe` on `state`; false (and `state` untouched) when nothing moves.
   bool Apply(BoardState& state, const Swipe& swipe, bool* uncertain = nullptr) const;
   // Apply with the occupancy of `state` already known. A swipe whose outcome the model
@@ -125,6 +132,8 @@ class BoardModel {
  private:
   // CanCross worked out from the cells, for the table the constructor fills.
   bool Crossable(std::int32_t x, std::int32_t y, Direction d) const;
+  // Road cells and the crossing table, from the size, cells and queues.
+  void Derive();
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(x + y * width);
   }
