@@ -32,12 +32,6 @@ bool Perpendicular(Direction a, Direction b) { return a != b && a != Input::Oppo
 
 }  // namespace
 
-std::int32_t StepX(Direction d) { return d == Direction::Right ? 1 : d == Direction::Left ? -1 : 0; }
-std::int32_t StepY(Direction d) { return d == Direction::Up ? 1 : d == Direction::Down ? -1 : 0; }
-
-std::int32_t ModelVehicle::PartX(int i) const { return x - i * StepX(heading); }
-std::int32_t ModelVehicle::PartY(int i) const { return y - i * StepY(heading); }
-
 BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<BlockType> cells,
                        std::vector<std::vector<int>> queues)
     : width(width), height(height), cells(std::move(cells)), queues(std::move(queues)) {
@@ -66,11 +60,6 @@ bool BoardModel::Crossable(std::int32_t x, std::int32_t y, Direction d) const {
   if (nx < 0 || nx >= width || ny < 0 || ny >= height) return false;
   if (y >= 0 && WallOn(Cell(x, y), d)) return false;
   return !WallOn(Cell(nx, ny), Input::Opposite(d));
-}
-
-bool BoardModel::CanCross(std::int32_t x, std::int32_t y, Direction d) const {
-  if (x < 0 || x >= width || y < -1 || y >= height) return false;
-  return (crossings[static_cast<std::size_t>(x + (y + 1) * width)] >> static_cast<int>(d)) & 1u;
 }
 
 bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const {
@@ -206,7 +195,7 @@ void BoardModel::Successors(const BoardState& state, std::vector<std::pair<Swipe
   Occupancy(state, occupied);
   BoardState next;
   ForEachSuccessor(state, occupied, next, uncertain,
-                   [&out](const Swipe& swipe, const BoardState& successor) { out.emplace_back(swipe, successor); });
+                   [&out](const Swipe& swipe, const BoardState& successor, std::size_t) { out.emplace_back(swipe, successor); });
 }
 
 std::int32_t BoardModel::FilledCells(const BoardState& state) const {

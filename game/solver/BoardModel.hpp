@@ -25,6 +25,10 @@ struct Swipe {
   bool operator==(const Swipe&) const = default;
 };
 
+// Step of a direction in board axes.
+constexpr std::int32_t StepX(Direction d) { return d == Direction::Right ? 1 : d == Direction::Left ? -1 : 0; }
+constexpr std::int32_t StepY(Direction d) { return d == Direction::Up ? 1 : d == Direction::Down ? -1 : 0; }
+
 struct ModelVehicle {
   std::int8_t x = 0;
   std::int8_t y = 0;  // head row; below 0 parts of the body still wait in the queue
@@ -32,8 +36,8 @@ struct ModelVehicle {
   std::int8_t length = 1;
   bool operator==(const ModelVehicle&) const = default;
   // Cell of body part i (0 is the head).
-  std::int32_t PartX(int i) const;
-  std::int32_t PartY(int i) const;
+  std::int32_t PartX(int i) const { return x - i * StepX(heading); }
+  std::int32_t PartY(int i) const { return y - i * StepY(heading); }
   // False while parts still wait in the queue below its column.
   bool WhollyOnBoard() const { return y >= 0 && PartY(length - 1) >= 0; }
 };
@@ -71,9 +75,10 @@ class BoardModel {
   // swipe of unknown outcome was left out.
   void Successors(const BoardState& state, std::vector<std::pair<Swipe, BoardState>>& out,
                   bool* uncertain = nullptr) const;
-  // The same without storing them: visit(swipe, successor) for each, `occupied` being the
-  // occupancy of `state` and `next` storage the successors are built in (reused, so that a
-  // search allocates nothing per swipe).
+  // The same without storing them: visit(swipe, successor, which) for each, `occupied` being
+  // the occupancy of `state` and `next` storage the successors are built in (reused, so that
+  // a search allocates nothing per swipe). `which` indexes the vehicle that moved (one past
+  // the last of `state` for a vehicle that left its queue); the others are as in `state`.
   template <class Visit>
   void ForEachSuccessor(const BoardState& state, const std::vector<std::uint8_t>& occupied, BoardState& next,
                         bool* uncertain, Visit&& visit) const {
@@ -81,13 +86,13 @@ class BoardModel {
     next = state;
     for (std::int32_t x = 0; x < width; ++x) {
       if (!QueueOpen(state, x) || !EnterFromQueue(next, x, occupied)) continue;
-      visit(Swipe{x, -1, Direction::Up}, static_cast<const BoardState&>(next));
+      visit(Swipe{x, -1, Direction::Up}, static_cast<const BoardState&>(next), state.vehicles.size());
       next = state;
     }
     for (std::size_t i = 0; i < state.vehicles.size(); ++i) {
       for (const Direction d : kAll) {
         if (!Drive(next, i, d, occupied, uncertain)) continue;
-        visit(Swipe{state.vehicles[i].x, state.vehicles[i].y, d}, static_cast<const BoardState&>(next));
+        visit(Swipe{state.vehicles[i].x, state.vehicles[i].y, d}, static_cast<const BoardState&>(next), i);
         next = state;
       }
     }
@@ -118,7 +123,10 @@ class BoardModel {
   int VehicleAt(const BoardState& state, std::int32_t x, std::int32_t y) const;
   // True when a vehicle may cross from (x, y) to its neighbour in `d` (no wall between,
   // the neighbour on the board or, from row 0 downwards, never).
-  bool CanCross(std::int32_t x, std::int32_t y, Direction d) const;
+  bool CanCross(std::int32_t x, std::int32_t y, Direction d) const {
+    if (x < 0 || x >= width || y < -1 || y >= height) return false;
+    return (crossings[static_cast<std::size_t>(x + (y + 1) * width)] >> static_cast<int>(d)) & 1u;
+  }
   // True when a wall stands on any edge of cell (x, y).
   bool WallAround(std::int32_t x, std::int32_t y) const;
 
@@ -148,9 +156,5 @@ class BoardModel {
   // to the neighbour in direction d.
   std::vector<std::uint8_t> crossings;
 };
-
-// Step of a direction in board axes.
-std::int32_t StepX(Direction d);
-std::int32_t StepY(Direction d);
 
 }  // namespace OrvelGames::Solver

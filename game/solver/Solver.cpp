@@ -41,6 +41,7 @@ std::uint64_t HashWords(const std::uint32_t* words, std::size_t count) {
 class StateStore {
  public:
   struct Node {
+    std::uint64_t hash;
     std::uint32_t keyBegin;
     std::uint32_t keyLength;
     std::uint32_t parent;
@@ -56,7 +57,7 @@ class StateStore {
     std::size_t slot = hash & (slots.size() - 1);
     while (slots[slot] != NONE) {
       const Node& node = nodes[slots[slot]];
-      if (node.keyLength == key.size() &&
+      if (node.hash == hash && node.keyLength == key.size() &&
           std::equal(key.begin(), key.end(), arena.begin() + node.keyBegin)) {
         added = false;
         return slots[slot];
@@ -65,7 +66,7 @@ class StateStore {
     }
     added = true;
     const auto index = static_cast<std::uint32_t>(nodes.size());
-    nodes.push_back({static_cast<std::uint32_t>(arena.size()), static_cast<std::uint32_t>(key.size()), NONE, {}, 0, false});
+    nodes.push_back({hash, static_cast<std::uint32_t>(arena.size()), static_cast<std::uint32_t>(key.size()), NONE, {}, 0, false});
     arena.insert(arena.end(), key.begin(), key.end());
     slots[slot] = index;
     return index;
@@ -86,7 +87,7 @@ class StateStore {
   void Grow() {
     std::vector<std::uint32_t> bigger(std::max<std::size_t>(1024, slots.size() * 2), NONE);
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-      std::size_t slot = HashWords(arena.data() + nodes[i].keyBegin, nodes[i].keyLength) & (bigger.size() - 1);
+      std::size_t slot = nodes[i].hash & (bigger.size() - 1);
       while (bigger[slot] != NONE) slot = (slot + 1) & (bigger.size() - 1);
       bigger[slot] = i;
     }
@@ -134,6 +135,27 @@ std::int32_t LowerBound(const BoardModel& model, const BoardState& state, std::i
   return empty > 0 ? std::numeric_limits<std::int32_t>::max() : count;
 }
 
+// The key of a state one swipe from the state keyed `from` (`first` words of queue counts,
+// then sorted vehicle words): `removed` goes out (NONE for none), `inserted` in at its place.
+void ReplaceWord(const std::vector<std::uint32_t>& from, std::size_t first, std::uint32_t removed,
+                 std::uint32_t inserted, std::vector<std::uint32_t>& out) {
+  out.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(first));
+  bool placed = false;
+  for (std::size_t i = first; i < from.size(); ++i) {
+    const std::uint32_t word = from[i];
+    if (word == removed) {
+      removed = NONE;
+      continue;
+    }
+    if (!placed && inserted < word) {
+      out.push_back(inserted);
+      placed = true;
+    }
+    out.push_back(word);
+  }
+  if (!placed) out.push_back(inserted);
+}
+
 }  // namespace
 
 void EncodeState(const BoardState& state, std::vector<std::uint32_t>& out) {
@@ -161,6 +183,7 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
   StateStore store;
   // Scratch storage, reused for every state so that the search allocates only as it grows.
   std::vector<std::uint32_t> key;
+  std::vector<std::uint32_t> stateKey;
   std::vector<int> lengths;
   std::vector<char> shut;
   std::vector<std::uint8_t> occupied;
@@ -222,11 +245,22 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
     // A pocket no vehicle can reach is checked when a state comes up rather than when it is
     // found: most states found never come up.
     if (model.HasSealedHole(state, occupied, seen, stack)) continue;
-    model.ForEachSuccessor(state, occupied, next, &hitLimit, [&](const Swipe& swipe, const BoardState& successor) {
-      const std::int32_t empty = model.RoadCells() - model.FilledCells(successor);
-      const std::int32_t bound = LowerBound(model, successor, empty, lengths, shut);
+    // The fill and the bound depend only on vehicles not wholly in and on the queues, so a
+    // swipe of a parked vehicle keeps those of the state it starts from.
+    const std::int32_t stateEmpty = model.RoadCells() - model.FilledCells(state);
+    const std::int32_t stateBound = LowerBound(model, state, stateEmpty, lengths, shut);
+    EncodeState(state, stateKey);
+    model.ForEachSuccessor(state, occupied, next, &hitLimit, [&](const Swipe& swipe, const BoardState& successor,
+                                                                 std::size_t which) {
+      const bool entered = which == state.vehicles.size();
+      const bool parked = !entered && state.vehicles[which].WhollyOnBoard();
+      const std::int32_t empty = parked ? stateEmpty : model.RoadCells() - model.FilledCells(successor);
+      const std::int32_t bound = parked ? stateBound : LowerBound(model, successor, empty, lengths, shut);
       if (bound == std::numeric_limits<std::int32_t>::max()) return;
-      EncodeState(successor, key);
+      // Only one vehicle word (and for an entry, one queue count) differs from the state's key.
+      ReplaceWord(stateKey, columns, entered ? NONE : PackVehicle(state.vehicles[which]),
+                  PackVehicle(successor.vehicles[which]), key);
+      if (entered) ++key[static_cast<std::size_t>(swipe.x)];
       const std::uint32_t child = store.Insert(key, added);
       // A shorter way to a state still open replaces the one it was found by.
       if (!added && (store.nodes[child].closed || store.nodes[child].depth <= depth + 1)) return;
