@@ -38,6 +38,14 @@ BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<Bloc
   this->queues.resize(static_cast<std::size_t>(width));
   roadCells = static_cast<std::int32_t>(
       std::count_if(this->cells.begin(), this->cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
+  obstacles.assign(this->cells.size(), FREE);
+  walled.assign(this->cells.size(), 0);
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (Cell(x, y) == BlockType::BigObstacle) obstacles[Index(x, y)] = OBSTACLE;
+      walled[Index(x, y)] = WallNear(x, y) ? 1 : 0;
+    }
+  }
   crossings.assign(static_cast<std::size_t>(width * (height + 1)), 0);
   for (std::int32_t y = -1; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
@@ -62,7 +70,9 @@ bool BoardModel::Crossable(std::int32_t x, std::int32_t y, Direction d) const {
   return !WallOn(Cell(nx, ny), Input::Opposite(d));
 }
 
-bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const {
+bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const { return walled[Index(x, y)] != 0; }
+
+bool BoardModel::WallNear(std::int32_t x, std::int32_t y) const {
   constexpr Direction kAll[] = {Direction::Right, Direction::Left, Direction::Up, Direction::Down};
   for (const Direction d : kAll) {
     if (WallOn(Cell(x, y), d)) return true;
@@ -74,10 +84,7 @@ bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const {
 }
 
 void BoardModel::Occupancy(const BoardState& state, std::vector<std::uint8_t>& out) const {
-  out.assign(cells.size(), FREE);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (cells[i] == BlockType::BigObstacle) out[i] = OBSTACLE;
-  }
+  out = obstacles;
   for (const ModelVehicle& v : state.vehicles) {
     for (int i = 0; i < v.length; ++i) {
       const std::int32_t py = v.PartY(i);

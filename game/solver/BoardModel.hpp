@@ -77,8 +77,9 @@ class BoardModel {
                   bool* uncertain = nullptr) const;
   // The same without storing them: visit(swipe, successor, which) for each, `occupied` being
   // the occupancy of `state` and `next` storage the successors are built in (reused, so that
-  // a search allocates nothing per swipe). `which` indexes the vehicle that moved (one past
-  // the last of `state` for a vehicle that left its queue); the others are as in `state`.
+  // a search allocates nothing per swipe; each swipe's change is undone after its visit).
+  // `which` indexes the vehicle that moved (one past the last of `state` for a vehicle that
+  // left its queue); the others are as in `state`.
   template <class Visit>
   void ForEachSuccessor(const BoardState& state, const std::vector<std::uint8_t>& occupied, BoardState& next,
                         bool* uncertain, Visit&& visit) const {
@@ -87,13 +88,14 @@ class BoardModel {
     for (std::int32_t x = 0; x < width; ++x) {
       if (!QueueOpen(state, x) || !EnterFromQueue(next, x, occupied)) continue;
       visit(Swipe{x, -1, Direction::Up}, static_cast<const BoardState&>(next), state.vehicles.size());
-      next = state;
+      next.vehicles.pop_back();
+      next.released[static_cast<std::size_t>(x)] = state.released[static_cast<std::size_t>(x)];
     }
     for (std::size_t i = 0; i < state.vehicles.size(); ++i) {
       for (const Direction d : kAll) {
         if (!Drive(next, i, d, occupied, uncertain)) continue;
         visit(Swipe{state.vehicles[i].x, state.vehicles[i].y, d}, static_cast<const BoardState&>(next), i);
-        next = state;
+        next.vehicles[i] = state.vehicles[i];
       }
     }
   }
@@ -131,6 +133,8 @@ class BoardModel {
   bool WallAround(std::int32_t x, std::int32_t y) const;
 
  private:
+  // WallAround worked out from the cells, for the table the constructor fills.
+  bool WallNear(std::int32_t x, std::int32_t y) const;
   // CanCross worked out from the cells, for the table the constructor fills.
   bool Crossable(std::int32_t x, std::int32_t y, Direction d) const;
   std::size_t Index(std::int32_t x, std::int32_t y) const {
@@ -155,6 +159,9 @@ class BoardModel {
   // Per cell from row -1 up (index x + (y + 1) * width): bit d set when a vehicle may cross
   // to the neighbour in direction d.
   std::vector<std::uint8_t> crossings;
+  // Per board cell: the occupancy of the big obstacles alone, and whether WallAround holds.
+  std::vector<std::uint8_t> obstacles;
+  std::vector<std::uint8_t> walled;
 };
 
 }  // namespace OrvelGames::Solver

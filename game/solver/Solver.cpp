@@ -27,13 +27,22 @@ ModelVehicle UnpackVehicle(std::uint32_t word) {
   return v;
 }
 
-std::uint64_t HashWords(const std::uint32_t* words, std::size_t count) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
-  for (std::size_t i = 0; i < count; ++i) {
-    h ^= words[i];
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
+// A key's hash is a sum over its words, so that a swipe updates it in two terms. Queue
+// counts carry their column and a tag bit, which no vehicle word has.
+std::uint64_t WordHash(std::uint32_t word) {
+  std::uint64_t h = word + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+std::uint64_t QueueHash(std::size_t column, std::uint32_t released) {
+  return WordHash((1u << 31) | (static_cast<std::uint32_t>(column) << 8) | released);
+}
+
+std::uint64_t KeyHash(const std::vector<std::uint32_t>& key, std::size_t columns) {
+  std::uint64_t h = 0;
+  for (std::size_t i = 0; i < key.size(); ++i) h += i < columns ? QueueHash(i, key[i]) : WordHash(key[i]);
   return h;
 }
 
@@ -50,10 +59,10 @@ class StateStore {
     bool closed;
   };
 
-  // Index of the state with `key`, adding it when new (`added` tells which).
-  std::uint32_t Insert(const std::vector<std::uint32_t>& key, bool& added) {
+  // Index of the state with `key` (whose KeyHash is `hash`), adding it when new (`added`
+  // tells which).
+  std::uint32_t Insert(const std::vector<std::uint32_t>& key, std::uint64_t hash, bool& added) {
     if ((nodes.size() + 1) * 2 > slots.size()) Grow();
-    const std::uint64_t hash = HashWords(key.data(), key.size());
     std::size_t slot = hash & (slots.size() - 1);
     while (slots[slot] != NONE) {
       const Node& node = nodes[slots[slot]];
@@ -205,7 +214,7 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
 
   EncodeState(from, key);
   bool added = false;
-  const std::uint32_t root = store.Insert(key, added);
+  const std::uint32_t root = store.Insert(key, KeyHash(key, columns), added);
   const std::int32_t rootEmpty = model.RoadCells() - model.FilledCells(from);
   const std::int32_t rootBound = LowerBound(model, from, rootEmpty, lengths, shut);
   if (rootBound == std::numeric_limits<std::int32_t>::max()) {
@@ -258,10 +267,19 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
       const std::int32_t bound = parked ? stateBound : LowerBound(model, successor, empty, lengths, shut);
       if (bound == std::numeric_limits<std::int32_t>::max()) return;
       // Only one vehicle word (and for an entry, one queue count) differs from the state's key.
-      ReplaceWord(stateKey, columns, entered ? NONE : PackVehicle(state.vehicles[which]),
-                  PackVehicle(successor.vehicles[which]), key);
-      if (entered) ++key[static_cast<std::size_t>(swipe.x)];
-      const std::uint32_t child = store.Insert(key, added);
+      const std::uint32_t moved = PackVehicle(successor.vehicles[which]);
+      std::uint64_t hash = store.nodes[index].hash + WordHash(moved);
+      if (entered) {
+        const auto column = static_cast<std::size_t>(swipe.x);
+        ReplaceWord(stateKey, columns, NONE, moved, key);
+        ++key[column];
+        hash += QueueHash(column, key[column]) - QueueHash(column, stateKey[column]);
+      } else {
+        const std::uint32_t left = PackVehicle(state.vehicles[which]);
+        ReplaceWord(stateKey, columns, left, moved, key);
+        hash -= WordHash(left);
+      }
+      const std::uint32_t child = store.Insert(key, hash, added);
       // A shorter way to a state still open replaces the one it was found by.
       if (!added && (store.nodes[child].closed || store.nodes[child].depth <= depth + 1)) return;
       store.nodes[child].parent = index;
