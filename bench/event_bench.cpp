@@ -1,7 +1,6 @@
 // event_bench: one record sent to 8 handlers over the game's event bus and over
-// Boost.Signals2, with the heap allocations made per send; prints the speed ratio.
-// On a noisy machine run with --benchmark_repetitions=10
-// --benchmark_enable_random_interleaving=true: the ratio uses the best run of each.
+// Boost.Signals2, with the heap allocations made per send; then the speed ratio, from short
+// timed blocks of both taken in turn, so that both see the same load of a busy machine.
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/ProgressEvents.hpp"
 
@@ -12,12 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <map>
 #include <new>
-#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,6 +72,31 @@ void BM_EventManagerSend8(benchmark::State& state) {
 }
 BENCHMARK(BM_EventManagerSend8);
 
+// Eight handlers of eight different methods: a send makes one indirect call per handler,
+// where handlers of one method make one per run of them.
+template <int N>
+struct Distinct : Listener {
+    void Handle(const ProgressChangedEvent& e) { total += e.FillProgress * static_cast<float>(N); }
+};
+
+template <int... N>
+void SendToDistinctMethods(benchmark::State& state, std::integer_sequence<int, N...>) {
+    std::tuple<Distinct<N>...> listeners;
+    (EventManager::RegisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
+    const long before = allocations.load();
+    for (auto _ : state) {
+        OrvelGames::EventExtensions::Send(ProgressChangedEvent::Create(0.5f));
+    }
+    SetAllocationsPerSend(state, before);
+    (benchmark::DoNotOptimize(std::get<N>(listeners).total), ...);
+    (EventManager::UnregisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
+}
+
+void BM_EventManagerSend8Methods(benchmark::State& state) {
+    SendToDistinctMethods(state, std::make_integer_sequence<int, HANDLER_COUNT>());
+}
+BENCHMARK(BM_EventManagerSend8Methods);
+
 // Signals2 subscribers connected as the bus identifies them, as (object, method) pairs.
 void BM_Signals2Send8(benchmark::State& state) {
     std::array<Listener, HANDLER_COUNT> listeners;
@@ -91,26 +116,60 @@ void BM_Signals2Send8(benchmark::State& state) {
 }
 BENCHMARK(BM_Signals2Send8);
 
-// Keeps the best time per benchmark (single runs or medians), so the ratio is taken from
-// one run of both.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
-                continue;
-            }
-            double& time =
-                best.try_emplace(run.run_name.function_name, std::numeric_limits<double>::max())
-                    .first->second;
-            time = std::min(time, run.GetAdjustedRealTime());
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+// Nanoseconds per send of one timed block of sends.
+template <class SendOne>
+double TimeBlock(int sends, SendOne sendOne) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < sends; ++i) sendOne();
+    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / sends;
+}
 
-    std::map<std::string, double> best;
-};
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds of one block of each, the order swapped every round. The median of the rounds'
+// ratios, and the ratio of the fastest blocks, with the fastest blocks themselves.
+void PrintPairedRatio(int rounds, int sendsPerBlock) {
+    std::array<Listener, HANDLER_COUNT> listeners;
+    boost::signals2::signal<void(const ProgressChangedEvent&)> signal;
+    for (auto& listener : listeners) {
+        EventManager::RegisterHandler<&Listener::HandleProgressChanged>(&listener);
+        signal.connect(
+            boost::bind(&Listener::HandleProgressChanged, &listener, boost::placeholders::_1));
+    }
+    const auto bus = [] { OrvelGames::EventExtensions::Send(ProgressChangedEvent::Create(0.5f)); };
+    const auto signals = [&signal] { signal(ProgressChangedEvent::Create(0.5f)); };
+    std::vector<double> ratios;
+    double busBest = std::numeric_limits<double>::max();
+    double signalsBest = std::numeric_limits<double>::max();
+    for (int round = 0; round < rounds; ++round) {
+        double busTime = 0.0;
+        double signalsTime = 0.0;
+        if (round % 2 == 0) {
+            busTime = TimeBlock(sendsPerBlock, bus);
+            signalsTime = TimeBlock(sendsPerBlock, signals);
+        } else {
+            signalsTime = TimeBlock(sendsPerBlock, signals);
+            busTime = TimeBlock(sendsPerBlock, bus);
+        }
+        ratios.push_back(signalsTime / busTime);
+        busBest = std::min(busBest, busTime);
+        signalsBest = std::min(signalsBest, signalsTime);
+    }
+    for (auto& listener : listeners) {
+        benchmark::DoNotOptimize(listener.total);
+        EventManager::UnregisterHandler<&Listener::HandleProgressChanged>(&listener);
+    }
+    std::printf("EventManager send to %d handlers against Boost.Signals2, %d rounds of %d sends"
+                " each, taken in turn (target >= 10x):\n"
+                "  median of the rounds' ratios %.1fx; fastest blocks %.1f ns against %.1f ns,"
+                " %.1fx\n",
+                HANDLER_COUNT, rounds, sendsPerBlock, Median(ratios), busBest, signalsBest,
+                signalsBest / busBest);
+}
 
 }  // namespace
 
@@ -119,16 +178,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    const auto bus = reporter.best.find("BM_EventManagerSend8");
-    const auto signals = reporter.best.find("BM_Signals2Send8");
-    if (bus != reporter.best.end() && signals != reporter.best.end() && bus->second > 0.0) {
-        std::printf("EventManager send to %d handlers: %.1fx faster than Boost.Signals2"
-                    " (target >= 10x)\n",
-                    HANDLER_COUNT, signals->second / bus->second);
-    }
+    PrintPairedRatio(200, 5000);
     return 0;
 }

@@ -1,5 +1,6 @@
 // tween_bench: one fixed update pass over 250 running tweens (moves only, and a mix of every
-// kind), and the create-and-kill cost of a pooled tween; counts heap allocations.
+// kind) with the cost of a 60 Hz frame's four passes, and the create-and-kill cost of a
+// pooled tween; counts heap allocations.
 #include "bench/AllocationCounter.hpp"
 
 #include "engine/core/Engine.hpp"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -64,16 +66,20 @@ void BM_FixedPass(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) tweens.FixedStep(Time::kFixedStep);
   const long long before = bench::allocations.load();
   long long passes = 0;
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     tweens.FixedStep(Time::kFixedStep);
     ++passes;
   }
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   state.counters["allocs_per_pass"] =
       static_cast<double>(bench::allocations.load() - before) / static_cast<double>(passes);
   state.counters["ns_per_tween"] =
       benchmark::Counter(static_cast<double>(kTweens) * static_cast<double>(passes),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["active"] = Tweens::ActiveCount();
+  // A 60 Hz frame runs four fixed steps (target: 25 us for 250 tweens).
+  state.counters["frame_us"] = 4.0 * spent.count() / static_cast<double>(passes);
 }
 BENCHMARK(BM_FixedPass)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -104,10 +104,12 @@ std::shared_ptr<engine::Texture2D> PaintPill() {
 }  // namespace
 
 // The pictures are painted once; each engine's texture registry takes them on first use.
-engine::UiSprite CoinIconSprite() {
+std::shared_ptr<const engine::Texture2D> CoinIconTexture() {
   static const std::shared_ptr<const engine::Texture2D> texture = PaintCoin();
-  return engine::UiSprite::FromTexture(texture);
+  return texture;
 }
+
+engine::UiSprite CoinIconSprite() { return engine::UiSprite::FromTexture(CoinIconTexture()); }
 
 engine::UiSprite PillSprite() {
   static const std::shared_ptr<const engine::Texture2D> texture = PaintPill();

@@ -2,6 +2,7 @@
 // pill the counter sits on.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace content::templates {
 
 // A gold coin with a raised rim, an embossed star and a shine.
 engine::UiSprite CoinIconSprite();
+// Its picture itself (128 pixels square), for art that is baked into files.
+std::shared_ptr<const engine::Texture2D> CoinIconTexture();
 // A white rounded pill with a soft lower edge, tinted by the image that shows it.
 engine::UiSprite PillSprite();
 // The icon a currency asset names ("Coin"); none for another name.

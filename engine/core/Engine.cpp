@@ -43,6 +43,7 @@ Engine::~Engine() {
   DestroyAll();
   componentRoutines.StopAll();
   timingRoutines.StopAll();
+  streamRoutines.StopAll();
   activeSubsystems.clear();
   fixedSubsystems.clear();
   subsystems.clear();
@@ -114,6 +115,7 @@ void Engine::Step(double realDelta) {
 
   // 6
   for (std::size_t i = 0; i < activeSubsystems.size(); ++i) activeSubsystems[i]->FrameUpdate();
+  streamRoutines.Advance(RoutineScheduler::Pass::Frame);
   timingRoutines.Advance(RoutineScheduler::Pass::Frame);
 
   // 7
@@ -124,6 +126,7 @@ void Engine::Step(double realDelta) {
 
   // 8
   componentRoutines.Advance(RoutineScheduler::Pass::EndOfFrame);
+  streamRoutines.Advance(RoutineScheduler::Pass::EndOfFrame);
   timingRoutines.Advance(RoutineScheduler::Pass::EndOfFrame);
 
   // 9

@@ -6,9 +6,10 @@
 //      move things, then physics contacts); the remainder carries over to the next frame
 //   4. Update of every active and enabled component, in execution order
 //   5. routines waiting for the next frame, for seconds, for a condition or a routine
-//   6. FrameUpdate of subsystems (other tweens), then the global routine scheduler (Timing)
+//   6. FrameUpdate of subsystems (other tweens), the streaming scheduler, then the global
+//      routine scheduler (Timing)
 //   7. LateUpdate
-//   8. routines waiting for the end of the frame
+//   8. routines waiting for the end of the frame (components', streaming's, Timing's)
 //   9. destruction of objects destroyed this frame
 //  10. Render of subsystems
 // One engine exists at a time (Engine::Instance()).
@@ -85,6 +86,8 @@ class Engine {
 
   RoutineScheduler& routines() { return componentRoutines; }
   RoutineScheduler& globalRoutines() { return timingRoutines; }
+  // Streaming's own work (loads, their progress reports, tasks): Timing::KillAll never reaches it.
+  RoutineScheduler& streamingRoutines() { return streamRoutines; }
   SceneManagerState& scenes() { return *sceneState; }
 
   const std::vector<GameObject*>& AllObjects() const { return objects; }
@@ -163,6 +166,7 @@ class Engine {
 
   RoutineScheduler componentRoutines;
   RoutineScheduler timingRoutines;
+  RoutineScheduler streamRoutines;
   std::unique_ptr<SceneManagerState> sceneState;
 
   friend class GameObject;

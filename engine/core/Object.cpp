@@ -48,6 +48,7 @@ void Object::ReleaseSlot() {
   t.alive[slot] = false;
   t.freeSlots.push_back(slot);
   --t.live;
+  ++ObjectTable::releases;
 }
 
 bool Object::IsDestroyed() const { return slotReleased; }

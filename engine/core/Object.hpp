@@ -45,6 +45,12 @@ class ObjectTable {
  public:
   static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
   static std::size_t LiveCount();
+  // Objects destroyed so far. While it has not changed, every Ref found alive still is.
+  static std::uint64_t ReleaseCount() { return releases; }
+
+ private:
+  friend class Object;
+  static inline std::uint64_t releases = 0;
 };
 
 }  // namespace engine

@@ -150,6 +150,10 @@ void ReservedPairCache::Reserve(btHashedOverlappingPairCache& cache, int pairs) 
 PhysicsWorld::PhysicsWorld() {
   CountBulletAllocations();
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+  // Bodies filed as still are re-balanced one leaf per pass, not 1 % of them: every start or
+  // stop of a move files some, and re-balancing the whole board each time cost more than the
+  // balance saves in its queries.
+  broadphase.m_fupdates = 0;
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
@@ -190,6 +194,7 @@ void PhysicsWorld::Add(Collider& collider) {
   // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
   body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
+  poses.push_back({body.transform, 0});
   // Each body is at most once in these lists.
   if (dirtyBodies.capacity() < bodies.capacity()) dirtyBodies.reserve(bodies.capacity());
   if (evaluated.capacity() < bodies.capacity()) evaluated.reserve(bodies.capacity());
@@ -211,9 +216,11 @@ void PhysicsWorld::Remove(Collider& collider) {
   const std::size_t index = body->index;
   if (index + 1 != bodies.size()) {
     std::swap(bodies[index], bodies.back());
+    std::swap(poses[index], poses.back());
     bodies[index]->index = index;
   }
   bodies.pop_back();
+  poses.pop_back();
   Drain();
 }
 
@@ -234,7 +241,9 @@ void PhysicsWorld::ContactsChanged(Collider& collider) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider& collider) {
-  if (collider.body != nullptr) collider.body->shapeChanged = true;
+  if (collider.body == nullptr) return;
+  collider.body->shapeChanged = true;
+  shapesChanged = true;
 }
 
 // Creates the Bullet object of the body's kind at the transform's pose and adds it to the world.
@@ -304,12 +313,23 @@ void PhysicsWorld::MarkDirty(PhysicsBody& body) {
 
 void PhysicsWorld::SyncTransforms() {
   const AllocationScope counted(*this);
-  for (std::size_t i = 0; i < bodies.size(); ++i) Sync(*bodies[i]);
+  // A changed shape or set of Rigidbodies needs every body looked at; otherwise only moved ones.
+  const bool everyBody = shapesChanged || syncedEpoch != rigidbodyEpoch;
+  shapesChanged = false;
+  syncedEpoch = rigidbodyEpoch;
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    Pose& pose = poses[i];
+    if (!everyBody && pose.transform->changeStamp() == pose.stamp) continue;
+    Sync(*bodies[i]);
+    pose.stamp = bodies[i]->stamp;
+  }
 }
 
 void PhysicsWorld::SyncTransform(const Collider& collider) {
   const AllocationScope counted(*this);
-  if (collider.body != nullptr) Sync(*collider.body);
+  if (collider.body == nullptr) return;
+  Sync(*collider.body);
+  poses[collider.body->index].stamp = collider.body->stamp;
 }
 
 void PhysicsWorld::Sync(PhysicsBody& body) {

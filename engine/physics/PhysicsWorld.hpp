@@ -147,6 +147,15 @@ class PhysicsWorld final : public Subsystem {
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
+  // What the per-pass scan reads, one entry per body in the order of `bodies`, kept together
+  // so the scan touches only the transforms: a stamp that differs sends the body to Sync.
+  struct Pose {
+    const Transform* transform;
+    std::uint64_t stamp;
+  };
+  std::vector<Pose> poses;
+  std::uint64_t syncedEpoch = 0;  // the Rigidbody epoch every body was last synced with
+  bool shapesChanged = false;     // some body's shape changed since the last scan
   std::vector<PhysicsBody*> dirtyBodies;
   std::vector<PhysicsBody*> evaluated;
   std::uint64_t rigidbodyEpoch = 1;

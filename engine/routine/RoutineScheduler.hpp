@@ -1,6 +1,6 @@
 // RoutineScheduler: runs routines and resumes each when what it waits for has happened.
-// Two exist: one for the routines of components (resumed after Update and at the end of the
-// frame) and the global one behind Timing. A routine started during a pass that waits for
+// Three exist: one for the routines of components (resumed after Update and at the end of the
+// frame), the global one behind Timing and streaming's own (StreamScheduler). A routine started during a pass that waits for
 // the next frame is never resumed in that same pass.
 #pragma once
 

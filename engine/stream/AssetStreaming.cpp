@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/TextureRegistry.hpp"
 #include "engine/routine/Routine.hpp"
-#include "engine/routine/Timing.hpp"
+#include "engine/stream/StreamScheduler.hpp"
 
 namespace engine {
 namespace {
@@ -129,7 +129,7 @@ void AssetStreaming::StartLoad(std::shared_ptr<StreamOperationBase> op, std::vec
           std::string bytes;
           bool ok = false;
           const float from = share * static_cast<float>(i);
-          const RoutineHandle reading = Timing::RunRoutine(
+          const RoutineHandle reading = StreamScheduler::RunRoutine(
               ReadFile(op, catalog().FileOf(entry), &bytes, from, from + share, &ok));
           co_await reading;
           if (!ok) {
@@ -160,7 +160,7 @@ void AssetStreaming::StartLoad(std::shared_ptr<StreamOperationBase> op, std::vec
       Succeed(*op);
     }
   };
-  Timing::RunRoutine(Load::Run(std::move(op), std::move(where), std::string(type), std::move(decode), std::move(finish)));
+  StreamScheduler::RunRoutine(Load::Run(std::move(op), std::move(where), std::string(type), std::move(decode), std::move(finish)));
 }
 
 AsyncOperationHandle<std::vector<ResourceLocation>> AssetStreaming::LoadResourceLocationsAsync(
@@ -174,7 +174,7 @@ AsyncOperationHandle<std::vector<ResourceLocation>> AssetStreaming::LoadResource
       Succeed(*keep);
     }
   };
-  Timing::RunRoutine(Query::Run(op, keys, mode, type));
+  StreamScheduler::RunRoutine(Query::Run(op, keys, mode, type));
   return AsyncOperationHandle<std::vector<ResourceLocation>>(op);
 }
 
@@ -209,13 +209,13 @@ AsyncOperationHandle<SceneInstance> AssetStreaming::LoadSceneAsync(const std::st
   const std::string location = scene ? scene->location : key;
   std::shared_ptr<AsyncOperation> loading =
       SceneManager::IsValid(location) ? SceneManager::LoadSceneAsync(location, mode) : nullptr;
-  Timing::RunRoutine(FollowScene(op, std::move(loading), "no scene has the key \"" + key + "\""));
+  StreamScheduler::RunRoutine(FollowScene(op, std::move(loading), "no scene has the key \"" + key + "\""));
   return AsyncOperationHandle<SceneInstance>(op);
 }
 
 AsyncOperationHandle<SceneInstance> AssetStreaming::UnloadSceneAsync(const SceneInstance& scene, bool) {
   auto op = std::make_shared<StreamOperation<SceneInstance>>();
-  Timing::RunRoutine(FollowScene(op, SceneManager::UnloadSceneAsync(scene.scene), "the scene is not loaded"));
+  StreamScheduler::RunRoutine(FollowScene(op, SceneManager::UnloadSceneAsync(scene.scene), "the scene is not loaded"));
   return AsyncOperationHandle<SceneInstance>(op);
 }
 
@@ -251,7 +251,7 @@ AsyncOperationHandle<int> AssetStreaming::FreeUnreferencedAssets() {
       Succeed(*keep);
     }
   };
-  Timing::RunRoutine(Sweep::Run(op));
+  StreamScheduler::RunRoutine(Sweep::Run(op));
   return AsyncOperationHandle<int>(op);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <stdexcept>
 
@@ -54,7 +55,14 @@ std::shared_ptr<SpriteAtlas> StreamedAsset<SpriteAtlas>::Decode(const std::strin
   const nlohmann::json document = ParseObject(bytes, where);
   auto atlas = std::make_shared<SpriteAtlas>();
   atlas->name = document.value("name", where.key);
-  atlas->texture = document.value("texture", std::string());
+  if (document.contains("texture")) {
+    const auto& texture = document["texture"];
+    const std::string file = texture.is_string() ? texture.get<std::string>() : std::string();
+    const std::filesystem::path path(file);
+    if (file.empty() || path.filename() != path || file == "." || file == "..")
+      throw std::runtime_error(where.location + ": \"texture\" is not the name of a file next to the atlas");
+    atlas->texture = file;
+  }
   if (document.contains("sprites")) {
     if (!document["sprites"].is_object()) throw std::runtime_error(where.location + ": \"sprites\" is not an object");
     for (const auto& [name, rect] : document["sprites"].items()) {

@@ -18,11 +18,12 @@
 
 namespace engine {
 
-// A texture's named regions, in pixels.
+// A texture's named regions, in pixels from the image's top-left corner (as the file shows it).
 struct SpriteAtlas {
   std::string name;
-  std::string texture;  // the texture's file, next to the atlas's
+  std::string texture;  // the texture's file name, next to the atlas's file
   std::map<std::string, Rect, std::less<>> sprites;
+  std::shared_ptr<const Texture2D> image;  // the texture, once a load has brought it in
 };
 
 struct TextAsset {
@@ -42,7 +43,8 @@ struct StreamedAsset<Material> {
 template <>
 struct StreamedAsset<SpriteAtlas> {
   static constexpr std::string_view TYPE = "SpriteAtlas";
-  // {"name": "Icons", "texture": "icons.png", "sprites": {"coin": [0, 0, 64, 64]}}
+  // {"name": "Icons", "texture": "icons.png", "sprites": {"coin": [0, 0, 64, 64]}}; the
+  // texture is a bare file name, so an atlas reaches nothing outside its folder.
   static std::shared_ptr<SpriteAtlas> Decode(const std::string& bytes, const ResourceLocation& where);
 };
 

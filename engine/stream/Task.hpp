@@ -1,5 +1,5 @@
 // Task: an awaitable result of work that runs on the main thread over frames. The work is a
-// routine on the global scheduler that completes (or fails) the task's state; routines wait
+// routine on the StreamScheduler that completes (or fails) the task's state; routines wait
 // for a task with `co_await task.Wait()`, code reads IsDone(), Result() and Error().
 //
 //   Task<int> Answer() {
@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "engine/routine/Routine.hpp"
-#include "engine/routine/Timing.hpp"
+#include "engine/stream/StreamScheduler.hpp"
 
 namespace engine {
 
@@ -57,11 +57,11 @@ class Task {
     bool IsDone() const { return state->IsDone(); }
   };
 
-  // Starts `work` at once, on the global scheduler; an exception it throws fails the task.
+  // Starts `work` at once, on the StreamScheduler; an exception it throws fails the task.
   static Task Run(std::function<Routine(TaskState<T>&)> work) {
     Task task;
     task.state = std::make_shared<TaskState<T>>();
-    Timing::RunRoutine(Drive(task.state, std::move(work)));
+    StreamScheduler::RunRoutine(Drive(task.state, std::move(work)));
     return task;
   }
   // A task that is already complete.
@@ -90,7 +90,7 @@ class Task {
         return Idle();
       }
     }();
-    const RoutineHandle running = Timing::RunRoutine(std::move(body));
+    const RoutineHandle running = StreamScheduler::RunRoutine(std::move(body));
     co_await running;
     if (!s->IsDone()) s->Fail(std::make_exception_ptr(std::runtime_error("the task's work ended without a result")));
   }

@@ -69,29 +69,49 @@ float Elastic(Form form, float t, float amplitude, float period) {
   return t;
 }
 
-// The In form of a family, named by its In enumerator.
-float In(Ease family, float t, float overshoot) {
-  switch (family) {
-    case Ease::InSine:
-      return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::InQuad:
-      return Power(t, 2);
-    case Ease::InCubic:
-      return Power(t, 3);
-    case Ease::InQuart:
-      return Power(t, 4);
-    case Ease::InQuint:
-      return Power(t, 5);
-    case Ease::InExpo:
-      return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
-    case Ease::InCirc:
-      return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::InBack:
-      return t * t * ((overshoot + 1.0f) * t - overshoot);
-    case Ease::InBounce:
-      return 1.0f - OutBounce(1.0f - t);
-    default:
-      return t;
+// The In form of each family, named by its In enumerator.
+template <Ease Family>
+float In(float t, float overshoot) {
+  if constexpr (Family == Ease::InSine) {
+    return 1.0f - std::cos(t * kPi / 2.0f);
+  } else if constexpr (Family == Ease::InQuad) {
+    return Power(t, 2);
+  } else if constexpr (Family == Ease::InCubic) {
+    return Power(t, 3);
+  } else if constexpr (Family == Ease::InQuart) {
+    return Power(t, 4);
+  } else if constexpr (Family == Ease::InQuint) {
+    return Power(t, 5);
+  } else if constexpr (Family == Ease::InExpo) {
+    return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
+  } else if constexpr (Family == Ease::InCirc) {
+    return 1.0f - std::sqrt(1.0f - t * t);
+  } else if constexpr (Family == Ease::InBack) {
+    return t * t * ((overshoot + 1.0f) * t - overshoot);
+  } else {
+    static_assert(Family == Ease::InBounce);
+    return 1.0f - OutBounce(1.0f - t);
+  }
+}
+
+// One curve of a family that derives from its In form, over a batch, in place.
+template <Ease Family>
+void Derived(Form form, float overshoot, float* values, std::size_t count) {
+  switch (form) {
+    case Form::In:
+      for (std::size_t i = 0; i < count; ++i) values[i] = In<Family>(values[i], overshoot);
+      return;
+    case Form::Out:
+      for (std::size_t i = 0; i < count; ++i) values[i] = 1.0f - In<Family>(1.0f - values[i], overshoot);
+      return;
+    case Form::InOut:
+      overshoot *= 1.525f;  // keeps the InOut swing as high as the In and Out swings
+      for (std::size_t i = 0; i < count; ++i) {
+        const float t = values[i];
+        values[i] = t < 0.5f ? In<Family>(2.0f * t, overshoot) / 2.0f
+                             : 1.0f - In<Family>(2.0f - 2.0f * t, overshoot) / 2.0f;
+      }
+      return;
   }
 }
 
@@ -100,33 +120,35 @@ float In(Ease family, float t, float overshoot) {
 float Evaluate(Ease ease, float t) { return Evaluate(ease, t, EaseShape{}); }
 
 float Evaluate(Ease ease, float t, const EaseShape& shape) {
-  t = std::clamp(t, 0.0f, 1.0f);
+  Evaluate(ease, shape, &t, 1);
+  return t;
+}
+
+void Evaluate(Ease ease, const EaseShape& shape, float* values, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) values[i] = std::clamp(values[i], 0.0f, 1.0f);
   if (ease == Ease::Linear) {
-    return t;
+    return;
   }
   // After Linear the enumerators come in threes: In, Out, InOut of one family.
   const int offset = static_cast<int>(ease) - static_cast<int>(Ease::InSine);
   const auto family = static_cast<Ease>(static_cast<int>(Ease::InSine) + offset / 3 * 3);
   const auto form = static_cast<Form>(offset % 3);
-
   if (family == Ease::InElastic) {
-    return Elastic(form, t, shape.amplitude, shape.period);
+    for (std::size_t i = 0; i < count; ++i) values[i] = Elastic(form, values[i], shape.amplitude, shape.period);
+    return;
   }
   if (family == Ease::InBounce && form == Form::Out) {
-    return OutBounce(t);
+    for (std::size_t i = 0; i < count; ++i) values[i] = OutBounce(values[i]);
+    return;
   }
-  float overshoot = shape.overshoot;
-  switch (form) {
-    case Form::In:
-      return In(family, t, overshoot);
-    case Form::Out:
-      return 1.0f - In(family, 1.0f - t, overshoot);
-    case Form::InOut:
-      overshoot *= 1.525f;  // keeps the InOut swing as high as the In and Out swings
-      return t < 0.5f ? In(family, 2.0f * t, overshoot) / 2.0f
-                      : 1.0f - In(family, 2.0f - 2.0f * t, overshoot) / 2.0f;
-  }
-  return t;
+  // The families in enumeration order; Elastic is handled above.
+  constexpr void (*kFamilies[])(Form, float, float*, std::size_t) = {
+      &Derived<Ease::InSine>,  &Derived<Ease::InQuad>, &Derived<Ease::InCubic>,
+      &Derived<Ease::InQuart>, &Derived<Ease::InQuint>, &Derived<Ease::InExpo>,
+      &Derived<Ease::InCirc>,  &Derived<Ease::InBack>, nullptr,
+      &Derived<Ease::InBounce>,
+  };
+  kFamilies[offset / 3](form, shape.overshoot, values, count);
 }
 
 }  // namespace engine

@@ -32,13 +32,19 @@ Self& BasicTween<Self>::SetEase(Ease ease, EaseShape shape) {
     r->ease = ease;
     r->easeShape = shape;
     r->customEase = nullptr;
+    r->customCurve = false;
+    ++r->easeStamp;
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetEase(std::function<float(float)> curve) {
-  if (TweenRecord* r = RecordOf(*this)) r->customEase = std::move(curve);
+  if (TweenRecord* r = RecordOf(*this)) {
+    r->customEase = std::move(curve);
+    r->customCurve = static_cast<bool>(r->customEase);
+    ++r->easeStamp;
+  }
   return self();
 }
 
@@ -80,6 +86,7 @@ Self& BasicTween<Self>::SetTarget(Object& target) {
   if (TweenRecord* r = RecordOf(*this)) {
     r->target = &target;
     r->hasTarget = true;
+    r->targetsCheckedAt = TweenRecord::kUnchecked;
   }
   return self();
 }

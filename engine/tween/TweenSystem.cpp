@@ -160,6 +160,8 @@ std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
   r.ease = def.ease;
   r.easeShape = def.easeShape;
   r.hasTarget = false;
+  r.targetsCheckedAt = TweenRecord::kUnchecked;
+  r.moved = nullptr;
   r.id = 0;
   r.hasId = false;
   r.from = PackedValue(0.0);
@@ -212,8 +214,10 @@ void TweenSystem::Flush() {
     dying.pop_back();
     TweenRecord& r = Record(slot);
     r.customEase = nullptr;
+    r.customCurve = false;
     r.target = nullptr;
     r.transform = nullptr;
+    r.moved = nullptr;
     r.getter = nullptr;
     r.setter = nullptr;
     r.onStart = nullptr;
@@ -251,6 +255,7 @@ Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const V
   const std::uint32_t slot = Allocate(kind, def);
   TweenRecord& r = Record(slot);
   r.transform = &transform;
+  r.moved = &transform;
   r.to = Pack(to);
   return Tween(slot, r.generation);
 }
@@ -454,29 +459,98 @@ void TweenSystem::AddInterval(const TweenHandle& sequence, double seconds, bool 
 
 // ---- update -----------------------------------------------------------------------------
 
+// A pass plans every listed tween first, eases the steady ones (those in the middle of a
+// loop, the most of them) curve by curve, and then applies them in list order. Anything else
+// (a start, an end, a delay, a sequence, a custom curve) goes through Seek at its turn. A
+// callback run at an earlier turn may pause, kill, re-ease or re-list a tween; its turn
+// sees that.
 void TweenSystem::RunPass(int list, double fixedDelta) {
   Busy busy(*this);
-  auto& entries = lists[list];
-  // Tweens created during the pass wait for the next one.
-  const std::size_t count = entries.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Entry e = entries[i];
-    const TweenRecord& r = Record(e.slot);
-    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list)
+  // A pass started from a callback plans into storage of its own.
+  PassPlan plan = std::move(passPlan);
+  PlanPass(list, fixedDelta, plan);
+  for (const EaseRun& run : plan.runs)
+    Evaluate(run.curve->ease, run.curve->easeShape, plan.progress.data() + run.begin, run.end - run.begin);
+  for (std::size_t i = 0; i < plan.items.size(); ++i) {
+    const PassItem& item = plan.items[i];
+    TweenRecord& r = *item.record;
+    if (r.generation != item.generation || r.state != TweenRecord::State::Live || r.listed != list)
       continue;
     if (r.paused) {
-      if (TargetGone(r)) Release(e.slot);
+      if (TargetGone(r)) Release(item.slot);
       continue;
     }
-    const double dt = list == 0    ? fixedDelta
-                      : r.realtime ? Time::unscaledDeltaTime()
-                                   : Time::deltaTime();
-    Seek(e.slot, r.position + dt);
+    if (!item.steady || r.easeStamp != item.easeStamp) {
+      Seek(item.slot, item.time);
+      continue;
+    }
+    if (!TargetsAlive(r)) {
+      Release(item.slot);
+      continue;
+    }
+    r.position = item.time;
+    ApplyEased(r, item.slot, item.loop, plan.progress[i]);
+    if (!Alive(item.slot, item.generation)) continue;
+    if (r.onUpdate) {
+      r.onUpdate();
+      if (!Alive(item.slot, item.generation)) continue;
+    }
+    r.atEnd = false;
   }
+  passPlan = std::move(plan);
+  auto& entries = lists[list];
   std::erase_if(entries, [this, list](const Entry& e) {
     const TweenRecord& r = Record(e.slot);
     return r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list;
   });
+}
+
+// Tweens created during the pass are not in it: they wait for the next one. Items that are
+// not steady do not break a run of one curve: their progress is eased too, and not used.
+void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
+  const std::vector<Entry>& entries = lists[list];
+  // Items are written in place: a whole item built aside and copied in stalls on its own
+  // narrow stores.
+  plan.items.resize(entries.size());
+  plan.progress.resize(entries.size());
+  plan.runs.clear();
+  std::size_t count = 0;
+  for (const Entry& e : entries) {
+    TweenRecord& r = Record(e.slot);
+    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list)
+      continue;
+    const double dt = list == 0    ? fixedDelta
+                      : r.realtime ? Time::unscaledDeltaTime()
+                                   : Time::deltaTime();
+    const auto at = static_cast<std::uint32_t>(count++);
+    PassItem& item = plan.items[at];
+    item.record = &r;
+    item.slot = e.slot;
+    item.generation = e.generation;
+    item.time = r.position + dt;
+    item.loop = 0;
+    item.steady = false;
+    item.easeStamp = r.easeStamp;
+    plan.progress[at] = 0.0f;
+    const bool plain = !r.paused && r.started && r.kind != TweenKind::Sequence && !r.customCurve &&
+                       r.duration > 0.0 && item.time >= r.delay;
+    if (!plain || (r.loops != kInfiniteLoops && item.time >= FullLength(r) - kTimeEpsilon)) continue;
+    const double played = (item.time - r.delay) / r.duration;  // in loops, not negative
+    const double whole = static_cast<double>(static_cast<std::int64_t>(std::min(played, 1e9)));
+    item.loop = static_cast<int>(whole);
+    const double fraction = played - whole;
+    const bool backward = r.loopType == LoopType::Yoyo && (item.loop & 1) == 1;
+    plan.progress[at] = static_cast<float>(backward ? 1.0 - fraction : fraction);
+    item.steady = true;
+    if (plan.runs.empty() || r.ease != plan.runs.back().curve->ease ||
+        (HasShape(r.ease) && r.easeShape != plan.runs.back().curve->easeShape)) {
+      plan.runs.push_back({at, at + 1, &r});
+    } else {
+      plan.runs.back().end = at + 1;
+    }
+  }
+  plan.items.resize(count);
+  plan.progress.resize(count);
 }
 
 double TweenSystem::FullLength(const TweenRecord& r) {
@@ -560,16 +634,24 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (r.parent == TweenRecord::kNoSlot) Release(slot);
 }
 
+bool TweenSystem::TargetsAlive(TweenRecord& r) {
+  const std::uint64_t releases = ObjectTable::ReleaseCount();
+  if (r.targetsCheckedAt == releases) return true;
+  if ((IsTransformKind(r.kind) && !r.transform) || (r.hasTarget && !r.target)) return false;
+  r.targetsCheckedAt = releases;
+  return true;
+}
+
 bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
   TweenRecord& r = Record(slot);
-  Transform* t = nullptr;
-  if (IsTransformKind(r.kind)) {
-    t = r.transform.Get();
-    if (t == nullptr) return false;
-  }
-  if (r.hasTarget && !r.target) return false;
+  if (!TargetsAlive(r)) return false;
   const bool backward = r.loopType == LoopType::Yoyo && loop % 2 == 1;
-  const double eased = EaseOf(r, backward ? 1.0 - fraction : fraction);
+  ApplyEased(r, slot, loop, EaseOf(r, backward ? 1.0 - fraction : fraction));
+  return true;
+}
+
+void TweenSystem::ApplyEased(TweenRecord& r, std::uint32_t slot, int loop, double eased) {
+  Transform* t = r.moved;
   switch (r.kind) {
     case TweenKind::Value:
       if (r.setter) r.setter(Interpolate(r.valueType, r.from, r.to, eased));
@@ -603,7 +685,6 @@ bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
       ApplySequence(slot, loop, eased * r.duration);
       break;
   }
-  return true;
 }
 
 // The play head moves from where the last pass left it to `time` of loop `loop`. Crossing

@@ -35,8 +35,9 @@ enum class TweenKind : std::uint8_t {
 // One pooled tween. Records live in fixed chunks, so a reference stays valid while callbacks
 // create more tweens; a released record keeps its vectors' capacity for the next tween.
 // `from` is read when the tween starts; for rotations `to` holds the target angles until then
-// and the unwrapped end angles after.
-struct TweenRecord {
+// and the unwrapped end angles after. What a pass plans from fills the first cache line; what
+// it applies follows.
+struct alignas(64) TweenRecord {
   enum class State : std::uint8_t { Free, Live, Dying };
   struct Step {
     double start = 0.0;   // seconds from the start of the timeline
@@ -47,6 +48,7 @@ struct TweenRecord {
   };
   static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
   static constexpr std::int8_t kUnlisted = -1;
+  static constexpr std::uint64_t kUnchecked = ~std::uint64_t{0};
 
   std::uint32_t generation = 1;
   State state = State::Free;
@@ -55,32 +57,40 @@ struct TweenRecord {
   UpdateType update = UpdateType::Fixed;
   bool realtime = false;
   std::int8_t listed = kUnlisted;  // index of the update list holding it
+  bool paused = false;
+  bool started = false;
+  bool atEnd = false;
+  bool completing = false;
+  bool hasTarget = false;
+  bool speedBased = false;
+  LoopType loopType = LoopType::Restart;
+  Ease ease = Ease::OutQuad;
+  std::uint8_t easeStamp = 0;  // changes with every new ease
+  bool customCurve = false;    // customEase is set
   std::uint32_t parent = kNoSlot;  // the sequence driving it
-  std::uint64_t serial = 0;        // creation order
+  int loops = 1;
 
   // Timing. `position` is the time since creation, delay included.
   double delay = 0.0;
   double duration = 0.0;
   double position = 0.0;
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
-  bool speedBased = false;
-  bool paused = false;
-  bool started = false;
-  bool atEnd = false;
-  bool completing = false;
-  Ease ease = Ease::OutQuad;
+
+  // The object table's release count when the targets were last found alive: until it
+  // changes, `moved` is the live transform and the Refs need no look-up.
+  std::uint64_t targetsCheckedAt = kUnchecked;
+  Transform* moved = nullptr;
+  PackedValue from{0.0};
+  PackedValue to{0.0};
   EaseShape easeShape{};
+  std::function<void()> onUpdate;
   std::function<float(float)> customEase;
 
-  Ref<Object> target;  // set by SetTarget; transform tweens answer to their transform otherwise
-  bool hasTarget = false;
+  std::uint64_t serial = 0;  // creation order
+  Ref<Object> target;        // set by SetTarget; transform tweens answer to their transform otherwise
   std::uint64_t id = 0;
   bool hasId = false;
   Ref<Transform> transform;
 
-  PackedValue from{0.0};
-  PackedValue to{0.0};
   bool hasFrom = false;
   std::function<PackedValue()> getter;
   std::function<void(const PackedValue&)> setter;
@@ -92,7 +102,6 @@ struct TweenRecord {
   ShakePath shake;
 
   std::function<void()> onStart;
-  std::function<void()> onUpdate;
   std::function<void()> onComplete;
   std::function<void()> onKill;
 
@@ -153,6 +162,28 @@ class TweenSystem final : public Subsystem {
     std::uint32_t slot;
     std::uint32_t generation;
   };
+  // A listed tween in one pass: its new time and, for a tween in the middle of a loop (a
+  // steady one), its loop. Its progress, linear and then eased, is kept beside it in
+  // `progress`, so that the eases of a pass run over one array, a run of one curve at a time.
+  struct PassItem {
+    TweenRecord* record;
+    std::uint32_t slot;
+    std::uint32_t generation;
+    double time;
+    int loop;
+    bool steady;  // nothing to do but apply its eased progress
+    std::uint8_t easeStamp;
+  };
+  struct EaseRun {
+    std::uint32_t begin;
+    std::uint32_t end;
+    const TweenRecord* curve;  // the first steady item of the run: its ease and shape
+  };
+  struct PassPlan {
+    std::vector<PassItem> items;
+    std::vector<float> progress;
+    std::vector<EaseRun> runs;
+  };
   // Callbacks may re-enter the system; released records are recycled only when the outermost
   // call returns, so no callback's storage is destroyed while it runs.
   class Busy {
@@ -178,6 +209,7 @@ class TweenSystem final : public Subsystem {
     return r.realtime || r.update == UpdateType::Frame ? 1 : 0;
   }
   void RunPass(int list, double fixedDelta);
+  void PlanPass(int list, double fixedDelta, PassPlan& plan);
   void Flush();
 
   static double FullLength(const TweenRecord& r);
@@ -185,8 +217,12 @@ class TweenSystem final : public Subsystem {
   void Start(std::uint32_t slot);
   static void ResolveSpeed(TweenRecord& r, const PackedValue& from, const PackedValue& to);
   void Seek(std::uint32_t slot, double time);
-  // False (and nothing applied) once the target is gone.
+  // False once a target is gone.
+  bool TargetsAlive(TweenRecord& r);
+  // False (and nothing applied) once a target is gone.
   bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
+  // Applies eased progress of loop `loop`; the targets are alive.
+  void ApplyEased(TweenRecord& r, std::uint32_t slot, int loop, double eased);
   void ApplySequence(std::uint32_t slot, int loop, double time);
   void PlaySteps(std::uint32_t slot, double from, double to);
   void Rewind(std::uint32_t slot);
@@ -200,6 +236,7 @@ class TweenSystem final : public Subsystem {
   std::vector<std::uint32_t> dying;
   std::vector<Entry> lists[kListCount];
   std::vector<std::uint32_t> scratch;
+  PassPlan passPlan;
   std::uint64_t nextSerial = 1;
   std::uint32_t nextSeed = 0x9E3779B9u;
   int depth = 0;

@@ -72,7 +72,8 @@ private:
     template <class T>
     struct Slot {
         void* receiver;
-        void (*invoke)(void* receiver, const T& eventData);
+        // Called for the slot at `at` of `list`; returns the position the send goes on below.
+        std::size_t (*invoke)(const std::vector<Slot>& list, std::size_t at, const T& eventData);
 
         bool operator==(const Slot&) const = default;
     };
@@ -88,14 +89,24 @@ private:
     template <auto Method>
     using EventOf = typename MethodTraits<decltype(Method)>::Event;
 
+    // Calls Method on the receiver at `at` and then, directly, on each receiver of the same
+    // method just below it: a run of them costs one indirect call. The slot below is read
+    // after each call, since a handler may clear it or add handlers (which can move the list).
     template <auto Method>
-    static void Trampoline(void* receiver, const EventOf<Method>& eventData) {
-        (static_cast<typename MethodTraits<decltype(Method)>::Receiver*>(receiver)->*Method)(eventData);
+    static std::size_t Trampoline(const std::vector<Slot<EventOf<Method>>>& list, std::size_t at,
+                                  const EventOf<Method>& eventData) {
+        using Receiver = typename MethodTraits<decltype(Method)>::Receiver;
+        for (;; --at) {
+            (static_cast<Receiver*>(list[at].receiver)->*Method)(eventData);
+            if (at == 0 || list[at - 1].invoke != &Trampoline<Method>) return at;
+        }
     }
 
     // What a slot cleared during a send calls: nothing, so the send needs no test.
     template <class T>
-    static void Skip(void*, const T&) {}
+    static std::size_t Skip(const std::vector<Slot<T>>&, std::size_t at, const T&) {
+        return at;
+    }
 
     template <auto Method, class Object>
     static Slot<EventOf<Method>> SlotFor(Object* object) {
@@ -148,10 +159,8 @@ private:
 
         void Send(const EventType& eventData) {
             const SendScope scope(*this);
-            for (std::size_t i = handlers.size(); i-- > 0;) {
-                // Read before the call: the handler may grow the list and move its elements.
-                const Handler handler = handlers[i];
-                handler.invoke(handler.receiver, eventData);
+            for (std::size_t i = handlers.size(); i > 0;) {
+                i = handlers[i - 1].invoke(handlers, i - 1, eventData);
             }
         }
 

@@ -1,21 +1,65 @@
-// The asset reference types of the game: typed references to a sprite atlas, a material, a
-// texture and an audio clip, and ComponentReference<TComponent>, a reference to an object template that is
-// only accepted when the template carries a TComponent.
+// The asset reference types of the game: typed references to a sprite atlas (with its
+// texture), a material, a texture and an audio clip, and ComponentReference<TComponent>, a
+// reference to an object template that is only accepted when the template carries a TComponent.
 #pragma once
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
-#include "engine/routine/Timing.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/stream/AssetReference.hpp"
+#include "engine/stream/StreamScheduler.hpp"
+#include "engine/ui/UiSprite.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace OrvelGames::Systems::AssetLoading::AssetReferenceTypes {
 
+// Its load loads the atlas and then, through streaming as well, the texture it names (next to
+// the atlas's file), completing with a copy of the atlas whose image is that texture;
+// releasing it releases all three loads.
 class AssetReferenceAtlas : public engine::AssetReferenceT<engine::SpriteAtlas> {
  public:
   using AssetReferenceT::AssetReferenceT;
+  using AtlasHandle = engine::AsyncOperationHandle<std::shared_ptr<engine::SpriteAtlas>>;
+
+  AtlasHandle LoadAssetAsync() {
+    if (chain->handle.IsValid()) {
+      engine::Log::Error("The asset reference {} is loaded already; its load is Handle()", Key());
+      return chain->handle;
+    }
+    auto op = std::make_shared<engine::StreamOperation<std::shared_ptr<engine::SpriteAtlas>>>();
+    chain->handle = AtlasHandle(op);
+    engine::StreamScheduler::RunRoutine(Build(op, AssetReferenceT::LoadAssetAsync(), chain));
+    return chain->handle;
+  }
+  bool IsValid() const { return chain->handle.IsValid(); }
+  const AtlasHandle& Handle() const { return chain->handle; }
+  std::shared_ptr<engine::SpriteAtlas> Asset() const {
+    return chain->handle.IsValid() && chain->handle.IsDone() ? chain->handle.Result() : nullptr;
+  }
+  void ReleaseAsset() {
+    if (chain->handle.IsValid()) engine::AssetStreaming::Release(chain->handle);
+    chain->handle = {};
+    if (chain->texture.IsValid()) engine::AssetStreaming::Release(chain->texture);
+    chain->texture = {};
+    AssetReferenceT::ReleaseAsset();
+  }
+  // The loaded atlas's sprite of that name over its texture; none before the load is done or
+  // for a name the atlas lacks.
+  std::optional<engine::UiSprite> GetSprite(const std::string& name) const;
+
+ private:
+  struct Chain {
+    AtlasHandle handle;
+    engine::AsyncOperationHandle<std::vector<std::shared_ptr<engine::Texture2D>>> texture;
+  };
+  static engine::Routine Build(std::shared_ptr<engine::StreamOperation<std::shared_ptr<engine::SpriteAtlas>>> keep,
+                               AtlasHandle atlasLoad, std::shared_ptr<Chain> chain);
+
+  std::shared_ptr<Chain> chain = std::make_shared<Chain>();
 };
 
 class AssetReferenceMaterial : public engine::AssetReferenceT<engine::Material> {
@@ -48,7 +92,7 @@ class ComponentReference : public engine::AssetReferenceT<const engine::Prefab> 
     }
     auto op = std::make_shared<engine::StreamOperation<TComponent*>>();
     chain->handle = engine::AsyncOperationHandle<TComponent*>(op);
-    engine::Timing::RunRoutine(Build(op, AssetReferenceT::LoadAssetAsync(), chain));
+    engine::StreamScheduler::RunRoutine(Build(op, AssetReferenceT::LoadAssetAsync(), chain));
     return chain->handle;
   }
   bool IsValid() const { return chain->handle.IsValid(); }

@@ -42,7 +42,7 @@ Task<SceneInstance> SceneLoadManager::TryLoadSceneAsync(const std::string& asset
       engine::AssetStreaming::LoadSceneAsync(assetKey, sceneMode, true, 100);
   _currentOperations[assetKey] = handle;
   return Task<SceneInstance>::Run([assetKey, sceneMode, handle, percentageAction](TaskState<SceneInstance>& state) -> Routine {
-    const engine::RoutineHandle reporting = engine::Timing::RunRoutine(Report(handle, percentageAction));
+    const engine::RoutineHandle reporting = engine::StreamScheduler::RunRoutine(Report(handle, percentageAction));
     co_await reporting;
     if (handle.Status() == engine::AsyncOperationStatus::Succeeded) {
       if (sceneMode == engine::LoadSceneMode::Single) _loadedSceneDictionary.clear();
@@ -61,7 +61,7 @@ Task<bool> SceneLoadManager::UnloadSceneAsync(const std::string& assetKey, Perce
   const AsyncOperationHandle<SceneInstance> handle = engine::AssetStreaming::UnloadSceneAsync(loaded->second, true);
   _currentOperations[assetKey] = handle;
   return Task<bool>::Run([assetKey, handle, percentageAction](TaskState<bool>& state) -> Routine {
-    const engine::RoutineHandle reporting = engine::Timing::RunRoutine(Report(handle, percentageAction));
+    const engine::RoutineHandle reporting = engine::StreamScheduler::RunRoutine(Report(handle, percentageAction));
     co_await reporting;
     _currentOperations.erase(assetKey);
     _loadedSceneDictionary.erase(assetKey);

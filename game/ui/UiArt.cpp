@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace OrvelGames::UI::Art {
 namespace {
@@ -185,7 +186,8 @@ void PaintFace(ShapePainter& p, Face face) {
 // The sprite kept under `key`, painted by `paint` on a canvas of `pixels` the first time it is
 // asked for.
 template <class Paint>
-engine::UiSprite CachedSprite(const std::string& key, Vector2 pixels, const char* name, Paint&& paint) {
+std::shared_ptr<const engine::Texture2D> CachedTexture(const std::string& key, Vector2 pixels, const char* name,
+                                                       Paint&& paint) {
   static std::map<std::string, std::shared_ptr<engine::Texture2D>> textures;
   auto& texture = textures[key];
   if (!texture) {
@@ -193,7 +195,12 @@ engine::UiSprite CachedSprite(const std::string& key, Vector2 pixels, const char
     paint(painter);
     texture = painter.Finish(name);
   }
-  return engine::UiSprite::FromTexture(texture);
+  return texture;
+}
+
+template <class Paint>
+engine::UiSprite CachedSprite(const std::string& key, Vector2 pixels, const char* name, Paint&& paint) {
+  return engine::UiSprite::FromTexture(CachedTexture(key, pixels, name, std::forward<Paint>(paint)));
 }
 
 Vector2 PixelSize(Vector2 size) {
@@ -208,10 +215,12 @@ std::string Key(const char* kind, Vector2 size, float corner) {
 
 }  // namespace
 
-engine::UiSprite IconSprite(Icon icon) {
-  return CachedSprite("Icon" + std::to_string(static_cast<int>(icon)), Vector2(ICON_PIXELS), "Icon",
-                      [icon](ShapePainter& p) { PaintIcon(p, icon); });
+std::shared_ptr<const engine::Texture2D> IconTexture(Icon icon) {
+  return CachedTexture("Icon" + std::to_string(static_cast<int>(icon)), Vector2(ICON_PIXELS), "Icon",
+                       [icon](ShapePainter& p) { PaintIcon(p, icon); });
 }
+
+engine::UiSprite IconSprite(Icon icon) { return engine::UiSprite::FromTexture(IconTexture(icon)); }
 
 engine::UiSprite PanelSprite(Vector2 size, float corner) {
   const Vector2 px = PixelSize(size);

@@ -7,6 +7,7 @@
 #include "engine/math/Math.hpp"
 #include "engine/ui/UiSprite.hpp"
 
+#include <memory>
 #include <string_view>
 
 namespace OrvelGames::UI::Art {
@@ -51,6 +52,8 @@ enum class Icon {
 };
 
 engine::UiSprite IconSprite(Icon icon);
+// The icon's picture itself (128 pixels square), for art that is baked into files.
+std::shared_ptr<const engine::Texture2D> IconTexture(Icon icon);
 
 // A rounded box of `size` layout units (drawn at half that many pixels, which is the
 // reference screen's density at 540 pixels wide), corner radius in the same units.

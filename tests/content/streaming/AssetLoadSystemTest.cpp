@@ -6,6 +6,7 @@
 #include "tests/support/World.hpp"
 
 #include "content/registry.hpp"
+#include "content/templates/IconAtlasArt.hpp"
 
 #include "game/core/Orvel.hpp"
 #include "game/flow/AssetLoadSystem.hpp"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include "tests/support/WaveFile.hpp"
@@ -131,15 +134,78 @@ TEST_F(Streaming, AHeldReferenceLoadsOnceAndReleasesOneByOneOrAll) {
     const auto trim = system->LoadAssetAsync<engine::Material>({"Trim"}, engine::MergeMode::UseFirst);
     ASSERT_TRUE(Finish(trim));
   }
-  EXPECT_EQ(engine::AssetStreaming::cachedAssetCount(), 4u);
+  EXPECT_EQ(engine::AssetStreaming::cachedAssetCount(), 5u) << "two materials, the trim, the atlas and its texture";
 
   const auto released = system->ReleaseAllLoadedAssets();
   EXPECT_FALSE(icons.IsValid());
   EXPECT_EQ(engine::AssetStreaming::referenceCount("materials/BodyRed.json"), 0);
   ASSERT_TRUE(Finish(released));
   world.Step(2);
-  // What only the loads held (the trim) is freed; what the test's tasks still share stays.
+  // What only the loads held (the trim, the atlas's file) is freed; what the test's tasks still
+  // share (the materials, the texture of the atlas the task holds) stays.
   EXPECT_EQ(engine::AssetStreaming::cachedAssetCount(), 3u);
+}
+
+TEST_F(Streaming, TheIconsAtlasLoadsByKeyWithItsTextureAndGivesItsThreeSprites) {
+  const AssetReferenceAtlas icons("Icons");
+  const auto load = system->LoadAssetAsync(icons);
+  ASSERT_TRUE(Finish(load));
+  ASSERT_EQ(load.Error(), nullptr);
+  const std::shared_ptr<engine::SpriteAtlas> atlas = load.Result();
+  ASSERT_NE(atlas->image, nullptr);
+  EXPECT_EQ(atlas->image->Width(), 128);
+  EXPECT_EQ(atlas->image->Height(), 192);
+  EXPECT_EQ(engine::AssetStreaming::referenceCount("atlases/icons.png"), 1);
+
+  // Each sprite's region of the texture (from its lower left) is the atlas's rectangle (from
+  // the image's top), painted in the middle and clear in its corners.
+  const struct {
+    const char* name;
+    engine::Rect uv;
+  } cases[] = {{"coin", {0.0f, 128.0f / 192, 0.5f, 64.0f / 192}},
+               {"star", {0.5f, 128.0f / 192, 0.5f, 64.0f / 192}},
+               {"hand", {0.0f, 0.0f, 1.0f, 128.0f / 192}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<engine::UiSprite> sprite = icons.GetSprite(c.name);
+    ASSERT_TRUE(sprite.has_value());
+    EXPECT_NE(sprite->texture, engine::TextureId::None);
+    EXPECT_EQ(sprite->uv, c.uv);
+    const engine::Rect& r = atlas->sprites.at(c.name);
+    EXPECT_EQ(sprite->size, engine::Vector2(r.width, r.height));
+    const int left = static_cast<int>(r.x);
+    const int bottom = 192 - static_cast<int>(r.y + r.height);
+    EXPECT_EQ(atlas->image->GetPixel(left + static_cast<int>(r.width) / 2, bottom + static_cast<int>(r.height) / 2).a, 255);
+    EXPECT_EQ(atlas->image->GetPixel(left + 1, bottom + 1).a, 0);
+    EXPECT_EQ(atlas->image->GetPixel(left + static_cast<int>(r.width) - 2, bottom + static_cast<int>(r.height) - 2).a, 0);
+  }
+  EXPECT_FALSE(icons.GetSprite("gem").has_value());
+
+  system->ReleaseLoadedTargetAsset(icons);
+  EXPECT_FALSE(icons.IsValid());
+  EXPECT_EQ(engine::AssetStreaming::referenceCount("atlases/icons.png"), 0);
+  EXPECT_EQ(engine::AssetStreaming::referenceCount("atlases/Icons.json"), 0);
+}
+
+// The shipped picture is what the game's painters make of the atlas today (regenerate it with
+// scripts/make-icon-atlas.sh when they change).
+TEST_F(Streaming, TheShippedIconPictureMatchesTheGamesIconArt) {
+  auto load = engine::AssetStreaming::LoadAssetAsync<engine::SpriteAtlas>("Icons");
+  auto picture = engine::AssetStreaming::LoadAssetAsync<engine::Texture2D>("IconsTexture");
+  ASSERT_TRUE(Finish(load));
+  ASSERT_TRUE(Finish(picture));
+  ASSERT_EQ(picture.Status(), engine::AsyncOperationStatus::Succeeded) << picture.FailureReason();
+  const std::shared_ptr<engine::Texture2D> painted = content::templates::PaintIconAtlas(*load.Result());
+  const engine::Texture2D& shipped = *picture.Result();
+  ASSERT_EQ(shipped.Width(), painted->Width());
+  ASSERT_EQ(shipped.Height(), painted->Height());
+  const auto a = shipped.Pixels();
+  const auto b = painted->Pixels();
+  long difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference += std::abs(int(a[i]) - int(b[i]));
+  EXPECT_LT(static_cast<double>(difference) / static_cast<double>(a.size()), 0.5) << "mean difference per channel";
+  engine::AssetStreaming::Release(load);
+  engine::AssetStreaming::Release(picture);
 }
 
 TEST_F(Streaming, AComponentReferenceCompletesWithTheTemplatesComponentAndTheWaitEndsWithTheLoads) {

@@ -47,13 +47,15 @@ class StreamedMedia : public ::testing::Test {
     for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(i % 50 < 25 ? 9000 : -9000);
     Write(world.dataDir() / "tone.wav", engine::testing::WaveFile({}, engine::testing::Int16Bytes(tone)));
     std::ofstream(world.dataDir() / "notes.txt") << "not a picture";
+    std::ofstream(world.dataDir() / "climbing.json") << R"({"texture": "../../secret.png", "sprites": {}})";
     Write(world.dataDir() / "short.wav", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'});
     AssetStreaming::SetCatalog(engine::AssetCatalog::Parse(R"({"assets": [
         {"key": "Noise", "location": "noise.png", "type": "Texture"},
         {"key": "Tone", "location": "tone.wav", "type": "AudioClip"},
         {"key": "NotAPicture", "location": "notes.txt", "type": "Texture"},
         {"key": "PictureAsSound", "location": "noise.png", "type": "AudioClip"},
-        {"key": "Empty", "location": "short.wav", "type": "AudioClip"}]})", "test", world.dataDir()));
+        {"key": "Empty", "location": "short.wav", "type": "AudioClip"},
+        {"key": "Climbing", "location": "climbing.json", "type": "SpriteAtlas"}]})", "test", world.dataDir()));
   }
   void TearDown() override { AssetStreaming::Reset(); }
 
@@ -144,6 +146,7 @@ TEST_F(StreamedMedia, AFileThatIsNotWhatItsEntrySaysFailsItsLoadNamingTheFileAnd
   const auto pictureAsSound = AssetStreaming::LoadAssetAsync<const engine::AudioClip>("PictureAsSound");
   const auto empty = AssetStreaming::LoadAssetAsync<const engine::AudioClip>("Empty");
   const auto wrongKind = AssetStreaming::LoadAssetAsync<engine::Texture2D>("Tone");
+  const auto climbing = AssetStreaming::LoadAssetAsync<engine::SpriteAtlas>("Climbing");
   const struct {
     const engine::StreamOperationBase* load;
     const char* file;
@@ -153,6 +156,7 @@ TEST_F(StreamedMedia, AFileThatIsNotWhatItsEntrySaysFailsItsLoadNamingTheFileAnd
       {pictureAsSound.op().get(), "noise.png", "neither a WAVE nor an Ogg Vorbis file"},
       {empty.op().get(), "short.wav", "without a fmt chunk"},
       {wrongKind.op().get(), "Tone", "no asset has the key"},
+      {climbing.op().get(), "climbing.json", "\"texture\" is not the name of a file next to the atlas"},
   };
   world.StepUntil([&] { return std::all_of(std::begin(cases), std::end(cases), [](auto& c) { return c.load->done; }); });
   for (const auto& c : cases) {

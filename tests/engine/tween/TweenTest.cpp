@@ -291,6 +291,60 @@ TEST_F(Tweening, ATweenWhoseTargetIsDestroyedStops) {
   EXPECT_EQ(setterCalls, callsBefore);
 }
 
+// One pass eases its tweens curve by curve; each must still follow its own curve and shape,
+// whatever its neighbours in the pass use.
+TEST_F(Tweening, TweensOfManyCurvesInOnePassEachFollowTheirOwn) {
+  const struct {
+    Ease ease;
+    EaseShape shape;
+  } curves[] = {
+      {Ease::InOutSine, {}}, {Ease::InOutSine, {}}, {Ease::OutBack, {}},
+      {Ease::OutBack, {.overshoot = 3.0f}}, {Ease::Linear, {}}, {Ease::InOutSine, {}},
+      {Ease::OutElastic, {.amplitude = 2.0f}}, {Ease::OutElastic, {}},
+  };
+  std::vector<Transform*> moved;
+  for (const auto& curve : curves) {
+    Transform& t = GameObject::Create("mover")->transform();
+    Tweens::Move(t, {10, 0, 0}, TweenDef{.duration = 1.0f, .ease = curve.ease, .easeShape = curve.shape});
+    moved.push_back(&t);
+  }
+  world.Step(24);  // 0.4 s
+  for (std::size_t i = 0; i < moved.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(moved[i]->position().x, 10.0f * Evaluate(curves[i].ease, 0.4f, curves[i].shape),
+                1e-4f);
+  }
+}
+
+// What a callback does at an earlier turn of a pass counts at the later tweens' turns in
+// that same pass.
+TEST_F(Tweening, ACallbackEarlierInThePassCountsForTheTweensAfterIt) {
+  GameObject* doomed = GameObject::Create("doomed");
+  Transform& eased = GameObject::Create("eased")->transform();
+  Transform& paused = GameObject::Create("paused")->transform();
+  bool doomedKilled = false;
+  Tween reEased;
+  Tween pausing;
+  int passes = 0;
+  Tween first = FloatTween(1.0f, {.duration = 1.0f}).OnUpdate([&] {
+    if (++passes == 8) {
+      DestroyImmediate(doomed);
+      reEased.SetEase(Ease::Linear);
+      pausing.Pause();
+    }
+  });
+  Tweens::Move(doomed->transform(), {5, 0, 0}, 1.0f).OnKill([&] { doomedKilled = true; });
+  reEased = Tweens::Move(eased, {10, 0, 0}, TweenDef{.duration = 1.0f, .ease = Ease::InQuad});
+  pausing = Tweens::Move(paused, {10, 0, 0}, TweenDef{.duration = 1.0f, .ease = Ease::Linear});
+  world.Step(1);
+  const float pausedAt = paused.position().x;
+  world.Step(1);  // the eighth fixed step of the first tween
+  EXPECT_TRUE(doomedKilled);
+  EXPECT_NEAR(eased.position().x, 10.0f * 8.0f / 240.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(paused.position().x, pausedAt + 10.0f * 3.0f / 240.0f);
+  EXPECT_TRUE(first.IsActive());
+}
+
 Routine AwaitTween(Tween tween, std::vector<std::string>& log) {
   co_await tween.WaitForCompletion();
   log.push_back("resumed@" + std::to_string(Time::frameCount()));

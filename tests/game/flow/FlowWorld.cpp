@@ -144,6 +144,7 @@ FlowWorld::FlowWorld(FlowOptions flowOptions)
   if (options.withGameScene) {
     build.push_back({GAME_SCENE, [](engine::Scene) { engine::GameObject::Create("GameSceneRoot"); }});
   }
+  build.insert(build.end(), options.extraScenes.begin(), options.extraScenes.end());
   engine::SceneManager::SetBuildList(build);
   engine::SceneManager::LoadScene("First");
   world.Step();

@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/events/GameStateEvents.hpp"
 #include "game/core/events/LevelEvents.hpp"
@@ -36,6 +37,7 @@ struct FlowOptions {
   bool withInitialState = true;
   double fps = 60.0;
   std::filesystem::path dataDir{};
+  std::vector<engine::SceneBuild> extraScenes{};  // more scenes of the build list, not loaded
 };
 
 // Records the flow's events as short names ("Initial", "LevelUnloaded", "GameSceneLoaded"...).
