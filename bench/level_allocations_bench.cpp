@@ -6,8 +6,10 @@
 // split by source: inside Bullet, in the rest of the physics module, everything else on the
 // main thread (the game, the other engine modules) and worker threads (the solver), and
 // Bullet's requests served by recycled blocks
-// (which take nothing from the heap) are shown beside them.
+// (which take nothing from the heap) are shown beside them. ALLOCATION_SITES=N prints where
+// the allocations come from (bench/AllocationSites.hpp).
 #include "bench/AllocationCounter.hpp"
+#include "bench/AllocationSites.hpp"
 
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
@@ -21,6 +23,7 @@
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -77,6 +80,8 @@ void BM_LevelRunAllocations(benchmark::State& state) {
       const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(file));
       engine::HeadlessPlatform platform(1.0 / 60.0);
       engine::Engine engine(platform);
+      // The capacity the game's first scene gives the tweens, which a level run alone skips.
+      engine::Tweens::SetTweensCapacity(250, 100);
       std::int64_t first = -1;
       bool wasBusy = true;
       content::PlayLevel(level, replay, [&] {
@@ -85,7 +90,9 @@ void BM_LevelRunAllocations(benchmark::State& state) {
         const long long bulletBefore = engine::Allocations::bulletCount();
         const long long physicsBefore = engine::Allocations::physicsCount();
         const long long reusedBefore = engine::Allocations::bulletReusedCount();
+        if (first >= 0 && engine::Time::frameCount() + 1 - first >= 60) bench::AllocationSites::Resume();
         engine.Step(platform.NextFrameDelta());
+        bench::AllocationSites::Pause();
         const long long all = engine::Allocations::count() - allBefore;
         const long long onMain = engine::Allocations::threadCount() - mainBefore;
         const long long inBullet = engine::Allocations::bulletCount() - bulletBefore;
@@ -102,6 +109,7 @@ void BM_LevelRunAllocations(benchmark::State& state) {
       });
     }
   }
+  bench::AllocationSites::Print();
   state.counters["frames"] = static_cast<double>(frames);
   every.Report(state, "");
   calm.Report(state, "calm_");

@@ -4,7 +4,9 @@
 // heap allocations of those frames, the cost per live object (which should stay flat as
 // boards grow), and, over every frame with those where moves start and end, the 99th
 // percentile against that median (target 2x) and the start and end frames' allocations.
+// ALLOCATION_SITES=N prints where the frames' allocations come from.
 #include "bench/AllocationCounter.hpp"
+#include "bench/AllocationSites.hpp"
 
 #include "content/levels/LevelFile.hpp"
 #include "content/scenes/LevelRun.hpp"
@@ -19,6 +21,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/platform/headless/HeadlessPlatform.hpp"
 
 #include <benchmark/benchmark.h>
@@ -45,7 +48,7 @@ content::LevelFile Board(int width, int height) {
 
 void Send(OrvelGames::Vehicle::VehicleBase& vehicle, Direction direction) {
   OrvelGames::EventExtensions::Send(OrvelGames::Input::Events::VehicleReceivedInputEvent::Create(
-      &vehicle, std::make_shared<OrvelGames::Input::VehicleInput>(direction)));
+      &vehicle, engine::SmallBlocks::MakeShared<OrvelGames::Input::VehicleInput>(direction)));
 }
 
 struct FrameRecord {
@@ -78,20 +81,23 @@ void BM_DrivingFrame(benchmark::State& state) {
   frames.reserve(1 << 20);
   bool up = false;
   for (auto _ : state) {
+    // A swipe arrives between frames; its resolution counts towards the frame it starts.
+    const long long before = engine::Allocations::threadCount();
+    bench::AllocationSites::Resume();
     bool started = false;
+    const auto t0 = std::chrono::steady_clock::now();
     if (!driver->isExecuting()) {
       Send(*driver, up ? Direction::Up : Direction::Down);
       up = !up;
       started = true;
     }
     const double progress = driver->Progress;
-    const long long before = bench::allocations.load(std::memory_order_relaxed);
-    const auto t0 = std::chrono::steady_clock::now();
     step();
     const auto t1 = std::chrono::steady_clock::now();
+    bench::AllocationSites::Pause();
     if (frames.size() < frames.capacity()) {
       frames.push_back({std::chrono::duration<double>(t1 - t0).count(),
-                        bench::allocations.load(std::memory_order_relaxed) - before,
+                        engine::Allocations::threadCount() - before,
                         driver->Progress != progress, started});
     }
   }
@@ -105,6 +111,7 @@ void BM_DrivingFrame(benchmark::State& state) {
     driving.push_back(frames[i].seconds);
     drivingAllocations += frames[i].allocations;
   }
+  bench::AllocationSites::Print();
   std::sort(driving.begin(), driving.end());
   const double median = driving.empty() ? 0.0 : driving[driving.size() / 2];
   // Every frame, the ones where moves start and end included: the 99th percentile against

@@ -82,7 +82,7 @@ void ReplayDriver::Swipe(const ReplaySwipe& swipe) {
   const engine::Vector2 drag =
       OrvelGames::Input::DirectionVector(swipe.direction) * (swipeLength / engine::ScaledUnitsPerPixel());
   const float at = static_cast<float>(std::max(fingers->time(), 0.0));
-  fingers->Add(engine::FingerPath::Swipe({screen.x, screen.y}, drag, swipeDuration, at));
+  fingers->AddSwipe({screen.x, screen.y}, drag, swipeDuration, at);
 }
 
 }  // namespace content

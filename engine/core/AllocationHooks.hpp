@@ -25,6 +25,7 @@ void __libc_free(void* pointer);
 inline void CountAllocation() {
   engine::Allocations::total.fetch_add(1, std::memory_order_relaxed);
   ++engine::Allocations::onThisThread;
+  if (auto* observe = engine::Allocations::observer.load(std::memory_order_relaxed)) observe();
 }
 
 void* malloc(std::size_t size) noexcept {

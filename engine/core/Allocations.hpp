@@ -21,6 +21,9 @@ inline std::atomic<long long> physics{0};
 inline std::atomic<long long> bullet{0};
 inline std::atomic<long long> bulletReused{0};
 inline std::atomic<bool> hooked{false};
+// Called on every counted allocation while set, on the allocating thread (a debugging aid
+// that records where allocations come from; it must not recurse into itself).
+inline std::atomic<void (*)()> observer{nullptr};
 
 inline long long count() { return total.load(std::memory_order_relaxed); }
 inline long long threadCount() { return onThisThread; }

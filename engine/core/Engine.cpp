@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManagerState.hpp"
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
@@ -35,6 +36,9 @@ Engine::Engine(Platform& platform) : platformBackend(&platform) {
   ++runs;
   Time::state = {};
   sceneState = std::make_unique<SceneManagerState>();
+  // Routine frames, fingers and the like: their first ones come from the lists as well.
+  SmallBlocks::Prefill(64, 64);  // cells copied for events and kept by the undo history
+  SmallBlocks::Prefill(4, 1024);
 }
 
 std::uint64_t Engine::RunNumber() { return runs; }
@@ -71,7 +75,8 @@ void Engine::Step(double realDelta) {
   if (!running) return;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point frameStart = Clock::now();
-  const long long allocationsBefore = Allocations::count();
+  // The frame's own allocations: those of the thread running it, not of workers meanwhile.
+  const long long allocationsBefore = Allocations::threadCount();
   auto& t = Time::state;
   ++t.frameCount;
   const float unscaled = static_cast<float>(std::clamp(realDelta, 0.0, static_cast<double>(Time::kMaximumDeltaTime)));
@@ -141,7 +146,7 @@ void Engine::Step(double realDelta) {
   timings = {.simulation = std::chrono::duration<double>(renderStart - frameStart).count(),
              .render = std::chrono::duration<double>(presentStart - renderStart).count(),
              .present = std::chrono::duration<double>(frameEnd - presentStart).count(),
-             .allocations = Allocations::count() - allocationsBefore};
+             .allocations = Allocations::threadCount() - allocationsBefore};
 
   if (quitRequested) Quit();
 }
@@ -187,7 +192,8 @@ void Engine::RunStarts() {
   if (startQueue.empty()) return;
   startBatch.swap(startQueue);
   startQueue.clear();
-  std::stable_sort(startBatch.begin(), startBatch.end(), RunsBefore);
+  // RunsBefore is a total order, so sorting needs no stability (nor a temporary buffer).
+  std::sort(startBatch.begin(), startBatch.end(), RunsBefore);
   for (std::size_t i = 0; i < startBatch.size(); ++i) {
     Component* c = startBatch[i];
     if (c->destroyed) continue;
@@ -203,13 +209,18 @@ void Engine::RunStarts() {
 void Engine::MergePendingUpdates() {
   if (pendingUpdate.empty()) return;
   std::erase_if(pendingUpdate, [](const Component* c) { return c->destroyed; });
-  std::stable_sort(pendingUpdate.begin(), pendingUpdate.end(), RunsBefore);
+  std::sort(pendingUpdate.begin(), pendingUpdate.end(), RunsBefore);
+  // Merged through a reused buffer: std::inplace_merge would take a temporary one.
   auto mergeInto = [this](std::vector<Component*>& list, bool Component::*flag) {
-    const std::size_t middle = list.size();
+    mergeScratch.clear();
+    auto next = list.begin();
     for (Component* c : pendingUpdate) {
-      if (c->*flag) list.push_back(c);
+      if (!(c->*flag)) continue;
+      while (next != list.end() && RunsBefore(*next, c)) mergeScratch.push_back(*next++);
+      mergeScratch.push_back(c);
     }
-    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(middle), list.end(), RunsBefore);
+    mergeScratch.insert(mergeScratch.end(), next, list.end());
+    list.swap(mergeScratch);
   };
   mergeInto(updateList, &Component::hasUpdate);
   mergeInto(lateUpdateList, &Component::hasLateUpdate);
@@ -263,13 +274,20 @@ void Engine::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   }
 }
 
+void Engine::CollectSubtree(GameObject& root, std::vector<Ref<GameObject>>& out) {
+  out.emplace_back(&root);
+  for (std::size_t i = out.size() - 1; i < out.size(); ++i) {
+    for (Transform* child : out[i]->transform().GetChildren()) out.emplace_back(&child->gameObject());
+  }
+}
+
 void Engine::OnActivated(GameObject& object) {
-  std::vector<Ref<GameObject>> nodes;
-  std::vector<GameObject*> all;
-  CollectSubtree(object, all);
-  nodes.assign(all.begin(), all.end());
-  for (auto& ref : nodes) {
-    GameObject* go = ref.Get();
+  // The subtree goes on top of a reused stack: a nested (de)activation adds its own above
+  // and takes it off again, so entries are reached by index.
+  const std::size_t base = subtreeScratch.size();
+  CollectSubtree(object, subtreeScratch);
+  for (std::size_t n = base; n < subtreeScratch.size(); ++n) {
+    GameObject* go = subtreeScratch[n].Get();
     if (go == nullptr || !go->activeInHierarchy()) continue;
     for (std::size_t i = 0; i < go->components.size(); ++i) {
       Component& c = *go->components[i];
@@ -281,14 +299,14 @@ void Engine::OnActivated(GameObject& object) {
       }
     }
   }
+  subtreeScratch.resize(base);
 }
 
 void Engine::OnDeactivated(GameObject& object) {
-  std::vector<GameObject*> all;
-  CollectSubtree(object, all);
-  std::vector<Ref<GameObject>> nodes(all.begin(), all.end());
-  for (auto& ref : nodes) {
-    GameObject* go = ref.Get();
+  const std::size_t base = subtreeScratch.size();
+  CollectSubtree(object, subtreeScratch);
+  for (std::size_t n = base; n < subtreeScratch.size(); ++n) {
+    GameObject* go = subtreeScratch[n].Get();
     if (go == nullptr || go->activeInHierarchy()) continue;
     for (std::size_t i = 0; i < go->components.size(); ++i) {
       Component& c = *go->components[i];
@@ -297,6 +315,7 @@ void Engine::OnDeactivated(GameObject& object) {
       componentRoutines.StopAllOf(&c);
     }
   }
+  subtreeScratch.resize(base);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool value) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "engine/core/Platform.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/routine/RoutineScheduler.hpp"
@@ -134,6 +135,7 @@ class Engine {
   void Quit();
   void DestroyAll();
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+  void CollectSubtree(GameObject& root, std::vector<Ref<GameObject>>& out);
 
   Platform* platformBackend;
   PlatformEvents events;
@@ -148,9 +150,11 @@ class Engine {
   std::vector<Subsystem*> fixedSubsystems;   // by fixedOrder()
 
   std::vector<GameObject*> objects;
+  std::vector<Ref<GameObject>> subtreeScratch;  // a stack of subtrees being (de)activated
   std::vector<Component*> updateList;      // sorted by (order, sequence)
   std::vector<Component*> lateUpdateList;  // same
   std::vector<Component*> pendingUpdate;   // added since the last update phase
+  std::vector<Component*> mergeScratch;    // the merge of pendingUpdate into a list
   std::vector<Component*> startQueue;
   std::vector<Component*> startBatch;
   std::vector<Component*> awaitingWake;    // created in the open build scope
@@ -158,7 +162,6 @@ class Engine {
   std::vector<Component*> componentDestroyQueue;
   std::vector<std::unique_ptr<GameObject>> graveyard;
   std::vector<std::unique_ptr<Component>> componentGraveyard;
-  std::vector<GameObject*> subtreeScratch;
   bool listsDirty = false;
   int buildDepth = 0;
   std::uint64_t nextSequence = 1;

@@ -96,6 +96,10 @@ void SceneManagerState::AddRoot(GameObject& object, int handle) {
   Record* r = Get(handle);
   if (r == nullptr || !r->loaded) r = Get(active);
   object.SetSceneHandle(r->handle);
+  // Room kept for objects that leave their parents for a while (a moving vehicle's blocks),
+  // so that happens without allocating once a scene is built.
+  constexpr std::size_t ROOT_SLACK = 64;
+  if (r->roots.capacity() - r->roots.size() < ROOT_SLACK) r->roots.reserve(r->roots.size() * 2 + ROOT_SLACK);
   r->roots.push_back(&object);
 }
 

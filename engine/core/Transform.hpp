@@ -68,6 +68,8 @@ class Transform final : public Object {
   int childCount() const { return static_cast<int>(children.size()); }
   Transform* GetChild(int index) const;
   const std::vector<Transform*>& GetChildren() const { return children; }
+  // Room for `count` children, for a parent that will take them one by one.
+  void ReserveChildren(std::size_t count) { children.reserve(count); }
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsFirstSibling() { SetSiblingIndex(0); }

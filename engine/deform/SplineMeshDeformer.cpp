@@ -8,7 +8,47 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 
+#include <utility>
+
 namespace engine {
+namespace {
+
+// A bent copy of a rest mesh that no body is bending: a body that comes back to rest leaves
+// its copies here, already bound, and the next body of that mesh and rest line to bend
+// takes one, so bending allocates nothing once each kind of body has a copy. Binding makes
+// the first copy of each kind, so that is when they are made.
+struct SpareBend {
+  std::weak_ptr<const Mesh> rest;
+  glm::vec3 origin, forward, right, up;
+  float spacing = 0.0f;
+  std::size_t frames = 0;
+  std::shared_ptr<Mesh> mesh;
+  MeshBend bend;
+
+  bool Fits(const Mesh* mesh, const SplineFrames& f) const {
+    return rest.lock().get() == mesh && origin == f.restOrigin() && forward == f.restForward() &&
+           right == f.restRight() && up == f.restUp() && spacing == f.spacing() && frames == f.frameCount();
+  }
+};
+
+std::vector<SpareBend>& Spares() {
+  static std::vector<SpareBend> spares;
+  return spares;
+}
+
+SpareBend* FindSpare(const Mesh* rest, const SplineFrames& frames) {
+  for (SpareBend& spare : Spares())
+    if (spare.Fits(rest, frames)) return &spare;
+  return nullptr;
+}
+
+void LeaveSpare(std::shared_ptr<const Mesh> rest, const SplineFrames& frames, std::shared_ptr<Mesh> mesh,
+                MeshBend bend) {
+  Spares().push_back({rest, frames.restOrigin(), frames.restForward(), frames.restRight(), frames.restUp(),
+                      frames.spacing(), frames.frameCount(), std::move(mesh), std::move(bend)});
+}
+
+}  // namespace
 
 void SplineMeshDeformer::Bind() {
   parts.clear();
@@ -26,6 +66,16 @@ void SplineMeshDeformer::Bind() {
   restPieces.clear();
   for (const Ref<Transform>& ref : pieces)
     if (Transform* piece = ref.Get()) restPieces.push_back({ref, piece->localPosition(), piece->localRotation()});
+  std::erase_if(Spares(), [](const SpareBend& spare) { return spare.rest.expired(); });
+  for (const Part& part : parts) {
+    if (FindSpare(part.rest.get(), frames) != nullptr) continue;
+    auto mesh = std::make_shared<Mesh>();
+    MeshBend bend;
+    bend.Bind(*part.rest, frames, *mesh);
+    LeaveSpare(part.rest, frames, std::move(mesh), std::move(bend));
+  }
+  // Room for every body's copies to come back at once, as the last bodies stop together.
+  Spares().reserve(Spares().size() + parts.size());
 }
 
 std::size_t SplineMeshDeformer::bentVertexCount() const {
@@ -62,8 +112,11 @@ void SplineMeshDeformer::Deform() {
   if (FitRigid(position, rotation)) {
     holder->SetLocalPosition(position);
     holder->SetLocalRotation(rotation);
-    for (Part& part : parts)
+    for (Part& part : parts) {
       if (MeshRenderer* renderer = part.renderer.Get()) renderer->SetMesh(part.rest);
+      if (part.bentMesh) LeaveSpare(part.rest, frames, std::move(part.bentMesh), std::move(part.bend));
+      part.bentMesh = nullptr;
+    }
     for (const Piece& piece : restPieces) {
       if (Transform* t = piece.transform.Get()) {
         t->SetLocalPosition(piece.position);
@@ -80,9 +133,16 @@ void SplineMeshDeformer::Deform() {
     MeshRenderer* renderer = part.renderer.Get();
     if (renderer == nullptr) continue;
     if (!part.bentMesh) {
-      // Bodies that never bend keep no copy of their meshes.
-      part.bentMesh = std::make_shared<Mesh>();
-      part.bend.Bind(*part.rest, frames, *part.bentMesh);
+      // Only bending bodies hold a copy of their meshes, a spare one when there is one.
+      if (SpareBend* spare = FindSpare(part.rest.get(), frames)) {
+        part.bentMesh = std::move(spare->mesh);
+        part.bend = std::move(spare->bend);
+        std::swap(*spare, Spares().back());
+        Spares().pop_back();
+      } else {
+        part.bentMesh = std::make_shared<Mesh>();
+        part.bend.Bind(*part.rest, frames, *part.bentMesh);
+      }
     }
     part.bend.Apply(frames, *part.bentMesh);
     ++part.bentMesh->revision;

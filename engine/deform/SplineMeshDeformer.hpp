@@ -4,7 +4,8 @@
 // when the spline's points have changed: if they are still the rest shape moved as one
 // piece, the body object is placed there and the renderers draw their shared rest meshes
 // (which the device draws instanced with every other body at rest); otherwise each renderer
-// draws a mesh of its own, bent vertex by vertex into a reused buffer.
+// draws a bent copy of its mesh, rewritten vertex by vertex. Copies not in use wait, bound,
+// for the next body of the same mesh to bend (Bind makes the first of each kind).
 //
 // Pieces (rigid children of `body`, such as wheels) are not bent: each rides the bent body at
 // its rest place, turned with it.
@@ -53,7 +54,7 @@ class SplineMeshDeformer : public Component {
   struct Part {
     Ref<MeshRenderer> renderer;
     std::shared_ptr<const Mesh> rest;
-    std::shared_ptr<Mesh> bentMesh;  // made by the first bend
+    std::shared_ptr<Mesh> bentMesh;  // held while the body bends
     MeshBend bend;
   };
   // The rest points moved as one piece onto the current ones, if they are that.

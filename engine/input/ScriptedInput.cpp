@@ -33,11 +33,29 @@ Vector2 FingerPath::PositionAt(float t) const {
   return p;
 }
 
+ScriptedInput::Playing& ScriptedInput::NewSlot(const FingerPath& path) {
+  // An ended last path makes room for the next one, its storage kept: the paths stay in
+  // the order they were added (the order their fingers go down).
+  Playing& slot = !paths.empty() && paths.back().ended ? paths.back() : paths.emplace_back();
+  slot.down = false;
+  slot.ended = false;
+  slot.last = Vector2(0.0f);
+  slot.path.at = std::max(path.at, 0.0f);
+  slot.path.from = path.from;
+  slot.path.id = path.id < 0 ? nextScriptedId++ : path.id;
+  slot.path.mouse = path.mouse;
+  return slot;
+}
+
 void ScriptedInput::Add(FingerPath path) {
-  path.at = std::max(path.at, 0.0f);
-  for (FingerStep& s : path.steps) s.duration = std::max(s.duration, 0.0f);
-  if (path.id < 0) path.id = nextScriptedId++;
-  paths.push_back(Playing{.path = std::move(path)});
+  Playing& slot = NewSlot(path);
+  slot.path.steps.assign(path.steps.begin(), path.steps.end());
+  for (FingerStep& s : slot.path.steps) s.duration = std::max(s.duration, 0.0f);
+}
+
+void ScriptedInput::AddSwipe(const Vector2& from, const Vector2& by, float duration, float at) {
+  Playing& slot = NewSlot(FingerPath{.at = at, .from = from});
+  slot.path.steps.assign(1, FingerStep{.by = by, .duration = std::max(duration, 0.0f)});
 }
 
 bool ScriptedInput::done() const {

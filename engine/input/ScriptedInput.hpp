@@ -15,6 +15,9 @@ namespace engine {
 class ScriptedInput final : public Component, public PointerSource {
  public:
   void Add(FingerPath path);
+  // Add(FingerPath::Swipe(from, by, duration, at)) without building the path: a replay adds
+  // one per move, and this reuses the storage of an ended one.
+  void AddSwipe(const Vector2& from, const Vector2& by, float duration, float at);
   // True when every path added so far has gone up (or was cancelled).
   bool done() const;
   // Script seconds (negative before the first frame it feeds).
@@ -31,6 +34,8 @@ class ScriptedInput final : public Component, public PointerSource {
     bool ended = false;
     Vector2 last{0.0f};
   };
+
+  Playing& NewSlot(const FingerPath& path);
 
   std::vector<Playing> paths;
   double clock = -1.0;

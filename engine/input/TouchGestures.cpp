@@ -2,6 +2,7 @@
 #include "engine/input/TouchGestures.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
@@ -22,6 +23,12 @@ Finger* TouchGestures::FindDown(int pointerId) const {
   }
   return nullptr;
 }
+
+// A finger and its count in one reused block (released FingerRefs still read as null: the
+// block is reused only once the last of them is gone).
+struct TouchGestures::NewFinger : Finger {
+  NewFinger(int id, bool mouse, const Vector2& at) : Finger(id, mouse, at) {}
+};
 
 const Finger* TouchGestures::FindFinger(int pointerId) const { return FindDown(pointerId); }
 
@@ -59,7 +66,7 @@ void TouchGestures::Apply(const PointerEvent& e) {
   switch (e.phase) {
     case PointerPhase::Down:
       if (finger == nullptr) {
-        tracked.push_back(std::shared_ptr<Finger>(new Finger(e.id, e.mouse, e.position)));
+        tracked.push_back(SmallBlocks::MakeShared<NewFinger>(e.id, e.mouse, e.position));
       } else {
         // A repeated down without an up: the platform lost the up; keep the finger.
         finger->position = e.position;

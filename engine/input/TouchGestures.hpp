@@ -48,6 +48,7 @@ class TouchGestures final : public Subsystem {
   void OnPlatformEvents(const PlatformEvents& events) override;
 
  private:
+  struct NewFinger;
   Finger* FindDown(int pointerId) const;
   void Apply(const PointerEvent& event);
 

@@ -1,6 +1,7 @@
 // Routine promise: each awaitable records what the routine waits for.
 #include "engine/routine/Routine.hpp"
 
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/routine/RoutineScheduler.hpp"
 
@@ -47,11 +48,11 @@ std::suspend_always P::await_transform(WaitForEndOfFrame) {
   return {};
 }
 
-void P::WaitFor(WaitKind kind, std::function<bool()> condition) {
-  wait = kind;
-  readyFrame = Time::frameCount() + 1;
-  predicate = std::move(condition);
-}
+void* P::operator new(std::size_t size) { return SmallBlocks::Allocate(size); }
+
+void P::operator delete(void* frame, std::size_t size) noexcept { SmallBlocks::Release(frame, size); }
+
+std::int64_t P::NextFrameNumber() { return Time::frameCount() + 1; }
 
 P::RoutineAwaiter P::await_transform(RoutineHandle other) {
   const bool running = other.scheduler != nullptr && other.scheduler->IsRunning(other);

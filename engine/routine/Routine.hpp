@@ -15,7 +15,8 @@
 #include <concepts>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <cstddef>
+#include <new>
 #include <limits>
 #include <type_traits>
 
@@ -72,15 +73,42 @@ concept Completion = std::is_trivially_destructible_v<A> && requires(const A& a)
 
 enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until, While, Routine };
 
+// The condition of a WaitUntil / WaitWhile, kept inside the routine's frame: the callables
+// are small and trivially destructible, so a copy of their bytes is all there is to keep.
+class WaitPredicate {
+ public:
+  static constexpr std::size_t CAPACITY = 48;  // bytes of captures
+
+  template <class F>
+  void Set(const F& f) {
+    static_assert(sizeof(F) <= CAPACITY, "a wait predicate captures at most 48 bytes");
+    static_assert(alignof(F) <= alignof(std::max_align_t));
+    static_assert(std::is_trivially_destructible_v<F>);
+    ::new (static_cast<void*>(storage)) F(f);
+    call = [](const void* stored) -> bool { return static_cast<bool>((*static_cast<const F*>(stored))()); };
+  }
+  explicit operator bool() const { return call != nullptr; }
+  bool operator()() const { return call(storage); }
+
+ private:
+  bool (*call)(const void*) = nullptr;
+  alignas(std::max_align_t) unsigned char storage[CAPACITY];
+};
+
 class Routine {
  public:
   struct promise_type {
     WaitKind wait = WaitKind::None;
     double wakeTime = 0.0;
     std::int64_t readyFrame = 0;
-    std::function<bool()> predicate;
+    WaitPredicate predicate;
     RoutineHandle awaited;
     std::exception_ptr error;
+
+    // Frames come from SmallBlocks, so a routine started again (every move starts the same
+    // few) takes no memory from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -107,7 +135,13 @@ class Routine {
       WaitFor(WaitKind::Until, [completion] { return completion.IsDone(); });
       return {};
     }
-    void WaitFor(WaitKind kind, std::function<bool()> condition);
+    template <class F>
+    void WaitFor(WaitKind kind, const F& condition) {
+      wait = kind;
+      readyFrame = NextFrameNumber();
+      predicate.Set(condition);
+    }
+    static std::int64_t NextFrameNumber();
     struct RoutineAwaiter {
       bool ready;
       bool await_ready() const noexcept { return ready; }

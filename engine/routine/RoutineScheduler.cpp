@@ -8,6 +8,15 @@
 
 namespace engine {
 
+RoutineScheduler::RoutineScheduler() {
+  // Room for the routines a level keeps running at once, so starting one allocates nothing.
+  constexpr std::size_t ROUTINES = 256;
+  records.reserve(ROUTINES);
+  freeSlots.reserve(ROUTINES);
+  order.reserve(ROUTINES);
+  passOrder.reserve(ROUTINES);
+}
+
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {

@@ -18,7 +18,7 @@ class RoutineScheduler {
  public:
   enum class Pass { Frame, EndOfFrame };
 
-  RoutineScheduler() = default;
+  RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
   ~RoutineScheduler();

@@ -299,6 +299,16 @@ double SplineCurve::CalculateLength(double from, double to) const {
     return std::abs(LengthAt(ClampPercent(to)) - LengthAt(ClampPercent(from)));
 }
 
+void SplineCurve::Reserve(std::size_t pointCount) {
+    const std::size_t samples = pointCount * static_cast<std::size_t>(std::max(sampleRate, 1)) + 1;
+    points.reserve(pointCount);
+    worldPoints.reserve(pointCount);
+    spanPolynomials.reserve(pointCount);
+    samplePositions.reserve(samples);
+    sampleLengths.reserve(samples);
+    sampleVelocities.reserve(samples);
+}
+
 void SplineCurve::EnsureBuilt() const {
     if (dirty) {
         Build();

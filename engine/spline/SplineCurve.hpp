@@ -55,6 +55,9 @@ public:
 
     // Values below 1 count as 1.
     void SetSampleRate(int samplesPerSpan);
+    // Sizes the storage for curves of up to `pointCount` points at the current sample rate,
+    // so setting and rebuilding such curves allocates nothing.
+    void Reserve(std::size_t pointCount);
     int SampleRate() const { return sampleRate; }
 
     // immediate: rebuild the samples now; otherwise at the next read.

@@ -120,6 +120,9 @@ void TweenSystem::Grow(std::size_t slots) {
   freeSlots.reserve(total);
   dying.reserve(total);
   scratch.reserve(total);
+  passPlan.items.reserve(total);
+  passPlan.progress.reserve(total);
+  passPlan.runs.reserve(total);
   while (chunks.size() * kChunkSize < total) {
     const auto base = static_cast<std::uint32_t>(chunks.size() * kChunkSize);
     chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));

@@ -2,7 +2,7 @@
 #include "game/assist/BoardCalm.hpp"
 
 #include "game/board/VehicleInputResolver.hpp"
-#include "game/vehicles/VehicleBase.hpp"
+#include "game/vehicles/BlockVehicle.hpp"
 
 #include "engine/core/Objects.hpp"
 
@@ -18,6 +18,12 @@ bool BoardBusy() {
     busy = busy || vehicle.isExecuting() || vehicle.JustCollidedWithObstacle;
   });
   return busy;
+}
+
+bool BoardHasVehicles() {
+  bool any = false;
+  engine::ForEachObjectOfType<Vehicle::BlockVehicle>([&any](Vehicle::BlockVehicle&) { any = true; });
+  return any;
 }
 
 }  // namespace OrvelGames::Assist

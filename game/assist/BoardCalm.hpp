@@ -5,5 +5,7 @@
 namespace OrvelGames::Assist {
 
 bool BoardBusy();
+// True once the queues have built their (block) vehicles.
+bool BoardHasVehicles();
 
 }  // namespace OrvelGames::Assist

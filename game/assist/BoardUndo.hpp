@@ -16,7 +16,8 @@
 #include "engine/math/Math.hpp"
 #include "engine/routine/Routine.hpp"
 
-#include <optional>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace OrvelGames::Assist {
@@ -36,31 +37,55 @@ class BoardUndo : public engine::Component {
   bool Undo();
   // Whether there is a swipe to take back on a board that is not won (the board may still move).
   bool CanUndo() const;
-  std::size_t StepsKept() const { return history.size(); }
+  std::size_t StepsKept() const { return boards.empty() ? 0 : boards.size() - 1; }
   bool undoing() const { return isUndoing; }
 
  private:
+  // The boards are a stack in flat lists: the kept ones, oldest first, and last the board
+  // at its last rest. Each board's records are a range of each list, so keeping a board
+  // fills storage reserved when the first one is kept instead of allocating per swipe.
+  struct Range {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
   struct VehiclePose {
     engine::Ref<Vehicle::BlockVehicle> vehicle;
     engine::Ref<engine::Transform> parent;
     engine::Vector3 localPosition;
     engine::Quaternion localRotation;
-    std::vector<engine::Vector3> blockPositions;
-    std::vector<engine::Quaternion> blockRotations;
+    Range blocks;  // into blockPositions and blockRotations
     Vehicle::VehicleBase::BoardRecord record;
   };
+  struct QueuePose {
+    engine::Ref<Vehicle::VehicleSpawner> spawner;
+    std::int32_t totalShift = 0;
+    std::int32_t frontShift = 0;
+    std::shared_ptr<const Grid::Coordinates> lastHandledMoveStart;
+    Range vehicles;  // into queueVehicles
+  };
   struct Board {
-    std::vector<VehiclePose> vehicles;
-    std::vector<std::pair<engine::Ref<Vehicle::VehicleSpawner>, Vehicle::VehicleSpawner::QueueRecord>> queues;
-    bool SameCells(const Board& other) const;
+    Range vehicles;  // into poses
+    Range queues;    // into queuePoses
+    std::uint32_t blocksEnd = 0;
+    std::uint32_t queueVehiclesEnd = 0;
   };
 
-  static Board Capture();
-  engine::Routine Return(Board board);
-  static void SetContacts(const Board& board, bool on);
+  // Keeps the board as it stands on top of the stack.
+  void Capture();
+  // True when the board as it stands has every vehicle of `board` on the same cells.
+  bool SameCells(const Board& board) const;
+  void DropTop();
+  void Reserve();
+  engine::Routine Return();
+  void SetContacts(const Board& board, bool on);
 
-  std::vector<Board> history;
-  std::optional<Board> calm;  // the board at its last rest
+  std::vector<Board> boards;
+  std::vector<VehiclePose> poses;
+  std::vector<engine::Vector3> blockPositions;
+  std::vector<engine::Quaternion> blockRotations;
+  std::vector<QueuePose> queuePoses;
+  std::vector<engine::Ref<Vehicle::VehicleBase>> queueVehicles;
+  Vehicle::VehicleSpawner::QueueRecord scratchRecord;  // reused for each queue kept or put back
   bool stopSeen = true;       // a stop happened since the last rest (the level start counts)
   bool isUndoing = false;
 };

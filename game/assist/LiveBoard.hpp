@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace OrvelGames::Assist {
 
@@ -17,6 +18,13 @@ struct LiveBoard {
 
   // Empty when the scene has no board.
   static std::optional<LiveBoard> Read();
+  // Reads into `board`, reusing its storage (and the scratch lists); false, leaving it as
+  // it was, when the scene has no board.
+  static bool Read(LiveBoard& board);
+
+ private:
+  std::vector<Grid::BlockType> cells;
+  std::vector<std::vector<int>> queues;
 };
 
 }  // namespace OrvelGames::Assist

@@ -106,8 +106,17 @@ void PuzzleAssistant::Update() {
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::H)) ShowHint();
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::B)) ToggleColorBlindMode();
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::M)) ToggleReducedMotion();
-  if (search.valid() && search.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishStuckSearch();
-  if (checkPending && !search.valid() && !BoardBusy()) {
+  if (!boardSized && !search.Running() && !BoardBusy()) {
+    if (BoardHasVehicles() && LiveBoard::Read(nextBoard)) {
+      search.Prepare(nextBoard);
+      planState = nextBoard.state;
+      planState.vehicles.reserve(nextBoard.state.vehicles.capacity());
+      nextBoard.model.Occupancy(nextBoard.state, planOccupied);
+      boardSized = true;
+    }
+  }
+  if (auto result = search.Poll()) FinishStuckSearch(std::move(*result));
+  if (checkPending && !search.Running() && !BoardBusy()) {
     checkPending = false;
     StartStuckSearch();
   }
@@ -195,28 +204,25 @@ void PuzzleAssistant::HideHint() {
 }
 
 void PuzzleAssistant::StartStuckSearch() {
-  const auto board = LiveBoard::Read();
-  if (!board || board->model.IsWon(board->state)) return;
-  if (PlanStillFills(*board)) {
+  if (!LiveBoard::Read(nextBoard) || nextBoard.model.IsWon(nextBoard.state)) return;
+  if (PlanStillFills(nextBoard)) {
     Conclude(Solver::Verdict::Solved);
     return;
   }
-  cancel = false;
-  const Solver::SolveLimits limits{.maxStates = stuckSearchStates, .cancel = &cancel};
-  search = std::async(std::launch::async, [model = board->model, state = board->state, limits] {
-    return Solver::Solve(model, state, Solver::Search::Fast, limits);
-  });
+  search.Begin(nextBoard, stuckSearchStates);
 }
 
-bool PuzzleAssistant::PlanStillFills(const LiveBoard& board) const {
+bool PuzzleAssistant::PlanStillFills(const LiveBoard& board) {
   if (plan.empty()) return false;
-  Solver::BoardState state = board.state;
-  for (const Solver::Swipe& swipe : plan) board.model.Apply(state, swipe);
-  return board.model.IsWon(state);
+  planState = board.state;
+  for (const Solver::Swipe& swipe : plan) {
+    board.model.Occupancy(planState, planOccupied);
+    board.model.Apply(planState, swipe, planOccupied);
+  }
+  return board.model.IsWon(planState);
 }
 
-void PuzzleAssistant::FinishStuckSearch() {
-  Solver::SolveResult result = search.get();
+void PuzzleAssistant::FinishStuckSearch(Solver::SolveResult result) {
   if (result.verdict == Solver::Verdict::Solved) plan = std::move(result.swipes);
   Conclude(result.verdict);
 }
@@ -230,12 +236,7 @@ void PuzzleAssistant::Conclude(Solver::Verdict found) {
   }
 }
 
-void PuzzleAssistant::CancelSearch() {
-  if (!search.valid()) return;
-  cancel = true;
-  search.wait();
-  search = {};
-}
+void PuzzleAssistant::CancelSearch() { search.Cancel(); }
 
 void PuzzleAssistant::Say(const std::string& text, bool stays) {
   toastStays = stays && !text.empty();

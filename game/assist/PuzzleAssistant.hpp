@@ -14,6 +14,8 @@
 #include "game/core/events/InputEvents.hpp"
 #include "game/ui/BaseHandTutorial.hpp"
 #include "game/core/events/VehicleEvents.hpp"
+#include "game/assist/LiveBoard.hpp"
+#include "game/assist/StuckSearch.hpp"
 #include "game/solver/Solver.hpp"
 
 #include "engine/core/Component.hpp"
@@ -22,8 +24,6 @@
 #include "engine/input/Finger.hpp"
 #include "engine/ui/Text.hpp"
 
-#include <atomic>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,15 +72,15 @@ class PuzzleAssistant : public engine::Component {
   // The stuck verdict of the last finished search since the last stop: Solved (a fill is
   // reachable), Unsolvable (stuck), or Unknown (none yet, or the search gave up).
   Solver::Verdict stuckVerdict() const { return verdict; }
-  bool stuckSearchRunning() const { return search.valid(); }
+  bool stuckSearchRunning() const { return search.Running(); }
   // The hand showing the current hint, or null.
   Systems::Tutorial::SwipeHandTutorial* hintHand() const { return hand.Get(); }
 
  private:
   void StartStuckSearch();
-  void FinishStuckSearch();
+  void FinishStuckSearch(Solver::SolveResult result);
   // Whether the kept swipes, played from this board (those that move nothing skipped), fill it.
-  bool PlanStillFills(const LiveBoard& board) const;
+  bool PlanStillFills(const LiveBoard& board);
   void Conclude(Solver::Verdict found);
   void HideHint();
   void PointAt(const Vehicle::BlockVehicle& vehicle, Solver::Swipe swipe);
@@ -92,9 +92,14 @@ class PuzzleAssistant : public engine::Component {
   // False while the hand is the level's own tutorial hand, which its first touch dismisses.
   bool ownsHand = false;
   bool checkPending = false;
-  std::future<Solver::SolveResult> search;
   std::vector<Solver::Swipe> plan;  // swipes that filled the lot from an earlier board
-  std::atomic<bool> cancel{false};
+  // The board read for the next search and the plan's replay of it, kept so neither
+  // allocates once sized (the first calm frame with vehicles sizes them and the worker's copy).
+  LiveBoard nextBoard;
+  Solver::BoardState planState;
+  std::vector<std::uint8_t> planOccupied;
+  bool boardSized = false;
+  StuckSearch search;
   Solver::Verdict verdict = Solver::Verdict::Unknown;
   float toastLeft = 0.0f;
   bool toastStays = false;

@@ -16,7 +16,15 @@ namespace {
 
 // Colliders a probe is given room for up front: the cell's own, its kind's, and the vehicle
 // parts around it.
-constexpr std::size_t PROBE_ROOM = 32;
+constexpr std::size_t PROBE_ROOM = 128;
+
+// Shared by every cell's probe (main thread only) and sized when the program starts, so
+// the progress update allocates nothing, the first one included.
+std::vector<engine::Collider*> overlaps = [] {
+  std::vector<engine::Collider*> room;
+  room.reserve(PROBE_ROOM);
+  return room;
+}();
 
 using Vehicle::Events::VehicleEnteredBlockEvent;
 using Vehicle::Events::VehicleExitedBlockEvent;
@@ -50,12 +58,6 @@ int BlockController::GetFirstActiveChildIndex() const {
 
 const engine::Collider* BlockController::FindVehiclePart() const {
   const engine::Vector3 center = transform().position() + engine::Vectors::up * PROBE_HEIGHT;
-  // Shared by every cell's probe (main thread only), so the progress update allocates nothing.
-  static std::vector<engine::Collider*> overlaps = [] {
-    std::vector<engine::Collider*> room;
-    room.reserve(PROBE_ROOM);
-    return room;
-  }();
   engine::Physics::OverlapSphere(center, PROBE_RADIUS, engine::Physics::AllLayers, overlaps);
   for (const engine::Collider* collider : overlaps) {
     if (collider->CompareTag(Constants::VEHICLE_BONE_TAG) ||

@@ -2,6 +2,8 @@
 // Holders share it by pointer; one that must not see later changes keeps a Clone.
 #pragma once
 
+#include "engine/core/SmallBlocks.hpp"
+
 #include <cstdint>
 #include <memory>
 
@@ -15,7 +17,8 @@ class Coordinates {
   Coordinates() = default;
   Coordinates(std::int32_t x, std::int32_t y) : X(x), Y(y) {}
 
-  std::shared_ptr<Coordinates> Clone() const { return std::make_shared<Coordinates>(X, Y); }
+  // Each stop sends one: it comes from reused blocks.
+  std::shared_ptr<Coordinates> Clone() const { return engine::SmallBlocks::MakeShared<Coordinates>(X, Y); }
   bool Equals(const Coordinates& other) const { return X == other.X && Y == other.Y; }
 };
 

@@ -64,6 +64,13 @@ bool FillTracker::IndexCells(const Grid& grid) {
   return true;
 }
 
+void FillTracker::Reserve(const Grid& grid) {
+  constexpr std::size_t PARTS_ROOM = 64;  // vehicle part colliders of one vehicle
+  cells.reserve(grid.Blocks.size());
+  cellAt.reserve(static_cast<std::size_t>(std::max(grid.Width, 0)) * static_cast<std::size_t>(std::max(grid.Height, 0)));
+  parts.reserve(PARTS_ROOM);
+}
+
 void FillTracker::Rescan(const Grid& grid) {
   // The probes read the physics world: bring it to the poses of this moment.
   engine::Physics::SyncTransforms();

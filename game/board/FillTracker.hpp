@@ -26,6 +26,8 @@ class FillTracker {
   // `vehicle` and the cells they filled at the last count. Scans the whole grid when it was
   // not scanned before or its cells cannot be found by position.
   void Refresh(const Grid& grid, const engine::GameObject& vehicle);
+  // Sizes the storage for `grid`, so the first count after a stop allocates nothing.
+  void Reserve(const Grid& grid);
   // Cells filled at the last count: a vehicle part over them, or a big obstacle.
   std::int32_t FilledCount() const { return filledCount; }
 

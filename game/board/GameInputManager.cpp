@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/core/SmallBlocks.hpp"
 #include "engine/input/TouchGestures.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -101,7 +102,7 @@ void GameInputManager::HandleSwipeDown() { SendInput(Direction::Down); }
 
 void GameInputManager::SendInput(Direction direction) {
   EventExtensions::Send(VehicleReceivedInputEvent::Create(activeVehicle.Get(),
-                                                          std::make_shared<VehicleInput>(direction)));
+                                                          engine::SmallBlocks::MakeShared<VehicleInput>(direction)));
 }
 
 }  // namespace OrvelGames::Input

@@ -42,26 +42,59 @@ BlockList Grid::GetBottomBlocks() const {
 
 BlockList Grid::GetBlocksToRight(const Coordinates& start) const {
   BlockList result;
-  for (std::int32_t x = start.X + 1; x <= Width - 1; ++x) result.push_back(GetBlock(x, start.Y));
+  GetBlocksToRight(start, result);
   return result;
 }
 
 BlockList Grid::GetBlocksToLeft(const Coordinates& start) const {
   BlockList result;
-  for (std::int32_t x = start.X - 1; x >= 0; --x) result.push_back(GetBlock(x, start.Y));
+  GetBlocksToLeft(start, result);
   return result;
 }
 
 BlockList Grid::GetBlocksToUp(const Coordinates& start) const {
   BlockList result;
-  for (std::int32_t y = start.Y + 1; y <= Height - 1; ++y) result.push_back(GetBlock(start.X, y));
+  GetBlocksToUp(start, result);
   return result;
 }
 
 BlockList Grid::GetBlocksToDown(const Coordinates& start) const {
   BlockList result;
-  for (std::int32_t y = start.Y - 1; y >= 0; --y) result.push_back(GetBlock(start.X, y));
+  GetBlocksToDown(start, result);
   return result;
+}
+
+void Grid::GetBlocksToRight(const Coordinates& start, BlockList& out) const {
+  out.clear();
+  for (std::int32_t x = start.X + 1; x <= Width - 1; ++x) out.push_back(GetBlock(x, start.Y));
+}
+
+void Grid::GetBlocksToLeft(const Coordinates& start, BlockList& out) const {
+  out.clear();
+  for (std::int32_t x = start.X - 1; x >= 0; --x) out.push_back(GetBlock(x, start.Y));
+}
+
+void Grid::GetBlocksToUp(const Coordinates& start, BlockList& out) const {
+  out.clear();
+  for (std::int32_t y = start.Y + 1; y <= Height - 1; ++y) out.push_back(GetBlock(start.X, y));
+}
+
+void Grid::GetBlocksToDown(const Coordinates& start, BlockList& out) const {
+  out.clear();
+  for (std::int32_t y = start.Y - 1; y >= 0; --y) out.push_back(GetBlock(start.X, y));
+}
+
+void Grid::GetBlocksTo(Input::Direction direction, const Coordinates& start, BlockList& out) const {
+  switch (direction) {
+    case Input::Direction::Right:
+      return GetBlocksToRight(start, out);
+    case Input::Direction::Left:
+      return GetBlocksToLeft(start, out);
+    case Input::Direction::Up:
+      return GetBlocksToUp(start, out);
+    case Input::Direction::Down:
+      return GetBlocksToDown(start, out);
+  }
 }
 
 bool Grid::Available(std::int32_t x, std::int32_t y) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/board/Coordinates.hpp"
+#include "game/board/Direction.hpp"
 #include "game/board/GridBlock.hpp"
 
 #include "engine/math/Math.hpp"
@@ -38,6 +39,12 @@ class Grid {
   BlockList GetBlocksToLeft(const Coordinates& start) const;
   BlockList GetBlocksToUp(const Coordinates& start) const;
   BlockList GetBlocksToDown(const Coordinates& start) const;
+  // The same into `out`, reusing its storage.
+  void GetBlocksToRight(const Coordinates& start, BlockList& out) const;
+  void GetBlocksToLeft(const Coordinates& start, BlockList& out) const;
+  void GetBlocksToUp(const Coordinates& start, BlockList& out) const;
+  void GetBlocksToDown(const Coordinates& start, BlockList& out) const;
+  void GetBlocksTo(Input::Direction direction, const Coordinates& start, BlockList& out) const;
 
   // The last cell reached walking from `start` before a big obstacle or an occupied cell.
   std::shared_ptr<Coordinates> GetFurthestBlockPossibleRight(const Coordinates& start) const;

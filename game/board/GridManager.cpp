@@ -55,6 +55,7 @@ void GridManager::InitializeGrid() {
   }
   Grid->Blocks = std::move(blocks);
   fill = FillTracker{};
+  fill.Reserve(*Grid);
 }
 
 void GridManager::Start() { InitializeGrid(); }

@@ -5,12 +5,13 @@
 #include "game/board/VehicleInput.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/vehicles/BlockVehicle.hpp"
+#include "game/vehicles/MoveCurves.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 
-#include <string>
+#include <algorithm>
 #include <vector>
 
 namespace OrvelGames::Input {
@@ -65,6 +66,18 @@ void VehicleInputResolver::HandleVehicleStoppedMoving(const VehicleStoppedMoving
 void VehicleInputResolver::HandleLevelLoaded(const LevelLoadedEvent&) {
   gridManager = engine::FindObjectOfType<Grid::GridManager>();
   grid = gridManager ? gridManager->Grid : nullptr;
+  if (grid == nullptr) return;
+  // What the level's first move needs, made while the level loads.
+  const std::size_t longest = LongestCurve(0);
+  FreeAction()->Path.reserve(static_cast<std::size_t>(std::max(grid->Width, grid->Height)));
+  splinePoints.reserve(longest);
+  Vehicle::MoveCurves::Prepare(longest);
+}
+
+std::size_t VehicleInputResolver::LongestCurve(std::size_t bodyLength) const {
+  // A whole body, two midpoints and a row or column; bodies up to MOST_BLOCKS are sized for.
+  constexpr std::size_t MOST_BLOCKS = 4;
+  return static_cast<std::size_t>(std::max(grid->Width, grid->Height + 1)) + std::max(bodyLength, MOST_BLOCKS) + 2;
 }
 
 void VehicleInputResolver::HandleFingerTappedUp(const FingerTappedUpEvent&) {}
@@ -90,37 +103,40 @@ void VehicleInputResolver::ProcessInputForGridLogic(const VehicleReceivedInputEv
     return;
   }
 
-  auto action = std::make_shared<Vehicle::VehicleAction>();
+  std::shared_ptr<Vehicle::VehicleAction> action = FreeAction();
   action->ActionType = direction == Opposite(vehicle->HeadDirection) ? VehicleMovementType::Backward
                                                                      : VehicleMovementType::Forward;
   action->MoveDirection = direction;
-  const Grid::Coordinates& head = *vehicle->HeadCoordinates;
-  switch (direction) {
-    case Direction::Right:
-      action->Path = grid->GetBlocksToRight(head);
-      break;
-    case Direction::Left:
-      action->Path = grid->GetBlocksToLeft(head);
-      break;
-    case Direction::Up:
-      action->Path = grid->GetBlocksToUp(head);
-      break;
-    case Direction::Down:
-      action->Path = grid->GetBlocksToDown(head);
-      break;
-  }
+  action->Path.reserve(static_cast<std::size_t>(std::max(grid->Width, grid->Height)));
+  grid->GetBlocksTo(direction, *vehicle->HeadCoordinates, action->Path);
   action->Spline = CreateSplineFromInputForGridLogic(*blockVehicle, *action);
   vehicle->AddAction(std::move(action));
   isAnyVehicleMoving = true;
 }
 
+std::shared_ptr<Vehicle::VehicleAction> VehicleInputResolver::FreeAction() {
+  // An action that only this list still holds is done with: its vehicle forgot it.
+  for (const auto& action : actions) {
+    if (action.use_count() != 1) continue;
+    action->ActionType = VehicleMovementType::Forward;
+    action->DestinationPos = engine::Vector3(0.0f);
+    action->Spline = nullptr;
+    action->MoveDirection = Direction::Right;
+    action->Path.clear();
+    return action;
+  }
+  return actions.emplace_back(std::make_shared<Vehicle::VehicleAction>());
+}
+
 engine::Spline* VehicleInputResolver::CreateSplineFromInputForGridLogic(
     Vehicle::VehicleBase& vehicle, const Vehicle::VehicleAction& action) {
   auto& blockVehicle = static_cast<Vehicle::BlockVehicle&>(vehicle);
-  engine::GameObject* holder = engine::GameObject::Create(std::string(Constants::INPUT_SPLINE_NAME));
-  auto* spline = holder->AddComponent<engine::Spline>();
+  const std::size_t longest = LongestCurve(blockVehicle.Blocks.size());
+  engine::Spline* spline = &Vehicle::MoveCurves::Take(longest);
 
-  std::vector<engine::Vector3> points;
+  std::vector<engine::Vector3>& points = splinePoints;
+  points.clear();
+  points.reserve(longest);
   const Grid::BlockList& path = action.Path;
   if (action.ActionType == VehicleMovementType::Backward) {
     for (auto it = path.rbegin(); it != path.rend(); ++it) points.push_back((*it)->WorldPosition());

@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace OrvelGames::Vehicle {
 class VehicleBase;
@@ -49,10 +50,18 @@ class VehicleInputResolver : public engine::Component {
   engine::Spline* CreateSplineFromInputForGridLogic(Vehicle::VehicleBase& vehicle,
                                                     const Vehicle::VehicleAction& action);
 
+  // An action for the next move: one its last vehicle is done with, or a new one.
+  std::shared_ptr<Vehicle::VehicleAction> FreeAction();
+  // Control points of the longest curve of a body of that many blocks on the board.
+  std::size_t LongestCurve(std::size_t bodyLength) const;
+
   engine::Ref<Grid::GridManager> gridManager;
   std::shared_ptr<Grid::Grid> grid;
   std::deque<PendingInput> unprocessedInputs;
   bool isAnyVehicleMoving = false;
+  // Storage kept from move to move, so resolving a swipe allocates nothing once warm.
+  std::vector<std::shared_ptr<Vehicle::VehicleAction>> actions;
+  std::vector<engine::Vector3> splinePoints;
 };
 
 }  // namespace OrvelGames::Input

@@ -32,18 +32,40 @@ bool Perpendicular(Direction a, Direction b) { return a != b && a != Input::Oppo
 
 }  // namespace
 
-std::int32_t StepX(Direction d) { return d == Direction::Right ? 1 : d == Direction::Left ? -1 : 0; }
-std::int32_t StepY(Direction d) { return d == Direction::Up ? 1 : d == Direction::Down ? -1 : 0; }
-
-std::int32_t ModelVehicle::PartX(int i) const { return x - i * StepX(heading); }
-std::int32_t ModelVehicle::PartY(int i) const { return y - i * StepY(heading); }
-
 BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<BlockType> cells,
                        std::vector<std::vector<int>> queues)
     : width(width), height(height), cells(std::move(cells)), queues(std::move(queues)) {
   this->queues.resize(static_cast<std::size_t>(width));
+  Derive();
+}
+
+void BoardModel::Assign(std::int32_t newWidth, std::int32_t newHeight, std::span<const BlockType> newCells,
+                        const std::vector<std::vector<int>>& newQueues) {
+  width = newWidth;
+  height = newHeight;
+  cells.assign(newCells.begin(), newCells.end());
+  queues.resize(static_cast<std::size_t>(width));
+  for (std::size_t x = 0; x < queues.size(); ++x) {
+    if (x < newQueues.size()) {
+      queues[x].assign(newQueues[x].begin(), newQueues[x].end());
+    } else {
+      queues[x].clear();
+    }
+  }
+  Derive();
+}
+
+void BoardModel::Derive() {
   roadCells = static_cast<std::int32_t>(
-      std::count_if(this->cells.begin(), this->cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
+      std::count_if(cells.begin(), cells.end(), [](BlockType t) { return t != BlockType::BigObstacle; }));
+  obstacles.assign(cells.size(), FREE);
+  walled.assign(cells.size(), 0);
+  for (std::int32_t y = 0; y < height; ++y) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      if (Cell(x, y) == BlockType::BigObstacle) obstacles[Index(x, y)] = OBSTACLE;
+      walled[Index(x, y)] = WallNear(x, y) ? 1 : 0;
+    }
+  }
   crossings.assign(static_cast<std::size_t>(width * (height + 1)), 0);
   for (std::int32_t y = -1; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
@@ -56,8 +78,13 @@ BoardModel::BoardModel(std::int32_t width, std::int32_t height, std::vector<Bloc
 
 BoardState BoardModel::Initial() const {
   BoardState state;
-  state.released.assign(static_cast<std::size_t>(width), 0);
+  Initial(state);
   return state;
+}
+
+void BoardModel::Initial(BoardState& out) const {
+  out.vehicles.clear();
+  out.released.assign(static_cast<std::size_t>(width), 0);
 }
 
 bool BoardModel::Crossable(std::int32_t x, std::int32_t y, Direction d) const {
@@ -68,12 +95,9 @@ bool BoardModel::Crossable(std::int32_t x, std::int32_t y, Direction d) const {
   return !WallOn(Cell(nx, ny), Input::Opposite(d));
 }
 
-bool BoardModel::CanCross(std::int32_t x, std::int32_t y, Direction d) const {
-  if (x < 0 || x >= width || y < -1 || y >= height) return false;
-  return (crossings[static_cast<std::size_t>(x + (y + 1) * width)] >> static_cast<int>(d)) & 1u;
-}
+bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const { return walled[Index(x, y)] != 0; }
 
-bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const {
+bool BoardModel::WallNear(std::int32_t x, std::int32_t y) const {
   constexpr Direction kAll[] = {Direction::Right, Direction::Left, Direction::Up, Direction::Down};
   for (const Direction d : kAll) {
     if (WallOn(Cell(x, y), d)) return true;
@@ -85,10 +109,7 @@ bool BoardModel::WallAround(std::int32_t x, std::int32_t y) const {
 }
 
 void BoardModel::Occupancy(const BoardState& state, std::vector<std::uint8_t>& out) const {
-  out.assign(cells.size(), FREE);
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (cells[i] == BlockType::BigObstacle) out[i] = OBSTACLE;
-  }
+  out = obstacles;
   for (const ModelVehicle& v : state.vehicles) {
     for (int i = 0; i < v.length; ++i) {
       const std::int32_t py = v.PartY(i);
@@ -206,7 +227,7 @@ void BoardModel::Successors(const BoardState& state, std::vector<std::pair<Swipe
   Occupancy(state, occupied);
   BoardState next;
   ForEachSuccessor(state, occupied, next, uncertain,
-                   [&out](const Swipe& swipe, const BoardState& successor) { out.emplace_back(swipe, successor); });
+                   [&out](const Swipe& swipe, const BoardState& successor, std::size_t) { out.emplace_back(swipe, successor); });
 }
 
 std::int32_t BoardModel::FilledCells(const BoardState& state) const {

@@ -11,6 +11,7 @@
 #include "game/board/Direction.hpp"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace OrvelGames::Solver {
@@ -25,6 +26,10 @@ struct Swipe {
   bool operator==(const Swipe&) const = default;
 };
 
+// Step of a direction in board axes.
+constexpr std::int32_t StepX(Direction d) { return d == Direction::Right ? 1 : d == Direction::Left ? -1 : 0; }
+constexpr std::int32_t StepY(Direction d) { return d == Direction::Up ? 1 : d == Direction::Down ? -1 : 0; }
+
 struct ModelVehicle {
   std::int8_t x = 0;
   std::int8_t y = 0;  // head row; below 0 parts of the body still wait in the queue
@@ -32,8 +37,8 @@ struct ModelVehicle {
   std::int8_t length = 1;
   bool operator==(const ModelVehicle&) const = default;
   // Cell of body part i (0 is the head).
-  std::int32_t PartX(int i) const;
-  std::int32_t PartY(int i) const;
+  std::int32_t PartX(int i) const { return x - i * StepX(heading); }
+  std::int32_t PartY(int i) const { return y - i * StepY(heading); }
   // False while parts still wait in the queue below its column.
   bool WhollyOnBoard() const { return y >= 0 && PartY(length - 1) >= 0; }
 };
@@ -60,7 +65,13 @@ class BoardModel {
   // Cells a fill must cover (every cell but the big obstacles).
   std::int32_t RoadCells() const { return roadCells; }
 
+  // Refills the model as the constructor would, reusing its storage.
+  void Assign(std::int32_t width, std::int32_t height, std::span<const Grid::BlockType> cells,
+              const std::vector<std::vector<int>>& queues);
+
   BoardState Initial() const;
+  // The initial state into `out`, reusing its storage.
+  void Initial(BoardState& out) const;
   // Plays `swipe` on `state`; false (and `state` untouched) when nothing moves.
   bool Apply(BoardState& state, const Swipe& swipe, bool* uncertain = nullptr) const;
   // Apply with the occupancy of `state` already known. A swipe whose outcome the model
@@ -71,9 +82,11 @@ class BoardModel {
   // swipe of unknown outcome was left out.
   void Successors(const BoardState& state, std::vector<std::pair<Swipe, BoardState>>& out,
                   bool* uncertain = nullptr) const;
-  // The same without storing them: visit(swipe, successor) for each, `occupied` being the
-  // occupancy of `state` and `next` storage the successors are built in (reused, so that a
-  // search allocates nothing per swipe).
+  // The same without storing them: visit(swipe, successor, which) for each, `occupied` being
+  // the occupancy of `state` and `next` storage the successors are built in (reused, so that
+  // a search allocates nothing per swipe; each swipe's change is undone after its visit).
+  // `which` indexes the vehicle that moved (one past the last of `state` for a vehicle that
+  // left its queue); the others are as in `state`.
   template <class Visit>
   void ForEachSuccessor(const BoardState& state, const std::vector<std::uint8_t>& occupied, BoardState& next,
                         bool* uncertain, Visit&& visit) const {
@@ -81,14 +94,15 @@ class BoardModel {
     next = state;
     for (std::int32_t x = 0; x < width; ++x) {
       if (!QueueOpen(state, x) || !EnterFromQueue(next, x, occupied)) continue;
-      visit(Swipe{x, -1, Direction::Up}, static_cast<const BoardState&>(next));
-      next = state;
+      visit(Swipe{x, -1, Direction::Up}, static_cast<const BoardState&>(next), state.vehicles.size());
+      next.vehicles.pop_back();
+      next.released[static_cast<std::size_t>(x)] = state.released[static_cast<std::size_t>(x)];
     }
     for (std::size_t i = 0; i < state.vehicles.size(); ++i) {
       for (const Direction d : kAll) {
         if (!Drive(next, i, d, occupied, uncertain)) continue;
-        visit(Swipe{state.vehicles[i].x, state.vehicles[i].y, d}, static_cast<const BoardState&>(next));
-        next = state;
+        visit(Swipe{state.vehicles[i].x, state.vehicles[i].y, d}, static_cast<const BoardState&>(next), i);
+        next.vehicles[i] = state.vehicles[i];
       }
     }
   }
@@ -118,13 +132,20 @@ class BoardModel {
   int VehicleAt(const BoardState& state, std::int32_t x, std::int32_t y) const;
   // True when a vehicle may cross from (x, y) to its neighbour in `d` (no wall between,
   // the neighbour on the board or, from row 0 downwards, never).
-  bool CanCross(std::int32_t x, std::int32_t y, Direction d) const;
+  bool CanCross(std::int32_t x, std::int32_t y, Direction d) const {
+    if (x < 0 || x >= width || y < -1 || y >= height) return false;
+    return (crossings[static_cast<std::size_t>(x + (y + 1) * width)] >> static_cast<int>(d)) & 1u;
+  }
   // True when a wall stands on any edge of cell (x, y).
   bool WallAround(std::int32_t x, std::int32_t y) const;
 
  private:
+  // WallAround worked out from the cells, for the table the constructor fills.
+  bool WallNear(std::int32_t x, std::int32_t y) const;
   // CanCross worked out from the cells, for the table the constructor fills.
   bool Crossable(std::int32_t x, std::int32_t y, Direction d) const;
+  // Road cells and the crossing table, from the size, cells and queues.
+  void Derive();
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(x + y * width);
   }
@@ -147,10 +168,9 @@ class BoardModel {
   // Per cell from row -1 up (index x + (y + 1) * width): bit d set when a vehicle may cross
   // to the neighbour in direction d.
   std::vector<std::uint8_t> crossings;
+  // Per board cell: the occupancy of the big obstacles alone, and whether WallAround holds.
+  std::vector<std::uint8_t> obstacles;
+  std::vector<std::uint8_t> walled;
 };
-
-// Step of a direction in board axes.
-std::int32_t StepX(Direction d);
-std::int32_t StepY(Direction d);
 
 }  // namespace OrvelGames::Solver

@@ -27,13 +27,22 @@ ModelVehicle UnpackVehicle(std::uint32_t word) {
   return v;
 }
 
-std::uint64_t HashWords(const std::uint32_t* words, std::size_t count) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ count;
-  for (std::size_t i = 0; i < count; ++i) {
-    h ^= words[i];
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
+// A key's hash is a sum over its words, so that a swipe updates it in two terms. Queue
+// counts carry their column and a tag bit, which no vehicle word has.
+std::uint64_t WordHash(std::uint32_t word) {
+  std::uint64_t h = word + 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+  return h ^ (h >> 31);
+}
+
+std::uint64_t QueueHash(std::size_t column, std::uint32_t released) {
+  return WordHash((1u << 31) | (static_cast<std::uint32_t>(column) << 8) | released);
+}
+
+std::uint64_t KeyHash(const std::vector<std::uint32_t>& key, std::size_t columns) {
+  std::uint64_t h = 0;
+  for (std::size_t i = 0; i < key.size(); ++i) h += i < columns ? QueueHash(i, key[i]) : WordHash(key[i]);
   return h;
 }
 
@@ -41,6 +50,7 @@ std::uint64_t HashWords(const std::uint32_t* words, std::size_t count) {
 class StateStore {
  public:
   struct Node {
+    std::uint64_t hash;
     std::uint32_t keyBegin;
     std::uint32_t keyLength;
     std::uint32_t parent;
@@ -49,14 +59,14 @@ class StateStore {
     bool closed;
   };
 
-  // Index of the state with `key`, adding it when new (`added` tells which).
-  std::uint32_t Insert(const std::vector<std::uint32_t>& key, bool& added) {
+  // Index of the state with `key` (whose KeyHash is `hash`), adding it when new (`added`
+  // tells which).
+  std::uint32_t Insert(const std::vector<std::uint32_t>& key, std::uint64_t hash, bool& added) {
     if ((nodes.size() + 1) * 2 > slots.size()) Grow();
-    const std::uint64_t hash = HashWords(key.data(), key.size());
     std::size_t slot = hash & (slots.size() - 1);
     while (slots[slot] != NONE) {
       const Node& node = nodes[slots[slot]];
-      if (node.keyLength == key.size() &&
+      if (node.hash == hash && node.keyLength == key.size() &&
           std::equal(key.begin(), key.end(), arena.begin() + node.keyBegin)) {
         added = false;
         return slots[slot];
@@ -65,7 +75,7 @@ class StateStore {
     }
     added = true;
     const auto index = static_cast<std::uint32_t>(nodes.size());
-    nodes.push_back({static_cast<std::uint32_t>(arena.size()), static_cast<std::uint32_t>(key.size()), NONE, {}, 0, false});
+    nodes.push_back({hash, static_cast<std::uint32_t>(arena.size()), static_cast<std::uint32_t>(key.size()), NONE, {}, 0, false});
     arena.insert(arena.end(), key.begin(), key.end());
     slots[slot] = index;
     return index;
@@ -86,7 +96,7 @@ class StateStore {
   void Grow() {
     std::vector<std::uint32_t> bigger(std::max<std::size_t>(1024, slots.size() * 2), NONE);
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
-      std::size_t slot = HashWords(arena.data() + nodes[i].keyBegin, nodes[i].keyLength) & (bigger.size() - 1);
+      std::size_t slot = nodes[i].hash & (bigger.size() - 1);
       while (bigger[slot] != NONE) slot = (slot + 1) & (bigger.size() - 1);
       bigger[slot] = i;
     }
@@ -134,6 +144,27 @@ std::int32_t LowerBound(const BoardModel& model, const BoardState& state, std::i
   return empty > 0 ? std::numeric_limits<std::int32_t>::max() : count;
 }
 
+// The key of a state one swipe from the state keyed `from` (`first` words of queue counts,
+// then sorted vehicle words): `removed` goes out (NONE for none), `inserted` in at its place.
+void ReplaceWord(const std::vector<std::uint32_t>& from, std::size_t first, std::uint32_t removed,
+                 std::uint32_t inserted, std::vector<std::uint32_t>& out) {
+  out.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(first));
+  bool placed = false;
+  for (std::size_t i = first; i < from.size(); ++i) {
+    const std::uint32_t word = from[i];
+    if (word == removed) {
+      removed = NONE;
+      continue;
+    }
+    if (!placed && inserted < word) {
+      out.push_back(inserted);
+      placed = true;
+    }
+    out.push_back(word);
+  }
+  if (!placed) out.push_back(inserted);
+}
+
 }  // namespace
 
 void EncodeState(const BoardState& state, std::vector<std::uint32_t>& out) {
@@ -161,6 +192,7 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
   StateStore store;
   // Scratch storage, reused for every state so that the search allocates only as it grows.
   std::vector<std::uint32_t> key;
+  std::vector<std::uint32_t> stateKey;
   std::vector<int> lengths;
   std::vector<char> shut;
   std::vector<std::uint8_t> occupied;
@@ -182,7 +214,7 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
 
   EncodeState(from, key);
   bool added = false;
-  const std::uint32_t root = store.Insert(key, added);
+  const std::uint32_t root = store.Insert(key, KeyHash(key, columns), added);
   const std::int32_t rootEmpty = model.RoadCells() - model.FilledCells(from);
   const std::int32_t rootBound = LowerBound(model, from, rootEmpty, lengths, shut);
   if (rootBound == std::numeric_limits<std::int32_t>::max()) {
@@ -222,12 +254,32 @@ SolveResult Solve(const BoardModel& model, const BoardState& from, Search search
     // A pocket no vehicle can reach is checked when a state comes up rather than when it is
     // found: most states found never come up.
     if (model.HasSealedHole(state, occupied, seen, stack)) continue;
-    model.ForEachSuccessor(state, occupied, next, &hitLimit, [&](const Swipe& swipe, const BoardState& successor) {
-      const std::int32_t empty = model.RoadCells() - model.FilledCells(successor);
-      const std::int32_t bound = LowerBound(model, successor, empty, lengths, shut);
+    // The fill and the bound depend only on vehicles not wholly in and on the queues, so a
+    // swipe of a parked vehicle keeps those of the state it starts from.
+    const std::int32_t stateEmpty = model.RoadCells() - model.FilledCells(state);
+    const std::int32_t stateBound = LowerBound(model, state, stateEmpty, lengths, shut);
+    EncodeState(state, stateKey);
+    model.ForEachSuccessor(state, occupied, next, &hitLimit, [&](const Swipe& swipe, const BoardState& successor,
+                                                                 std::size_t which) {
+      const bool entered = which == state.vehicles.size();
+      const bool parked = !entered && state.vehicles[which].WhollyOnBoard();
+      const std::int32_t empty = parked ? stateEmpty : model.RoadCells() - model.FilledCells(successor);
+      const std::int32_t bound = parked ? stateBound : LowerBound(model, successor, empty, lengths, shut);
       if (bound == std::numeric_limits<std::int32_t>::max()) return;
-      EncodeState(successor, key);
-      const std::uint32_t child = store.Insert(key, added);
+      // Only one vehicle word (and for an entry, one queue count) differs from the state's key.
+      const std::uint32_t moved = PackVehicle(successor.vehicles[which]);
+      std::uint64_t hash = store.nodes[index].hash + WordHash(moved);
+      if (entered) {
+        const auto column = static_cast<std::size_t>(swipe.x);
+        ReplaceWord(stateKey, columns, NONE, moved, key);
+        ++key[column];
+        hash += QueueHash(column, key[column]) - QueueHash(column, stateKey[column]);
+      } else {
+        const std::uint32_t left = PackVehicle(state.vehicles[which]);
+        ReplaceWord(stateKey, columns, left, moved, key);
+        hash -= WordHash(left);
+      }
+      const std::uint32_t child = store.Insert(key, hash, added);
       // A shorter way to a state still open replaces the one it was found by.
       if (!added && (store.nodes[child].closed || store.nodes[child].depth <= depth + 1)) return;
       store.nodes[child].parent = index;

@@ -84,6 +84,9 @@ void BlockVehicle::InitializeBlocks() {
     initialBlockPositions.push_back(block->localPosition());
   }
   headTipDistance = blockDistances.back();
+  // Sized once, so a vehicle's first move keeps its pose without allocating.
+  preMovePositions.reserve(Blocks.size());
+  preMoveRotations.reserve(Blocks.size());
   VehicleLength = static_cast<std::int32_t>(Blocks.size());
 }
 

@@ -1,11 +1,8 @@
 // Rigged vehicle actions: the forward curve through the cells, the backward destination.
 #include "game/vehicles/RiggedVehicleActions.hpp"
 
-#include "game/board/Constants.hpp"
+#include "game/vehicles/MoveCurves.hpp"
 
-#include "engine/core/GameObject.hpp"
-
-#include <string>
 #include <vector>
 
 namespace OrvelGames::Vehicle {
@@ -17,28 +14,14 @@ std::shared_ptr<VehicleAction> RiggedVehicleActions::Forward(const RiggedVehicle
   action->ActionType = VehicleMovementType::Forward;
   action->MoveDirection = direction;
   const Grid::Coordinates& head = *vehicle.HeadCoordinates;
-  switch (direction) {
-    case Input::Direction::Right:
-      action->Path = grid->GetBlocksToRight(head);
-      break;
-    case Input::Direction::Left:
-      action->Path = grid->GetBlocksToLeft(head);
-      break;
-    case Input::Direction::Up:
-      action->Path = grid->GetBlocksToUp(head);
-      break;
-    case Input::Direction::Down:
-      action->Path = grid->GetBlocksToDown(head);
-      break;
-  }
+  grid->GetBlocksTo(direction, head, action->Path);
   if (action->Path.empty()) return nullptr;
   std::vector<engine::Vector3> points{vehicle.EndPoint()};
   points.push_back(grid->GetBlock(head) != nullptr ? grid->GetBlockPosition(head.X, head.Y) : vehicle.TipPoint());
   for (const auto& cell : action->Path) points.push_back(cell->WorldPosition());
   const engine::Vector2 step = Input::DirectionVector(direction);
   points.push_back(points.back() + engine::Vector3(step.x, 0.0f, step.y) * TIP_OVERSHOOT);
-  engine::GameObject* holder = engine::GameObject::Create(std::string(Constants::INPUT_SPLINE_NAME));
-  auto* spline = holder->AddComponent<engine::Spline>();
+  engine::Spline* spline = &MoveCurves::Take(points.size());
   spline->SetPoints(points, engine::SplineSpace::World);
   spline->Rebuild(true);
   action->Spline = spline;

@@ -1,6 +1,7 @@
 // VehicleAction: one move, as the move resolver builds it from a swipe: forward or backward,
 // the swipe direction, the cells up to the board's edge and the head's curve. The action
-// owns the curve's "InputSpline" object; the vehicle destroys it when the move completes.
+// owns the curve's "InputSpline" object; the vehicle releases it (MoveCurves) when the move
+// completes.
 #pragma once
 
 #include "game/board/Direction.hpp"

@@ -4,6 +4,7 @@
 #include "game/board/GridManager.hpp"
 #include "game/core/EventExtensions.hpp"
 #include "game/core/EventManager.hpp"
+#include "game/vehicles/MoveCurves.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
@@ -52,7 +53,7 @@ void VehicleBase::ExecuteAction(std::shared_ptr<VehicleAction>, OnExecuteComplet
 
 void VehicleBase::OnActionCompleted() {
   if (LastAction != nullptr) {
-    if (engine::Spline* spline = LastAction->Spline.Get()) engine::Destroy(&spline->gameObject());
+    if (engine::Spline* spline = LastAction->Spline.Get()) MoveCurves::Release(*spline);
     LastAction = nullptr;
   }
   isExecutingAction = false;

@@ -86,6 +86,8 @@ void VehicleSpawner::BuildQueue() {
     offset += BlockCount(*vehicle);
   }
   if (VehicleBase* front = Front()) front->IsFirstInQueue = true;
+  // Each vehicle becomes a child of the spawner as it leaves the queue.
+  transform().ReserveChildren(static_cast<std::size_t>(transform().childCount()) + spawnedVehicles.size());
 }
 
 VehicleBase* VehicleSpawner::Front() const {
@@ -146,10 +148,15 @@ void VehicleSpawner::OnSpawnedVehicleGone() {
   lastHandledMoveStart = nullptr;
   frontShiftAmount = 0;
   if (VehicleBase* front = Front()) front->IsFirstInQueue = true;
+  // Each vehicle becomes a child of the spawner as it leaves the queue.
+  transform().ReserveChildren(static_cast<std::size_t>(transform().childCount()) + spawnedVehicles.size());
 }
 
-VehicleSpawner::QueueRecord VehicleSpawner::Record() const {
-  return {spawnedVehicles, totalShiftAmount, frontShiftAmount, lastHandledMoveStart};
+void VehicleSpawner::Record(QueueRecord& into) const {
+  into.vehicles.assign(spawnedVehicles.begin(), spawnedVehicles.end());
+  into.totalShift = totalShiftAmount;
+  into.frontShift = frontShiftAmount;
+  into.lastHandledMoveStart = lastHandledMoveStart;
 }
 
 void VehicleSpawner::Restore(const QueueRecord& record, float seconds) {

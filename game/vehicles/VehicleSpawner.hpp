@@ -46,6 +46,8 @@ class VehicleSpawner : public engine::Component {
 
   // The vehicles still waiting, front first.
   std::vector<VehicleBase*> SpawnedVehicles() const;
+  // The same without collecting them (destroyed ones read as null).
+  const std::vector<engine::Ref<VehicleBase>>& SpawnedVehicleRefs() const { return spawnedVehicles; }
   std::int32_t TotalShiftAmount() const { return totalShiftAmount; }
   engine::Transform* QueuedVehiclesParent() const { return queuedVehiclesParent.Get(); }
   EntranceBarrier* Barrier() const { return barrier.Get(); }
@@ -57,7 +59,8 @@ class VehicleSpawner : public engine::Component {
     std::int32_t frontShift = 0;
     std::shared_ptr<const Grid::Coordinates> lastHandledMoveStart;
   };
-  QueueRecord Record() const;
+  // The queue as it stands into `into`, reusing its storage.
+  void Record(QueueRecord& into) const;
   // Puts the queue back, slides it to where it stood in `seconds` and opens or closes the
   // barrier as the front vehicle's first input says.
   void Restore(const QueueRecord& record, float seconds);

@@ -150,7 +150,11 @@ class Soak {
       }
     }
     for (const engine::GameObject* object : engine::Engine::Instance().AllObjects()) {
-      if (object->IsDestroyed() || object->name() != OrvelGames::Constants::INPUT_SPLINE_NAME) continue;
+      // A curve whose move has ended waits, inactive, for the next move.
+      if (object->IsDestroyed() || !object->activeInHierarchy() ||
+          object->name() != OrvelGames::Constants::INPUT_SPLINE_NAME) {
+        continue;
+      }
       ASSERT_TRUE(moveCurves.contains(object)) << "an InputSpline outlived its move";
     }
     ASSERT_GE(counter.progress, 0.0f);

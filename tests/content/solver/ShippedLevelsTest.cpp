@@ -40,6 +40,34 @@ TEST_P(ShippedModel, ReplayWinsOnTheModelNeverStuckOnTheWayAndTheSolverSolvesIt)
   EXPECT_EQ(OrvelGames::Solver::Solve(model, model.Initial(), Search::Fast).verdict, Verdict::Solved);
 }
 
+// The search builds a successor's key and bound from its board's, changing only what the
+// vehicle the visit names did: nothing else may differ.
+TEST_P(ShippedModel, EverySuccessorChangesOnlyTheVehicleItNames) {
+  const auto model = content::ModelOf(content::LevelFile::Read(GetParam()));
+  const auto replay = content::SwipesOf(content::Replay::Read(content::LevelList::ReplayPathOf(GetParam())));
+  auto state = model.Initial();
+  std::vector<std::uint8_t> occupied;
+  OrvelGames::Solver::BoardState next;
+  for (std::size_t step = 0; step <= replay.size(); ++step) {
+    model.Occupancy(state, occupied);
+    model.ForEachSuccessor(state, occupied, next, nullptr,
+                           [&](const OrvelGames::Solver::Swipe& swipe, const auto& successor, std::size_t which) {
+                             auto expected = state;
+                             if (which == state.vehicles.size()) {
+                               ASSERT_EQ(swipe.y, -1);
+                               ++expected.released[static_cast<std::size_t>(swipe.x)];
+                               expected.vehicles.push_back(successor.vehicles.back());
+                             } else {
+                               ASSERT_LT(which, successor.vehicles.size());
+                               expected.vehicles[which] = successor.vehicles[which];
+                             }
+                             EXPECT_EQ(successor, expected) << "after swipe " << step;
+                           });
+    if (step < replay.size()) model.Apply(state, replay[step]);
+  }
+  EXPECT_EQ(next, state) << "the storage gives back the last board after its successors";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedModel, ::testing::ValuesIn(Shipped()), [](const auto& info) {
   return "Level" + std::filesystem::path(info.param).stem().string();
 });
