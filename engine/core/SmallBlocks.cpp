@@ -47,7 +47,9 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size + GRANULE -
 
 void* Allocate(std::size_t size) {
   const std::size_t index = ClassOf(size);
-  if (!kPooled || index >= CLASSES || listsGone) return ::operator new(size);
+  if (!kPooled || index >= CLASSES) return ::operator new(size);
+  // Whole class size even here: another thread may later keep the block on its lists.
+  if (listsGone) return ::operator new((index + 1) * GRANULE);
   if (FreeBlock* block = lists.heads[index]) {
     lists.heads[index] = block->next;
     --lists.waiting;
