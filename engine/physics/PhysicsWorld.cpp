@@ -68,8 +68,12 @@ float DistanceTo(const Vector3& point, const PhysicsBody& body) {
   const btTransform& pose = body.object->getWorldTransform();
   const Vector3 offset = point - FromBullet(pose.getOrigin());
   if (body.sphere) return std::max(glm::length(offset) - body.dimensions.x, 0.0f);
-  const btQuaternion r = pose.getRotation();
-  const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+  // Turning by the identity would give back `offset` bit for bit.
+  Vector3 local = offset;
+  if (!body.unrotated) {
+    const btQuaternion r = pose.getRotation();
+    local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+  }
   const float margin = body.shape->getMargin();
   const Vector3 inner = body.dimensions - Vector3(margin);
   return std::max(glm::length(local - glm::clamp(local, -inner, inner)) - margin, 0.0f);
@@ -154,6 +158,7 @@ PhysicsWorld::PhysicsWorld() {
   // stop of a move files some, and re-balancing the whole board each time cost more than the
   // balance saves in its queries.
   broadphase.m_fupdates = 0;
+  broadphase.setVelocityPrediction(1);
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
@@ -301,6 +306,7 @@ void PhysicsWorld::UpdatePose(PhysicsBody& body) {
     }
   }
   const Quaternion r = t.rotation();
+  body.unrotated = r == kIdentityRotation;
   body.object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBullet(center)));
 }
 

@@ -67,6 +67,7 @@ struct PhysicsBody {
   std::uint64_t hierarchyStamp = 0;  // of the transform when the Rigidbody was looked up
   std::uint64_t stamp = 0;  // transform change stamp of the synced pose
   Vector3 dimensions{-1.0f};  // world half extents (box) or radius in x (sphere)
+  bool unrotated = false;  // the world rotation is exactly the identity (most scenery)
   bool shapeChanged = false;
   bool dirty = false;  // contacts to re-evaluate in the next pass
   bool evaluating = false;
@@ -109,6 +110,11 @@ class PhysicsWorld final : public Subsystem {
   static constexpr int RESERVED_PAIRS = 4096;
   static constexpr int RESERVED_MANIFOLDS = 256;
   static constexpr int RESERVED_MOVER_PAIRS = 16;
+  // How far ahead of a moving body the broadphase stretches its bounds, in half extents in
+  // the direction of travel. A body re-enters the tree and is tested against it only when it
+  // leaves those bounds: a driving block does so every few frames instead of every pass,
+  // for a few more pairs that the narrow phase turns down.
+  static constexpr float PREDICTION = 1.0f;
   // Room in the per-pass lists.
   static constexpr std::size_t RESERVED_EVENTS = 256;
 
