@@ -15,7 +15,22 @@ Transform::Transform(GameObject& o) : Object("Transform"), owner(&o) {
   hierarchy = stamp;
 }
 
-Transform::~Transform() = default;
+Transform::~Transform() { Unwatch(); }
+
+void Transform::Watch(std::vector<Transform*>& list, void* data) {
+  if (watchList != &list) {
+    Unwatch();
+    watchList = &list;
+  }
+  watchUserData = data;
+}
+
+void Transform::Unwatch() {
+  if (listed) watchList->erase(std::find(watchList->begin(), watchList->end(), this));
+  watchList = nullptr;
+  watchUserData = nullptr;
+  listed = false;
+}
 
 const std::string& Transform::name() const { return owner->name(); }
 
@@ -23,6 +38,7 @@ void Transform::MarkDirty() {
   if (dirty) return;
   dirty = true;
   stamp = nextStamp++;
+  Notify();
   for (Transform* child : children) child->MarkDirty();
 }
 
@@ -34,6 +50,7 @@ void Transform::MarkReparented() {
 void Transform::Changed() {
   if (dirty) {
     stamp = nextStamp++;  // descendants are dirty already
+    Notify();
     return;
   }
   MarkDirty();
