@@ -530,26 +530,27 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   plan.runs.clear();
   std::size_t count = 0;
   std::uint32_t curved = 0;
+  const double frameDelta = list == 0 ? fixedDelta : Time::deltaTime();
+  const double realDelta = list == 0 ? fixedDelta : Time::unscaledDeltaTime();
   for (std::size_t j = 0; j < entries.size(); ++j) {
     const Entry e = entries[j];
     TweenRecord& r = *e.record;
     if (r.generation != e.generation || r.listed != list) continue;
-    entries[count] = e;
-    const double dt = list == 0    ? fixedDelta
-                      : r.realtime ? Time::unscaledDeltaTime()
-                                   : Time::deltaTime();
+    if (count != j) entries[count] = e;
     const auto at = static_cast<std::uint32_t>(count++);
     PassItem& item = plan.items[at];
     item.record = &r;
     item.slot = e.slot;
     item.generation = e.generation;
-    item.time = r.position + dt;
-    item.loop = 0;
-    item.steady = false;
+    item.time = r.position + (r.realtime ? realDelta : frameDelta);
     item.easeStamp = r.easeStamp;
     const bool plain = !r.paused && r.started && r.kind != TweenKind::Sequence && !r.customCurve &&
                        r.duration > 0.0 && item.time >= r.delay;
-    if (!plain || (r.loops != kInfiniteLoops && item.time >= FullLength(r) - kTimeEpsilon)) continue;
+    if (!plain || (r.loops != kInfiniteLoops && item.time >= FullLength(r) - kTimeEpsilon)) {
+      item.loop = 0;
+      item.steady = false;
+      continue;
+    }
     const double played = (item.time - r.delay) / r.duration;  // in loops, not negative
     const double whole = static_cast<double>(static_cast<std::int64_t>(std::min(played, 1e9)));
     item.loop = static_cast<int>(whole);
