@@ -521,24 +521,32 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
 // drops the list's entries of tweens that have left it since the last pass.
 void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   std::vector<Entry>& entries = lists[list];
-  // Items are written in place: a whole item built aside and copied in stalls on its own
-  // narrow stores.
-  plan.items.resize(entries.size());
-  plan.progress.resize(entries.size());
-  plan.curved.resize(entries.size());
-  plan.curvedItems.resize(entries.size());
+  const std::size_t listed = entries.size();
+  plan.items.resize(listed);
+  plan.progress.resize(listed);
+  plan.curved.resize(listed);
+  plan.curvedItems.resize(listed);
   plan.runs.clear();
-  std::size_t count = 0;
-  std::uint32_t curved = 0;
+  // Plain pointers: the compiler cannot tell the items' stores from the vectors' own, and
+  // would read every vector again for each tween. Items are written in place: a whole item
+  // built aside and copied in stalls on its own narrow stores.
+  Entry* const entry = entries.data();
+  PassItem* const items = plan.items.data();
+  float* const progress = plan.progress.data();
+  float* const curvedProgress = plan.curved.data();
+  std::uint32_t* const curvedItems = plan.curvedItems.data();
   const double frameDelta = list == 0 ? fixedDelta : Time::deltaTime();
   const double realDelta = list == 0 ? fixedDelta : Time::unscaledDeltaTime();
-  for (std::size_t j = 0; j < entries.size(); ++j) {
-    const Entry e = entries[j];
+  std::size_t count = 0;
+  std::uint32_t curved = 0;
+  const TweenRecord* runCurve = nullptr;  // the curve of the last run
+  for (std::size_t j = 0; j < listed; ++j) {
+    const Entry e = entry[j];
     TweenRecord& r = *e.record;
     if (r.generation != e.generation || r.listed != list) continue;
-    if (count != j) entries[count] = e;
+    if (count != j) entry[count] = e;
     const auto at = static_cast<std::uint32_t>(count++);
-    PassItem& item = plan.items[at];
+    PassItem& item = items[at];
     item.record = &r;
     item.slot = e.slot;
     item.generation = e.generation;
@@ -556,16 +564,17 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
     item.loop = static_cast<int>(whole);
     const double fraction = played - whole;
     const bool backward = r.loopType == LoopType::Yoyo && (item.loop & 1) == 1;
-    const auto progress = static_cast<float>(backward ? 1.0 - fraction : fraction);
-    plan.progress[at] = progress;
+    const auto linear = static_cast<float>(backward ? 1.0 - fraction : fraction);
+    progress[at] = linear;
     item.steady = true;
     // Progress in [0, 1] is its own linear ease.
     if (r.ease == Ease::Linear) continue;
-    plan.curved[curved] = progress;
-    plan.curvedItems[curved] = at;
-    if (plan.runs.empty() || r.ease != plan.runs.back().curve->ease ||
-        (HasShape(r.ease) && r.easeShape != plan.runs.back().curve->easeShape)) {
+    curvedProgress[curved] = linear;
+    curvedItems[curved] = at;
+    if (runCurve == nullptr || r.ease != runCurve->ease ||
+        (HasShape(r.ease) && r.easeShape != runCurve->easeShape)) {
       plan.runs.push_back({curved, curved + 1, &r});
+      runCurve = &r;
     } else {
       plan.runs.back().end = curved + 1;
     }
