@@ -98,6 +98,10 @@ struct GlRenderDevice::State {
   GLuint whiteTexture = 0;
   bool software = false;
   bool resolved = true;  // the output holds the last frame drawn
+  // A frame with one sample at full scale is drawn straight into the window's back buffer:
+  // no copy at present, which a software renderer also JIT-compiles before the first frame.
+  bool windowHasDepth = false;
+  bool direct = false;
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -150,9 +154,18 @@ struct GlRenderDevice::State {
   }
 
   bool EnsureTargets() {
+    direct = def.presentToWindow && windowHasDepth && quality.msaaSamples <= 1 && TargetSize() == def.outputSize;
+    if (direct) {
+      targets.ReleaseScene();
+      return true;
+    }
     if (targets.Ensure(TargetSize(), quality.msaaSamples, lastError)) return true;
     return targets.Ensure(TargetSize(), 1, lastError);
   }
+
+  GLuint DrawFramebuffer() const { return direct ? 0 : targets.SceneFramebuffer(); }
+  GLuint ReadFramebuffer() const { return direct ? 0 : targets.OutputFramebuffer(); }
+  glm::ivec2 FrameSize() const { return direct ? def.outputSize : targets.Size(); }
 
   void Resolve();
 
@@ -202,6 +215,12 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
       !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (def.presentToWindow) {
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    state->windowHasDepth = depthBits >= 16;
+  }
 
   glGenBuffers(1, &state->instanceBuffer);
 
@@ -308,7 +327,8 @@ void GlRenderDevice::SetOutputSize(glm::ivec2 size) { s->def.outputSize = glm::m
 glm::ivec2 GlRenderDevice::OutputSize() const { return s->def.outputSize; }
 const RenderStats& GlRenderDevice::Stats() const { return s->stats; }
 void GlRenderDevice::Finish() { glFinish(); }
-int GlRenderDevice::MsaaSamples() const { return s->targets.Samples(); }
+int GlRenderDevice::MsaaSamples() const { return s->direct ? 1 : s->targets.Samples(); }
+bool GlRenderDevice::DrawsIntoWindow() const { return s->direct; }
 const std::string& GlRenderDevice::LastError() const { return s->lastError; }
 
 std::string GlRenderDevice::DriverName() const {
@@ -343,7 +363,7 @@ void GlRenderDevice::Render(const DrawList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s->hasFrame = true;
-  s->resolved = !s->targets.NeedsResolve();
+  s->resolved = s->direct || !s->targets.NeedsResolve();
 }
 
 void GlRenderDevice::State::Resolve() {
@@ -364,6 +384,8 @@ void GlRenderDevice::Present() {
   if (!s->hasFrame) return;
   s->Resolve();
   if (!s->def.presentToWindow) return;
+  ++s->stats.presents;
+  if (s->direct) return;
   // One copy to the window, scaled up when the frame was drawn at a lower resolution.
   const glm::ivec2 from = s->targets.Size();
   const glm::ivec2 to = s->def.outputSize;
@@ -373,7 +395,6 @@ void GlRenderDevice::Present() {
   glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT,
                     from == to ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  ++s->stats.presents;
 }
 
 glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, float& normalOffset) {
@@ -436,12 +457,12 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
 
 void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lightViewProjection,
                                       bool shadows, float normalOffset) {
-  const glm::ivec2 size = targets.Size();
+  const glm::ivec2 size = FrameSize();
   const auto vx = static_cast<GLint>(std::lround(list.viewport.x * size.x));
   const auto vy = static_cast<GLint>(std::lround(list.viewport.y * size.y));
   const auto vw = static_cast<GLsizei>(std::lround(list.viewport.width * size.x));
   const auto vh = static_cast<GLsizei>(std::lround(list.viewport.height * size.y));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(vx, vy, vw, vh);
   // Clearing is limited to the camera's viewport, as a second camera over a part of
   // the screen expects.
@@ -514,10 +535,10 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
 void GlRenderDevice::State::UiPass(const DrawList& list) {
   BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
   if (uiBatches.empty()) return;
-  const glm::ivec2 size = targets.Size();
+  const glm::ivec2 size = FrameSize();
   // Quads are in output pixels; a frame drawn at a lower render scale maps them down.
   const glm::vec2 toTarget = glm::vec2(size) / glm::vec2(glm::max(def.outputSize, glm::ivec2(1)));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -557,12 +578,13 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
 
 bool GlRenderDevice::ReadPixels(Texture2D& out) {
   if (!s->hasFrame) return false;
-  const glm::ivec2 size = s->targets.Size();
+  const glm::ivec2 size = s->FrameSize();
   out.Reinitialize(size.x, size.y);
   while (glGetError() != GL_NO_ERROR) {
   }
   s->Resolve();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.OutputFramebuffer());
+  // The window's back buffer holds the frame until the swap, when screenshots are taken.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->ReadFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
