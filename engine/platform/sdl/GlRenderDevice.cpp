@@ -95,7 +95,11 @@ struct GlRenderDevice::State {
   GLsizeiptr instanceCapacity = 0;  // bytes; the buffers grow, they are never reallocated per frame
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   GLsizeiptr uiVertexCapacity = 0, uiIndexCapacity = 0;
-  GLuint whiteTexture = 0;
+  GLuint whiteTexture = 0;  // meshes without a texture: one texel, sampled nearest
+  // UI quads without a sprite: white, with the sampling of the sprites they are drawn among
+  // (bilinear with mipmaps, odd sides), so that a software renderer compiles no shader
+  // variant for them alone.
+  GpuTexture uiWhite;
   bool software = false;
   bool resolved = true;  // the output holds the last frame drawn
   // A frame with one sample at full scale is drawn straight into the window's back buffer:
@@ -127,11 +131,12 @@ struct GlRenderDevice::State {
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &uiWhite.name);
   }
 
-  GLuint TextureName(TextureId id) const {
+  GLuint TextureName(TextureId id, GLuint none) const {
     auto it = textures.find(static_cast<std::uint32_t>(id));
-    return it == textures.end() ? whiteTexture : it->second.name;
+    return it == textures.end() ? none : it->second.name;
   }
 
   // Points the per-instance attributes of the bound VAO at instances [first, ...).
@@ -247,6 +252,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenTextures(1, &state->uiWhite.name);
+  UploadTexture(state->uiWhite, Texture2D(3, 3, {255, 255, 255, 255}), state->mips);
 
   if (!state->EnsureTargets()) return fail(state->lastError);
   return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(state)));
@@ -518,7 +525,7 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
       blending = true;
     }
     const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
-    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, whiteTexture));
     glBindVertexArray(mesh.vao);
     BindInstances(batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -566,7 +573,7 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, uiWhite.name));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    Offset(batch.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
