@@ -23,6 +23,8 @@ class GlFrameTargets {
   // refuses the framebuffer; a retry with one sample is then the caller's choice.
   bool Ensure(glm::ivec2 size, int samples, std::string& error);
   bool EnsureShadowMap(int size, std::string& error);
+  // Frees the scene and output targets (a frame drawn straight into the window needs none).
+  void ReleaseScene();
 
   GLuint SceneFramebuffer() const { return sceneFbo; }
   // False when the scene target is the output itself.
@@ -36,7 +38,6 @@ class GlFrameTargets {
   int ShadowMapSize() const { return shadowSize; }
 
  private:
-  void ReleaseScene();
   void ReleaseShadow();
 
   glm::ivec2 size{0};

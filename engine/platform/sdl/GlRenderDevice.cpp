@@ -95,9 +95,17 @@ struct GlRenderDevice::State {
   GLsizeiptr instanceCapacity = 0;  // bytes; the buffers grow, they are never reallocated per frame
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   GLsizeiptr uiVertexCapacity = 0, uiIndexCapacity = 0;
-  GLuint whiteTexture = 0;
+  GLuint whiteTexture = 0;  // meshes without a texture: one texel, sampled nearest
+  // UI quads without a sprite: white, with the sampling of the sprites they are drawn among
+  // (bilinear with mipmaps, odd sides), so that a software renderer compiles no shader
+  // variant for them alone.
+  GpuTexture uiWhite;
   bool software = false;
   bool resolved = true;  // the output holds the last frame drawn
+  // A frame with one sample at full scale is drawn straight into the window's back buffer:
+  // no copy at present, which a software renderer also JIT-compiles before the first frame.
+  bool windowHasDepth = false;
+  bool direct = false;
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -123,11 +131,12 @@ struct GlRenderDevice::State {
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &uiWhite.name);
   }
 
-  GLuint TextureName(TextureId id) const {
+  GLuint TextureName(TextureId id, GLuint none) const {
     auto it = textures.find(static_cast<std::uint32_t>(id));
-    return it == textures.end() ? whiteTexture : it->second.name;
+    return it == textures.end() ? none : it->second.name;
   }
 
   // Points the per-instance attributes of the bound VAO at instances [first, ...).
@@ -150,9 +159,18 @@ struct GlRenderDevice::State {
   }
 
   bool EnsureTargets() {
+    direct = def.presentToWindow && windowHasDepth && quality.msaaSamples <= 1 && TargetSize() == def.outputSize;
+    if (direct) {
+      targets.ReleaseScene();
+      return true;
+    }
     if (targets.Ensure(TargetSize(), quality.msaaSamples, lastError)) return true;
     return targets.Ensure(TargetSize(), 1, lastError);
   }
+
+  GLuint DrawFramebuffer() const { return direct ? 0 : targets.SceneFramebuffer(); }
+  GLuint ReadFramebuffer() const { return direct ? 0 : targets.OutputFramebuffer(); }
+  glm::ivec2 FrameSize() const { return direct ? def.outputSize : targets.Size(); }
 
   void Resolve();
 
@@ -202,6 +220,12 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
       !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (def.presentToWindow) {
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    state->windowHasDepth = depthBits >= 16;
+  }
 
   glGenBuffers(1, &state->instanceBuffer);
 
@@ -228,6 +252,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenTextures(1, &state->uiWhite.name);
+  UploadTexture(state->uiWhite, Texture2D(3, 3, {255, 255, 255, 255}), state->mips);
 
   if (!state->EnsureTargets()) return fail(state->lastError);
   return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(state)));
@@ -308,7 +334,8 @@ void GlRenderDevice::SetOutputSize(glm::ivec2 size) { s->def.outputSize = glm::m
 glm::ivec2 GlRenderDevice::OutputSize() const { return s->def.outputSize; }
 const RenderStats& GlRenderDevice::Stats() const { return s->stats; }
 void GlRenderDevice::Finish() { glFinish(); }
-int GlRenderDevice::MsaaSamples() const { return s->targets.Samples(); }
+int GlRenderDevice::MsaaSamples() const { return s->direct ? 1 : s->targets.Samples(); }
+bool GlRenderDevice::DrawsIntoWindow() const { return s->direct; }
 const std::string& GlRenderDevice::LastError() const { return s->lastError; }
 
 std::string GlRenderDevice::DriverName() const {
@@ -343,7 +370,7 @@ void GlRenderDevice::Render(const DrawList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s->hasFrame = true;
-  s->resolved = !s->targets.NeedsResolve();
+  s->resolved = s->direct || !s->targets.NeedsResolve();
 }
 
 void GlRenderDevice::State::Resolve() {
@@ -364,6 +391,8 @@ void GlRenderDevice::Present() {
   if (!s->hasFrame) return;
   s->Resolve();
   if (!s->def.presentToWindow) return;
+  ++s->stats.presents;
+  if (s->direct) return;
   // One copy to the window, scaled up when the frame was drawn at a lower resolution.
   const glm::ivec2 from = s->targets.Size();
   const glm::ivec2 to = s->def.outputSize;
@@ -373,7 +402,6 @@ void GlRenderDevice::Present() {
   glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT,
                     from == to ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  ++s->stats.presents;
 }
 
 glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, float& normalOffset) {
@@ -436,12 +464,12 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
 
 void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lightViewProjection,
                                       bool shadows, float normalOffset) {
-  const glm::ivec2 size = targets.Size();
+  const glm::ivec2 size = FrameSize();
   const auto vx = static_cast<GLint>(std::lround(list.viewport.x * size.x));
   const auto vy = static_cast<GLint>(std::lround(list.viewport.y * size.y));
   const auto vw = static_cast<GLsizei>(std::lround(list.viewport.width * size.x));
   const auto vh = static_cast<GLsizei>(std::lround(list.viewport.height * size.y));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(vx, vy, vw, vh);
   // Clearing is limited to the camera's viewport, as a second camera over a part of
   // the screen expects.
@@ -497,7 +525,7 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
       blending = true;
     }
     const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
-    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, whiteTexture));
     glBindVertexArray(mesh.vao);
     BindInstances(batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -514,10 +542,10 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
 void GlRenderDevice::State::UiPass(const DrawList& list) {
   BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
   if (uiBatches.empty()) return;
-  const glm::ivec2 size = targets.Size();
+  const glm::ivec2 size = FrameSize();
   // Quads are in output pixels; a frame drawn at a lower render scale maps them down.
   const glm::vec2 toTarget = glm::vec2(size) / glm::vec2(glm::max(def.outputSize, glm::ivec2(1)));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -545,7 +573,7 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, uiWhite.name));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    Offset(batch.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
@@ -557,12 +585,13 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
 
 bool GlRenderDevice::ReadPixels(Texture2D& out) {
   if (!s->hasFrame) return false;
-  const glm::ivec2 size = s->targets.Size();
+  const glm::ivec2 size = s->FrameSize();
   out.Reinitialize(size.x, size.y);
   while (glGetError() != GL_NO_ERROR) {
   }
   s->Resolve();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.OutputFramebuffer());
+  // The window's back buffer holds the frame until the swap, when screenshots are taken.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->ReadFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

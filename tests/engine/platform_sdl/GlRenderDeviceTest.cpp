@@ -1,10 +1,12 @@
 // The OpenGL device in a hidden window: instanced cubes come back in the read-back image
-// at the right size and within their draw budget, quality levels change the picture, and
-// screenshots decode. Skipped when there is no display.
+// at the right size and within their draw budget, quality levels change the picture, a
+// window's device draws the same picture into the window, and screenshots decode. Skipped
+// when there is no display.
 #include "engine/platform/sdl/GlRenderDevice.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "engine/render/Screenshot.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,6 +136,40 @@ TEST_F(GlRenderDeviceTest, AFrameResolvesOnceWhateverItsListsAndNeverWithOneSamp
   ASSERT_TRUE(device->ReadPixels(image));
   EXPECT_EQ(device->Stats().resolves, 0) << "one sample draws straight into the output";
   EXPECT_GT(image.GetPixel(kOutput.x / 2, kOutput.y / 2).b, 150);
+}
+
+TEST_F(GlRenderDeviceTest, AWindowDeviceDrawsOneSampleStraightIntoTheWindowWithTheSamePixels) {
+  std::string error;
+  auto windowed = GlRenderDevice::Create({.outputSize = kOutput, .presentToWindow = true}, &error);
+  ASSERT_NE(windowed, nullptr) << error;
+  const MeshId windowCube = windowed->CreateMesh(Mesh::RoundedBox({.size = glm::vec3(0.8f), .radius = 0.1f}));
+  const MeshId windowGround = windowed->CreateMesh(Mesh::Plane({12, 12}));
+  const auto sameScene = [&] {
+    DrawList list = Scene();
+    for (DrawItem& item : list.items) item.mesh = item.mesh == cube ? windowCube : windowGround;
+    return list;
+  };
+  Texture2D offScreen, inWindow;
+  for (const QualityLevel& level : {QualitySettings::DefaultLevels().front(), QualitySettings::DefaultLevels().back()}) {
+    SCOPED_TRACE(level.name);
+    device->ApplyQuality(level);
+    device->Render(Scene());
+    ASSERT_TRUE(device->ReadPixels(offScreen));
+    windowed->ApplyQuality(level);
+    windowed->Render(sameScene());
+    windowed->Present();
+    EXPECT_EQ(windowed->Stats().presents, 1);
+    // Read before the swap, as screenshots are.
+    ASSERT_TRUE(windowed->ReadPixels(inWindow));
+    EXPECT_EQ(windowed->DrawsIntoWindow(), level.msaaSamples <= 1 && level.renderScale >= 1.0f);
+    EXPECT_EQ(windowed->MsaaSamples(), device->MsaaSamples());
+    ASSERT_EQ(inWindow.Width(), offScreen.Width());
+    ASSERT_EQ(inWindow.Height(), offScreen.Height());
+    // The rasteriser may round a channel differently in another framebuffer, never more.
+    EXPECT_TRUE(std::equal(offScreen.Pixels().begin(), offScreen.Pixels().end(), inWindow.Pixels().begin(),
+                           [](int a, int b) { return std::abs(a - b) <= 1; }));
+    window->SwapBuffers();
+  }
 }
 
 TEST_F(GlRenderDeviceTest, ALowerRenderScaleDrawsTheSamePictureInFewerPixels) {
