@@ -89,7 +89,8 @@ struct GlRenderDevice::State {
   bool hasFrame = false;
 
   std::unique_ptr<GlProgramCache> programCache;
-  GlProgram lit, shadow, ui;
+  GlProgram lit[3][2];  // by shadow mode (none, one tap, nine taps) and lighting extras
+  GlProgram shadow, ui;
   GlFrameTargets targets;
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;  // bytes; the buffers grow, they are never reallocated per frame
@@ -155,6 +156,8 @@ struct GlRenderDevice::State {
   }
 
   void Resolve();
+  // The lit program for this frame's shadows and the quality's extras, built on first use.
+  GlProgram* LitProgram(int shadowMode);
 
   glm::mat4 ShadowPass(const DrawList& list, bool& active, float& normalOffset);
   void ScenePass(const DrawList& list, const glm::mat4& lightViewProjection, bool shadows, float normalOffset);
@@ -195,11 +198,10 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   auto state = std::make_unique<State>();
   state->def = def;
   std::string why;
-  // The shadow program waits for the first frame with shadows: a level without them (Low,
-  // a software renderer's) never compiles it, and start-up does not wait for it.
+  // The lit and shadow programs wait for the first frame that needs them: only the variant
+  // of the quality in use is compiled, and a level without shadows never compiles those.
   state->programCache = std::make_unique<GlProgramCache>(def.programCache);
-  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why, state->programCache.get()) ||
-      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
+  if (!state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
@@ -346,6 +348,15 @@ void GlRenderDevice::Render(const DrawList& list) {
   s->resolved = !s->targets.NeedsResolve();
 }
 
+GlProgram* GlRenderDevice::State::LitProgram(int shadowMode) {
+  GlProgram& program = lit[shadowMode][quality.lightingExtras ? 1 : 0];
+  if (program.Built()) return &program;
+  const glsl::LitSources sources = glsl::LitProgram(shadowMode, quality.lightingExtras);
+  if (!program.Build(sources.name, sources.vertex.c_str(), sources.fragment.c_str(), lastError, programCache.get()))
+    return nullptr;
+  return &program;
+}
+
 void GlRenderDevice::State::Resolve() {
   if (resolved) return;
   const glm::ivec2 size = targets.Size();
@@ -453,6 +464,9 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   if (list.clearFlags == ClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
   if (vw <= 0 || vh <= 0 || batches.empty()) return;
+  GlProgram* program = LitProgram(!shadows ? 0 : quality.softShadows ? 2 : 1);
+  if (program == nullptr) return;
+  GlProgram& lit = *program;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -477,8 +491,6 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   const glm::vec3 ambient = Linear(list.ambientColor);
   glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
   glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-  glUniform1i(lit.Uniform("uExtras"), quality.lightingExtras ? 1 : 0);
-  glUniform1i(lit.Uniform("uShadowMode"), !shadows ? 0 : quality.softShadows ? 2 : 1);
   glUniform1f(lit.Uniform("uShadowStrength"), std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
   glUniform1f(lit.Uniform("uShadowTexel"), targets.ShadowMapSize() > 0 ? 1.0f / targets.ShadowMapSize() : 0.0f);
   glUniform1i(lit.Uniform("uTexture"), 0);
