@@ -2,6 +2,7 @@
 #include "engine/platform/sdl/GlRenderDevice.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/Log.hpp"
 #include "engine/platform/sdl/GlFrameTargets.hpp"
 #include "engine/platform/sdl/GlProgram.hpp"
 #include "engine/platform/sdl/GlProgramCache.hpp"
@@ -26,6 +28,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   Bounds bounds;
+  std::uint32_t revision = 0;  // counts uploads: a changed shape redraws the shadow map
 };
 
 struct GpuTexture {
@@ -56,6 +59,7 @@ void UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
   gpu.bounds = mesh.LocalBounds();
+  ++gpu.revision;
 }
 
 // The smaller levels come from the CPU: glGenerateMipmap costs a software renderer a
@@ -90,7 +94,8 @@ struct GlRenderDevice::State {
 
   std::unique_ptr<GlProgramCache> programCache;
   GlProgram lit[3][2];  // by shadow mode (none, one tap, nine taps) and lighting extras
-  GlProgram shadow, ui;
+  GlProgram shadow, ui, edges;
+  GLuint emptyVao = 0;  // full-frame passes read no vertex buffer
   GlFrameTargets targets;
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;  // bytes; the buffers grow, they are never reallocated per frame
@@ -99,6 +104,9 @@ struct GlRenderDevice::State {
   GLuint whiteTexture = 0;
   bool software = false;
   bool resolved = true;  // the output holds the last frame drawn
+  bool frameOpen = false;         // drawn into since the last present
+  bool drawingToOutput = false;   // the edge filter has run: the rest of the frame goes to the output
+  std::string edgeFilterLogged;   // the level the fallback was last logged for
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -107,6 +115,9 @@ struct GlRenderDevice::State {
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
   DrawBatchScratch batchScratch;
+  // What the shadow map was last drawn from (map, light, every caster's mesh and matrix),
+  // and this frame's: when they match, the map is kept.
+  std::vector<std::uint32_t> shadowKey, drawnShadowKey;
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
@@ -121,6 +132,7 @@ struct GlRenderDevice::State {
     for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.name);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &uiVao);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
     glDeleteTextures(1, &whiteTexture);
@@ -150,12 +162,19 @@ struct GlRenderDevice::State {
     return glm::max(glm::ivec2(glm::round(glm::vec2(def.outputSize) * scale)), glm::ivec2(1));
   }
 
+  // A software renderer shades every sample, so a level that allows it smooths edges after
+  // the scene instead.
+  bool EdgeFilter() const { return software && quality.softwareEdgeFilter && quality.msaaSamples > 1; }
+
   bool EnsureTargets() {
-    if (targets.Ensure(TargetSize(), quality.msaaSamples, lastError)) return true;
-    return targets.Ensure(TargetSize(), 1, lastError);
+    if (targets.Ensure(TargetSize(), EdgeFilter() ? 1 : quality.msaaSamples, EdgeFilter(), lastError)) return true;
+    return targets.Ensure(TargetSize(), 1, false, lastError);
   }
 
+  GLuint DrawTarget() const { return drawingToOutput ? targets.OutputFramebuffer() : targets.SceneFramebuffer(); }
+
   void Resolve();
+  void FilterEdges();
   // The lit program for this frame's shadows and the quality's extras, built on first use.
   GlProgram* LitProgram(int shadowMode);
 
@@ -207,6 +226,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
 
   glGenBuffers(1, &state->instanceBuffer);
 
+  glGenVertexArrays(1, &state->emptyVao);
   glGenVertexArrays(1, &state->uiVao);
   glGenBuffers(1, &state->uiVbo);
   glGenBuffers(1, &state->uiIbo);
@@ -304,7 +324,17 @@ void GlRenderDevice::DestroyTexture(TextureId id) {
   s->textures.erase(it);
 }
 
-void GlRenderDevice::ApplyQuality(const QualityLevel& level) { s->quality = level; }
+void GlRenderDevice::ApplyQuality(const QualityLevel& level) {
+  s->quality = level;
+  if (s->EdgeFilter() && s->edgeFilterLogged != level.name) {
+    Log::Info("Render: {} on the software renderer draws one sample and smooths edges after the frame, "
+              "instead of {}x multisampling",
+              level.name, level.msaaSamples);
+    s->edgeFilterLogged = level.name;
+  }
+}
+
+bool GlRenderDevice::EdgeFilterOn() const { return s->targets.SceneTexture() != 0; }
 
 void GlRenderDevice::SetOutputSize(glm::ivec2 size) { s->def.outputSize = glm::max(size, glm::ivec2(0)); }
 glm::ivec2 GlRenderDevice::OutputSize() const { return s->def.outputSize; }
@@ -326,8 +356,15 @@ std::string GlRenderDevice::RendererName() const {
 bool GlRenderDevice::SoftwareRenderer() const { return s->software; }
 
 void GlRenderDevice::Render(const DrawList& list) {
+  // Resolves count per frame (the edge filter may run between lists), the rest per list.
+  const int resolves = s->frameOpen ? s->stats.resolves : 0;
   s->stats = {};
+  s->stats.resolves = resolves;
+  if (!s->frameOpen) s->drawingToOutput = false;
+  s->frameOpen = true;
   if (s->def.outputSize.x <= 0 || s->def.outputSize.y <= 0 || !s->EnsureTargets()) return;
+
+  s->resolved = !s->targets.NeedsResolve() || s->drawingToOutput;
 
   BuildDrawBatches(list.items, list.view, s->batches, s->instances, s->batchScratch);
   std::erase_if(s->batches, [this](const DrawBatch& b) {
@@ -345,7 +382,6 @@ void GlRenderDevice::Render(const DrawList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s->hasFrame = true;
-  s->resolved = !s->targets.NeedsResolve();
 }
 
 GlProgram* GlRenderDevice::State::LitProgram(int shadowMode) {
@@ -361,12 +397,37 @@ void GlRenderDevice::State::Resolve() {
   if (resolved) return;
   const glm::ivec2 size = targets.Size();
   glDisable(GL_SCISSOR_TEST);  // the scissor would crop the resolve too
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.SceneFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.OutputFramebuffer());
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (targets.SceneTexture() != 0) {
+    FilterEdges();
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.SceneFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.OutputFramebuffer());
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   resolved = true;
   ++stats.resolves;
+}
+
+void GlRenderDevice::State::FilterEdges() {
+  if (!edges.Built() && !edges.Build("edges", glsl::kFullFrameVertex, glsl::kEdgeFragment, lastError, programCache.get()))
+    return;
+  const glm::ivec2 size = targets.Size();
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.OutputFramebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  edges.Use();
+  glUniform1i(edges.Uniform("uScene"), 0);
+  glUniform2f(edges.Uniform("uTexel"), 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets.SceneTexture());
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  // Lists drawn after this (the UI, later cameras) go straight to the output, unfiltered.
+  drawingToOutput = true;
 }
 
 void GlRenderDevice::Present() {
@@ -374,6 +435,7 @@ void GlRenderDevice::Present() {
   s->programCache->Flush();
   if (!s->hasFrame) return;
   s->Resolve();
+  s->frameOpen = false;
   if (!s->def.presentToWindow) return;
   // One copy to the window, scaled up when the frame was drawn at a lower resolution.
   const glm::ivec2 from = s->targets.Size();
@@ -414,6 +476,29 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
   // Receivers sample the map a little off their surface, about one texel, against acne.
   normalOffset = glm::length(casters.extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
+  active = true;
+
+  // A board at rest casts the same shadows every frame: nothing to draw again.
+  shadowKey.clear();
+  const auto add = [this](const glm::mat4& m) {
+    for (int column = 0; column < 4; ++column)
+      for (int row = 0; row < 4; ++row) shadowKey.push_back(std::bit_cast<std::uint32_t>(m[column][row]));
+  };
+  shadowKey.push_back(static_cast<std::uint32_t>(mapSize));
+  shadowKey.push_back(targets.ShadowTexture());
+  add(lightViewProjection);
+  for (const DrawBatch& batch : batches) {
+    if (batch.casters == 0 || batch.transparent) continue;
+    shadowKey.push_back(static_cast<std::uint32_t>(batch.mesh));
+    shadowKey.push_back(meshes.at(static_cast<std::uint32_t>(batch.mesh)).revision);
+    shadowKey.push_back(batch.casters);
+    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i) add(instances[i].world);
+  }
+  if (shadowKey == drawnShadowKey) {
+    ++stats.shadowMapsKept;
+    return lightViewProjection;
+  }
+  std::swap(shadowKey, drawnShadowKey);
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets.ShadowFramebuffer());
   glViewport(0, 0, mapSize, mapSize);
@@ -441,7 +526,6 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
     ++stats.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  active = true;
   return lightViewProjection;
 }
 
@@ -452,7 +536,7 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   const auto vy = static_cast<GLint>(std::lround(list.viewport.y * size.y));
   const auto vw = static_cast<GLsizei>(std::lround(list.viewport.width * size.x));
   const auto vh = static_cast<GLsizei>(std::lround(list.viewport.height * size.y));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
   glViewport(vx, vy, vw, vh);
   // Clearing is limited to the camera's viewport, as a second camera over a part of
   // the screen expects.
@@ -526,10 +610,12 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
 void GlRenderDevice::State::UiPass(const DrawList& list) {
   BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
   if (uiBatches.empty()) return;
+  // The edge filter is for geometry: text and panels are drawn after it, as they are.
+  if (targets.SceneTexture() != 0) Resolve();
   const glm::ivec2 size = targets.Size();
   // Quads are in output pixels; a frame drawn at a lower render scale maps them down.
   const glm::vec2 toTarget = glm::vec2(size) / glm::vec2(glm::max(def.outputSize, glm::ivec2(1)));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawTarget());
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

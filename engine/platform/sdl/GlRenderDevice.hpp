@@ -48,6 +48,9 @@ class GlRenderDevice final : public RenderDevice {
   void Finish();
   // Sample count in use, after clamping to what the driver offers.
   int MsaaSamples() const;
+  // True when frames are drawn with one sample and their edges smoothed after the scene
+  // (a level's software fallback for multisampling).
+  bool EdgeFilterOn() const;
   // The last framebuffer problem, if any (the device then falls back to one sample).
   const std::string& LastError() const;
   // "<version> | <renderer>" as the driver reports them.

@@ -162,6 +162,50 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// One triangle over the whole target, for full-frame passes (drawn with no vertex buffer).
+inline constexpr const char* kFullFrameVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vUv = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths the stair steps of geometry edges in a single-sampled frame: where the corners
+// around a pixel differ enough in brightness, it blends along the edge they show.
+inline constexpr const char* kEdgeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // 1 / frame size
+out vec4 fragColor;
+
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+void main() {
+  vec4 centre = texture(uScene, vUv);
+  float nw = Luma(textureOffset(uScene, vUv, ivec2(-1, 1)).rgb);
+  float ne = Luma(textureOffset(uScene, vUv, ivec2(1, 1)).rgb);
+  float sw = Luma(textureOffset(uScene, vUv, ivec2(-1, -1)).rgb);
+  float se = Luma(textureOffset(uScene, vUv, ivec2(1, -1)).rgb);
+  float m = Luma(centre.rgb);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.05, hi * 0.125)) {
+    fragColor = centre;
+    return;
+  }
+  // Across the steepest change of brightness lies the edge; the blend runs along it.
+  vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  along = clamp(along / (min(abs(along.x), abs(along.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+  vec4 inner = 0.5 * (texture(uScene, vUv - along / 6.0) + texture(uScene, vUv + along / 6.0));
+  vec4 outer = 0.5 * inner + 0.25 * (texture(uScene, vUv - along * 0.5) + texture(uScene, vUv + along * 0.5));
+  float o = Luma(outer.rgb);
+  // A wide blend that leaves the local range has crossed another edge.
+  fragColor = o < lo || o > hi ? inner : outer;
+}
+)";
+
 // The lit program for one shadow mode (0, 1 or 2) with or without the lighting extras.
 struct LitSources {
   std::string name, vertex, fragment;
