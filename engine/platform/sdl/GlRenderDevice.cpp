@@ -93,7 +93,7 @@ struct GlRenderDevice::State {
   bool hasFrame = false;
 
   std::unique_ptr<GlProgramCache> programCache;
-  GlProgram lit[3][2];  // by shadow mode (none, one tap, nine taps) and lighting extras
+  GlProgram lit[3][2][2];  // by shadow mode (none, one tap, nine taps), lighting extras and texture
   GlProgram shadow, ui, edges;
   GLuint emptyVao = 0;  // full-frame passes read no vertex buffer
   GlFrameTargets targets;
@@ -175,8 +175,10 @@ struct GlRenderDevice::State {
 
   void Resolve();
   void FilterEdges();
-  // The lit program for this frame's shadows and the quality's extras, built on first use.
-  GlProgram* LitProgram(int shadowMode);
+  // The lit program for this frame's shadows, the quality's extras and a batch with or
+  // without a texture, built on first use.
+  GlProgram* LitProgram(int shadowMode, bool textured);
+  void UseLit(GlProgram& lit, const DrawList& list, const glm::mat4& lightViewProjection, float normalOffset);
 
   glm::mat4 ShadowPass(const DrawList& list, bool& active, float& normalOffset);
   void ScenePass(const DrawList& list, const glm::mat4& lightViewProjection, bool shadows, float normalOffset);
@@ -384,10 +386,10 @@ void GlRenderDevice::Render(const DrawList& list) {
   s->hasFrame = true;
 }
 
-GlProgram* GlRenderDevice::State::LitProgram(int shadowMode) {
-  GlProgram& program = lit[shadowMode][quality.lightingExtras ? 1 : 0];
+GlProgram* GlRenderDevice::State::LitProgram(int shadowMode, bool textured) {
+  GlProgram& program = lit[shadowMode][quality.lightingExtras ? 1 : 0][textured ? 1 : 0];
   if (program.Built()) return &program;
-  const glsl::LitSources sources = glsl::LitProgram(shadowMode, quality.lightingExtras);
+  const glsl::LitSources sources = glsl::LitProgram(shadowMode, quality.lightingExtras, textured);
   if (!program.Build(sources.name, sources.vertex.c_str(), sources.fragment.c_str(), lastError, programCache.get()))
     return nullptr;
   return &program;
@@ -548,10 +550,6 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   if (list.clearFlags == ClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
   if (vw <= 0 || vh <= 0 || batches.empty()) return;
-  GlProgram* program = LitProgram(!shadows ? 0 : quality.softShadows ? 2 : 1);
-  if (program == nullptr) return;
-  GlProgram& lit = *program;
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -559,32 +557,20 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   // A view that mirrors (our cameras keep x right with z forward) turns the winding over.
   glFrontFace(glm::determinant(glm::mat3(list.view)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
-
-  lit.Use();
-  const glm::mat4 viewProjection = list.projection * list.view;
-  const glm::vec3 cameraPosition = glm::vec3(glm::inverse(list.view)[3]);
-  const glm::vec3 lightDirection = glm::length(list.light.direction) > 0
-                                       ? glm::normalize(list.light.direction)
-                                       : glm::vec3(0, -1, 0);
-  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(lit.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  glUniform1f(lit.Uniform("uNormalOffset"), normalOffset);
-  glUniform3fv(lit.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
-  const glm::vec3 lightColor = Linear(list.light.color) * std::max(list.light.intensity, 0.0f);
-  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-  const glm::vec3 ambient = Linear(list.ambientColor);
-  glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-  glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-  glUniform1f(lit.Uniform("uShadowStrength"), std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
-  glUniform1f(lit.Uniform("uShadowTexel"), targets.ShadowMapSize() > 0 ? 1.0f / targets.ShadowMapSize() : 0.0f);
-  glUniform1i(lit.Uniform("uTexture"), 0);
-  glUniform1i(lit.Uniform("uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows ? targets.ShadowTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
+  const int shadowMode = !shadows ? 0 : quality.softShadows ? 2 : 1;
+  GlProgram* bound = nullptr;
   bool blending = false;
   for (const DrawBatch& batch : batches) {
+    GlProgram* program = LitProgram(shadowMode, batch.texture != TextureId::None);
+    if (program == nullptr) continue;
+    if (program != bound) {
+      UseLit(*program, list, lightViewProjection, normalOffset);
+      bound = program;
+    }
     if (batch.transparent && !blending) {
       // Blended instances test against the opaque depth but do not hide each other.
       glEnable(GL_BLEND);
@@ -605,6 +591,29 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlRenderDevice::State::UseLit(GlProgram& lit, const DrawList& list, const glm::mat4& lightViewProjection,
+                                   float normalOffset) {
+  lit.Use();
+  const glm::mat4 viewProjection = list.projection * list.view;
+  const glm::vec3 cameraPosition = glm::vec3(glm::inverse(list.view)[3]);
+  const glm::vec3 lightDirection = glm::length(list.light.direction) > 0
+                                       ? glm::normalize(list.light.direction)
+                                       : glm::vec3(0, -1, 0);
+  glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniformMatrix4fv(lit.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  glUniform1f(lit.Uniform("uNormalOffset"), normalOffset);
+  glUniform3fv(lit.Uniform("uLightDirection"), 1, glm::value_ptr(lightDirection));
+  const glm::vec3 lightColor = Linear(list.light.color) * std::max(list.light.intensity, 0.0f);
+  glUniform3fv(lit.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+  const glm::vec3 ambient = Linear(list.ambientColor);
+  glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+  glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+  glUniform1f(lit.Uniform("uShadowStrength"), std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
+  glUniform1i(lit.Uniform("uTexture"), 0);
+  glUniform1i(lit.Uniform("uShadowMap"), 1);
+  glUniform1f(lit.Uniform("uShadowTexel"), targets.ShadowMapSize() > 0 ? 1.0f / targets.ShadowMapSize() : 0.0f);
 }
 
 void GlRenderDevice::State::UiPass(const DrawList& list) {

@@ -1,6 +1,7 @@
 // GlShaderSources: GLSL 3.30 sources of the GL device's passes — lit instanced meshes,
-// shadow depth and UI quads. The lit program is made per quality: its shadow filter and
-// lighting extras are compiled in or out, so no fragment pays for a branch it never takes.
+// shadow depth and UI quads. The lit program is made per quality and per kind of batch: its
+// shadow filter, lighting extras and texture are compiled in or out, so no fragment pays for
+// a branch or a texture read it never needs.
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ uniform float uNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
-flat out vec4 vColor;
+flat out vec4 vColor;     // linear when not TEXTURED: the colour is the whole base
 flat out vec3 vEmission;  // linear
 #if SHADOW_MODE != 0
 out vec4 vShadowPosition;
@@ -41,7 +42,11 @@ void main() {
   vNormal = normalize(cofactor * aNormal) * handedness;
   vWorldPosition = world.xyz;
   vUv = aUv;
+#if TEXTURED
   vColor = iColor;
+#else
+  vColor = vec4(pow(max(iColor.rgb, vec3(0.0)), vec3(2.2)), iColor.a);
+#endif
   vEmission = pow(max(iEmission.rgb, vec3(0.0)), vec3(2.2));
 #if SHADOW_MODE != 0
   vShadowPosition = uLightViewProjection * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
@@ -51,7 +56,7 @@ void main() {
 )";
 
 // SHADOW_MODE: 0 none, 1 one filtered tap, 2 nine filtered taps. EXTRAS: specular
-// highlight and rim light.
+// highlight and rim light. TEXTURED: the batch has a texture (without, white is assumed).
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -99,9 +104,14 @@ float Visibility() {
 #endif
 
 void main() {
+#if TEXTURED
   vec4 texel = texture(uTexture, vUv);
   vec3 base = ToLinear(vColor.rgb * texel.rgb);
   float alpha = vColor.a * texel.a;
+#else
+  vec3 base = vColor.rgb;
+  float alpha = vColor.a;
+#endif
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 l = -uLightDirection;
 
@@ -206,16 +216,18 @@ void main() {
 }
 )";
 
-// The lit program for one shadow mode (0, 1 or 2) with or without the lighting extras.
+// The lit program for one shadow mode (0, 1 or 2), with or without the lighting extras and
+// a texture.
 struct LitSources {
   std::string name, vertex, fragment;
 };
 
-inline LitSources LitProgram(int shadowMode, bool extras) {
+inline LitSources LitProgram(int shadowMode, bool extras, bool textured) {
   const std::string defines = "#version 330 core\n#define SHADOW_MODE " + std::to_string(shadowMode) +
-                              "\n#define EXTRAS " + (extras ? "1" : "0") + "\n";
-  return {"lit-shadow" + std::to_string(shadowMode) + (extras ? "-extras" : ""), defines + kLitVertex,
-          defines + kLitFragment};
+                              "\n#define EXTRAS " + (extras ? "1" : "0") + "\n#define TEXTURED " +
+                              (textured ? "1" : "0") + "\n";
+  return {"lit-shadow" + std::to_string(shadowMode) + (extras ? "-extras" : "") + (textured ? "-textured" : ""),
+          defines + kLitVertex, defines + kLitFragment};
 }
 
 }  // namespace engine::glsl

@@ -83,7 +83,7 @@ class GlProgramCacheTest : public ::testing::Test {
   }
 
   std::filesystem::path LitEntry() const {
-    const glsl::LitSources low = glsl::LitProgram(0, false);
+    const glsl::LitSources low = glsl::LitProgram(0, false, false);
     return GlProgramCache(directory).EntryPath(low.name, low.vertex, low.fragment);
   }
 
