@@ -191,12 +191,17 @@ out vec4 fragColor;
 
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+// Whole pixels, clamped to the frame, need no filtering.
+vec3 Pixel(ivec2 p, ivec2 last) { return texelFetch(uScene, clamp(p, ivec2(0), last), 0).rgb; }
+
 void main() {
-  vec4 centre = texture(uScene, vUv);
-  float nw = Luma(textureOffset(uScene, vUv, ivec2(-1, 1)).rgb);
-  float ne = Luma(textureOffset(uScene, vUv, ivec2(1, 1)).rgb);
-  float sw = Luma(textureOffset(uScene, vUv, ivec2(-1, -1)).rgb);
-  float se = Luma(textureOffset(uScene, vUv, ivec2(1, -1)).rgb);
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  vec4 centre = texelFetch(uScene, p, 0);
+  float nw = Luma(Pixel(p + ivec2(-1, 1), last));
+  float ne = Luma(Pixel(p + ivec2(1, 1), last));
+  float sw = Luma(Pixel(p + ivec2(-1, -1), last));
+  float se = Luma(Pixel(p + ivec2(1, -1), last));
   float m = Luma(centre.rgb);
   float lo = min(m, min(min(nw, ne), min(sw, se)));
   float hi = max(m, max(max(nw, ne), max(sw, se)));
