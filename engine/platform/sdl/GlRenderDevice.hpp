@@ -52,6 +52,9 @@ class GlRenderDevice final : public RenderDevice {
   int MsaaSamples() const;
   // True when frames are drawn straight into the window's back buffer (one sample, full scale).
   bool DrawsIntoWindow() const;
+  // True when frames are drawn with one sample and their edges smoothed after the scene
+  // (a level's software fallback for multisampling).
+  bool EdgeFilterOn() const;
   // The last framebuffer problem, if any (the device then falls back to one sample).
   const std::string& LastError() const;
   // "<version> | <renderer>" as the driver reports them.
