@@ -4,8 +4,10 @@
 #include "content/templates/BoardGeometry.hpp"
 
 #include "engine/deform/MeshSlicer.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/math/Math.hpp"
 #include "engine/render/MeshCache.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 #include <fmt/format.h>
 
@@ -22,6 +24,7 @@ namespace {
 using engine::Color;
 using engine::Material;
 using engine::Mesh;
+using engine::MeshDetail;
 using glm::vec3;
 
 // The palette: soft ground, blue-grey asphalt, candy-coloured vehicles, red-and-white
@@ -57,6 +60,9 @@ constexpr float AXLE_INSET = 0.2f;   // from the body's end to its end axle
 // queue under every column).
 constexpr float SMALL_BEVEL = 0.045f;  // world units: smaller rounded edges get one bevel step
 constexpr int WHEEL_SEGMENTS = 12;     // around a wheel, about 8 pixels across at the default size
+// Coarse detail, for a renderer that sets up every triangle on the CPU: a wheel that small
+// still reads round with 8 sides, and small bevels are flat.
+constexpr int COARSE_WHEEL_SEGMENTS = 8;
 
 MaterialPtr MakeMaterial(const char* name, unsigned rgb, unsigned emission = 0x000000) {
   auto material = std::make_shared<Material>(name, Color::Hex(rgb));
@@ -67,22 +73,32 @@ MaterialPtr MakeMaterial(const char* name, unsigned rgb, unsigned emission = 0x0
 // Collects shapes placed in one mesh, each into a material slot.
 class Shapes {
  public:
+  explicit Shapes(MeshDetail detail = MeshDetail::Full) : detail(detail) {}
+
   void Add(Mesh mesh, int slot, const vec3& at, const vec3& eulerDegrees = vec3(0.0f)) {
     glm::mat4 transform = glm::translate(glm::mat4(1.0f), at);
     transform = transform * glm::mat4_cast(engine::Euler(eulerDegrees));
     parts.push_back({std::move(mesh), transform, slot});
   }
   void Box(int slot, const vec3& at, const vec3& size) { Add(Mesh::Box(size), slot, at); }
+  // A thin box of paint; at coarse detail only its top, the one face a camera sees.
+  void Paint(int slot, const vec3& at, const vec3& size) {
+    if (detail == MeshDetail::Full) return Box(slot, at, size);
+    Add(Mesh::Plane({size.x, size.z}), slot, at + vec3(0.0f, size.y * 0.5f, 0.0f));
+  }
   // Edges rounded by less than SMALL_BEVEL span a pixel or two on screen: one bevel step
-  // (108 triangles) looks the same as two (300).
+  // (108 triangles) looks the same as two (300). Coarse detail makes them flat (12) and
+  // gives the larger ones a single step.
   void Rounded(int slot, const vec3& at, const vec3& size, float radius, int segments = 2) {
-    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = radius < SMALL_BEVEL ? 1 : segments}), slot,
-        at);
+    const bool small = radius < SMALL_BEVEL;
+    if (detail == MeshDetail::Coarse && small) return Box(slot, at, size);
+    const int steps = small || detail == MeshDetail::Coarse ? 1 : segments;
+    Add(Mesh::RoundedBox({.size = size, .radius = radius, .segments = steps}), slot, at);
   }
   // A wheel at `at`, its axle along x.
   void Wheel(int slot, const vec3& at) {
     Add(Mesh::Cylinder({.bottomRadius = WHEEL_RADIUS, .topRadius = WHEEL_RADIUS, .height = WHEEL_WIDTH,
-                        .segments = WHEEL_SEGMENTS}),
+                        .segments = detail == MeshDetail::Coarse ? COARSE_WHEEL_SEGMENTS : WHEEL_SEGMENTS}),
         slot, at, {0.0f, 0.0f, 90.0f});
   }
 
@@ -100,6 +116,7 @@ class Shapes {
     glm::mat4 transform;
     int slot;
   };
+  MeshDetail detail;
   std::deque<Part> parts;
 };
 
@@ -150,17 +167,23 @@ std::pair<float, float> CabinSpan(int length) {
 
 Color GroundColor() { return Color::Hex(GROUND); }
 
-MeshPtr RoadMesh() {
-  static MeshPtr mesh;
-  return Keep(mesh, [] {
-    Shapes shapes;
+MeshDetail CurrentMeshDetail() {
+  if (!engine::Engine::Exists()) return MeshDetail::Full;
+  engine::RenderSystem* render = engine::Engine::Instance().Find<engine::RenderSystem>();
+  return render != nullptr ? render->quality().Current().meshDetail : MeshDetail::Full;
+}
+
+MeshPtr RoadMesh(MeshDetail detail) {
+  static std::array<MeshPtr, 2> meshes;
+  return Keep(meshes[static_cast<std::size_t>(detail)], [detail] {
+    Shapes shapes(detail);
     shapes.Rounded(0, {0.0f, -0.03f, 0.0f}, {0.96f, 0.06f, 0.96f}, 0.03f);
     // An L of paint in each corner of the bay.
     for (const float sx : {-1.0f, 1.0f}) {
       for (const float sz : {-1.0f, 1.0f}) {
         const vec3 corner{sx * 0.36f, 0.002f, sz * 0.36f};
-        shapes.Box(1, corner + vec3(-sx * 0.06f, 0.0f, 0.0f), {0.16f, 0.006f, 0.035f});
-        shapes.Box(1, corner + vec3(0.0f, 0.0f, -sz * 0.06f), {0.035f, 0.006f, 0.16f});
+        shapes.Paint(1, corner + vec3(-sx * 0.06f, 0.0f, 0.0f), {0.16f, 0.006f, 0.035f});
+        shapes.Paint(1, corner + vec3(0.0f, 0.0f, -sz * 0.06f), {0.035f, 0.006f, 0.16f});
       }
     }
     return shapes.Build("Road");
@@ -315,17 +338,18 @@ std::vector<float> VehiclePartPlaces(VehiclePart part, int length) {
   return {};
 }
 
-MeshPtr VehiclePartMesh(VehiclePart part, int length) {
+MeshPtr VehiclePartMesh(VehiclePart part, int length, MeshDetail detail) {
   length = Bends(part) ? std::clamp(length, 1, MAX_VEHICLE_LENGTH) : 1;
-  static std::array<std::array<MeshPtr, MAX_VEHICLE_LENGTH>, 7> meshes;
-  return Keep(meshes[static_cast<std::size_t>(part)][static_cast<std::size_t>(length - 1)], [part, length] {
+  static std::array<std::array<std::array<MeshPtr, MAX_VEHICLE_LENGTH>, 7>, 2> meshes;
+  MeshPtr& slot = meshes[static_cast<std::size_t>(detail)][static_cast<std::size_t>(part)][static_cast<std::size_t>(length - 1)];
+  return Keep(slot, [part, length, detail] {
     const auto [front, back] = BodySpan(length);
     const auto [cabinFront, cabinBack] = CabinSpan(length);
     // The pieces are built round their axle: the front's 0.2 behind the body's front end,
     // the rear's 0.2 ahead of its back end.
     const float frontEnd = AXLE_INSET;
     const float backEnd = -AXLE_INSET;
-    Shapes shapes;
+    Shapes shapes(detail);
     switch (part) {
       case VehiclePart::Paint: {
         shapes.Rounded(0, {0.0f, (BODY_BOTTOM + BODY_TOP) * 0.5f, (front + back) * 0.5f},

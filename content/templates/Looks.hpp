@@ -8,6 +8,7 @@
 
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/QualitySettings.hpp"
 
 #include <memory>
 #include <vector>
@@ -22,9 +23,13 @@ using Materials = std::vector<MaterialPtr>;
 // fades into the sky without a horizon line.
 engine::Color GroundColor();
 
+// The mesh detail of the quality level in use (Full without a render system). Meshes are
+// built at the detail in use when a level is built: a change of quality reaches the next.
+engine::MeshDetail CurrentMeshDetail();
+
 // A cell's road: an asphalt tile (slot 0) with painted corner marks (slot 1). Drawn with
 // the asphalt alone, the tile is a plain lane piece.
-MeshPtr RoadMesh();
+MeshPtr RoadMesh(engine::MeshDetail detail = CurrentMeshDetail());
 const Materials& RoadMaterials();
 const Materials& LaneMaterials();
 
@@ -58,7 +63,7 @@ enum class VehiclePart { Paint, Glass, FrontTrim, Headlights, RearTrim, Tailligh
 bool Bends(VehiclePart part);
 // The shell's mesh for that length, or a piece's (the same for every length) round its
 // origin on the body's centre line.
-MeshPtr VehiclePartMesh(VehiclePart part, int length);
+MeshPtr VehiclePartMesh(VehiclePart part, int length, engine::MeshDetail detail = CurrentMeshDetail());
 // Where along z the part sits, once per copy: 0 for the shell; none for an axle that a
 // vehicle of this length does not have.
 std::vector<float> VehiclePartPlaces(VehiclePart part, int length);

@@ -10,7 +10,8 @@ namespace engine {
 
 std::vector<QualityLevel> QualitySettings::DefaultLevels() {
   return {
-      {.name = "Low", .msaaSamples = 1, .shadows = false, .lightingExtras = false},
+      {.name = "Low", .msaaSamples = 1, .shadows = false, .lightingExtras = false,
+       .meshDetail = MeshDetail::Coarse},
       {.name = "Medium", .msaaSamples = 2, .shadows = true, .shadowMapSize = 1024,
        .softShadows = false, .lightingExtras = true, .softwareEdgeFilter = true},
       {.name = "High", .msaaSamples = 4, .shadows = true, .shadowMapSize = 2048,

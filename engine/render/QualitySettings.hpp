@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// How finely meshes are built: Coarse for machines that pay for every triangle (fewer sides
+// on round parts, flat small bevels), Full for the rest.
+enum class MeshDetail { Coarse, Full };
+
 struct QualityLevel {
   std::string name;
   int msaaSamples = 1;          // samples per pixel; 1 turns multisampling off
@@ -21,6 +25,7 @@ struct QualityLevel {
   // On a software renderer, which pays for every sample: one sample and an edge-smoothing
   // pass after the scene instead of multisampling.
   bool softwareEdgeFilter = false;
+  MeshDetail meshDetail = MeshDetail::Full;  // for meshes built while this level is in use
 };
 
 class QualitySettings {

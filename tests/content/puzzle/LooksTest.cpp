@@ -15,10 +15,14 @@
 #include "engine/core/Objects.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
+#include <string>
 
 using OrvelGames::Input::Direction;
 using OrvelGames::Vehicle::VehicleSpawner;
@@ -80,6 +84,33 @@ TEST(Looks, TheQueuesHoldTheirVehiclesWhenTheLevelAppears) {
     EXPECT_EQ(spawner->SpawnedVehicles().size(), level.queues[static_cast<std::size_t>(spawner->Column)].size())
         << "column " << spawner->Column;
   }
+}
+
+// Triangles of every mesh drawn for a board (the lot, its cells, queues and vehicles), built
+// with `quality` in use.
+std::size_t BoardTriangles(const std::string& quality) {
+  engine::testing::World world;
+  content::RegisterTemplates();
+  EXPECT_TRUE(engine::Engine::Instance().Get<engine::RenderSystem>().quality().Choose(quality));
+  const content::LevelFile level = content::LevelFile::Parse(
+      R"({"id": "lod", "grid": ["....", ".#..", "...."], "queues": [[1, 4], [2], [3, 1], []]})", "lod.json");
+  engine::Instantiate(content::LevelImporter::Import(level));
+  std::size_t triangles = 0;
+  for (const engine::MeshRenderer* renderer : engine::FindObjectsOfType<engine::MeshRenderer>()) {
+    if (renderer->mesh()) triangles += renderer->mesh()->indices.size() / 3;
+  }
+  return triangles;
+}
+
+// Low builds the board from coarser meshes; Medium and High keep the full ones, triangle for
+// triangle as before levels of detail existed.
+TEST(Looks, LowBuildsTheBoardFromFewerTriangles) {
+  std::map<std::string, std::size_t> triangles;
+  for (const char* quality : {"Low", "Medium", "High"}) triangles[quality] = BoardTriangles(quality);
+  // The full meshes' count for this board, measured on them before coarse detail existed.
+  EXPECT_EQ(triangles["Medium"], 16130u);
+  EXPECT_EQ(triangles["High"], triangles["Medium"]);
+  EXPECT_LT(triangles["Low"], triangles["Medium"] * 6 / 10);
 }
 
 }  // namespace
