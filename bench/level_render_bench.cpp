@@ -1,11 +1,11 @@
 // level_render_bench: one whole frame of the game in a hidden window of the default size
 // (540 × 960) — a generated 10 × 12 level with obstacles and a queue of vehicles under every
-// column, built from the game's own templates and drawn by the render system — per quality
-// level, each chosen as a player would. Reports the frame's time (simulation, draw lists,
-// device and present), frames per second (targets on a software renderer: 60 at the level
-// the device chose, 30 at Medium), draw calls (budget: 50 for the board and every vehicle),
-// triangles, and resolves and presents per frame (at most one each), at rest and with one
-// vehicle moving (its shadow drawn anew each frame). Then the largest shipped level played
+// column, built from the game's own templates (at each quality's mesh detail) and drawn by the
+// render system — per quality level, each chosen as a player would. Reports the frame's time
+// (simulation, draw lists, device and present), frames per second (targets on a software
+// renderer: 60 at the level the device chose, 30 at Medium), draw calls (budget: 50 for the
+// board and every vehicle), triangles, and resolves and presents per frame (at most one
+// each), at rest and with one vehicle moving (its shadow drawn anew each frame). Then the largest shipped level played
 // from its replay for 600 frames per quality, moves and all: fps, draw calls and triangles
 // per frame over the run. Then the generated frame with 3 and with all 30 vehicles' bodies
 // bent anew every frame, as round a corner, at the level the device chose: what moving
@@ -64,10 +64,23 @@ struct Fixture {
 
 Fixture* fixture = nullptr;
 std::string chosenByDevice;  // the quality level in use before the benchmarks choose
+engine::MeshDetail boardDetail = engine::MeshDetail::Full;  // of the meshes the board was built with
 
 void Step() {
   // A fixed delta keeps the simulation's share of the frame the same in every run.
   fixture->engine->Step(1.0 / 60.0);
+}
+
+// Builds the generated board anew, its meshes at the mesh detail of the quality in use.
+void BuildBoard() {
+  content::StartLevel(Board(), Step);
+  for (int i = 0; i < 120; ++i) Step();  // the queues slide in and settle
+  boardDetail = fixture->engine->Get<engine::RenderSystem>().quality().Current().meshDetail;
+}
+
+// Meshes are chosen when a board is built: one built at another quality's detail is built again.
+void BoardAtCurrentDetail() {
+  if (fixture->engine->Get<engine::RenderSystem>().quality().Current().meshDetail != boardDetail) BuildBoard();
 }
 
 std::string ChooseQuality(benchmark::State& state) {
@@ -82,6 +95,7 @@ void BM_LevelFrame(benchmark::State& state) {
   engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
   const bool moving = state.range(1) != 0;
   state.SetLabel(ChooseQuality(state) + (moving ? ", a vehicle moving" : ", at rest"));
+  BoardAtCurrentDetail();
   engine::Transform* mover = nullptr;
   glm::vec3 rest{0.0f};
   OrvelGames::Vehicle::VehicleRenderer* vehicle = nullptr;
@@ -127,6 +141,7 @@ BENCHMARK(BM_LevelFrame)
 void BM_LevelFrameBending(benchmark::State& state) {
   engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
   render.quality().Choose(chosenByDevice);
+  BoardAtCurrentDetail();
   const auto count = static_cast<std::size_t>(state.range(0));
   state.SetLabel(chosenByDevice + ", " + std::to_string(count) + " bodies bending");
   // The bodies' own follow of their blocks is off: the benchmark bends them instead.
@@ -212,9 +227,8 @@ int main(int argc, char** argv) {
   f.engine = std::make_unique<engine::Engine>(*f.platform);
   f.platform->Attach(*f.engine);
   fixture = &f;
-  content::StartLevel(Board(), Step);
   engine::Application::SetTargetFrameRate(-1);  // no pacing: the frame's own cost
-  for (int i = 0; i < 120; ++i) Step();          // the queues slide in and settle
+  BuildBoard();
   chosenByDevice = f.engine->Get<engine::RenderSystem>().quality().Current().name;
   double load[3] = {0, 0, 0};
   getloadavg(load, 3);
