@@ -15,10 +15,14 @@
 #include "content/levels/LevelList.hpp"
 #include "content/levels/Replay.hpp"
 #include "content/scenes/LevelRun.hpp"
+#include "game/assist/PuzzleAssistant.hpp"
 #include "game/board/VehicleInputResolver.hpp"
+#include "game/persistence/SaveSystem.hpp"
 #include "game/vehicles/VehicleBase.hpp"
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Prefs.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Objects.hpp"
 #include "engine/core/Screen.hpp"
@@ -29,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -115,6 +120,77 @@ void BM_LevelRunAllocations(benchmark::State& state) {
   calm.Report(state, "calm_");
 }
 BENCHMARK(BM_LevelRunAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Level 012 played with its solution, with a hint asked (in the counted frame) half way, then
+// left standing for two periodic saves (182 s of frames). Counts the frame thread's allocations
+// after the run's first second: in all frames, in the frames after the run (the two saves),
+// and in the frame the hint is asked with the frames until it shows.
+void BM_PeriodicSaveAndHintAllocations(benchmark::State& state) {
+  engine::Log::SetConsoleOutput(false);
+  engine::Screen::SetSize(1080, 1920);
+  constexpr double FPS = 60.0;
+  long long frames = 0, all = 0, allocating = 0, inSaves = 0, inHint = 0, hintFrames = 0;
+  std::string data = (std::filesystem::temp_directory_path() / "lotfill-bench-XXXXXX").string();
+  if (::mkdtemp(data.data()) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  engine::Application::SetPersistentDataPath(data);
+  engine::Prefs::Reload();
+  for (auto _ : state) {
+    const std::filesystem::path file = content::LevelList::ShippedPath().parent_path() / "012.json";
+    const content::LevelFile level = content::LevelFile::Read(file);
+    const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(file));
+    engine::HeadlessPlatform platform(1.0 / FPS);
+    engine::Engine engine(platform);
+    engine::Tweens::SetTweensCapacity(250, 100);
+    std::int64_t first = -1;
+    bool askHint = false, hintWaited = false;
+    const auto step = [&] {
+      const long long before = engine::Allocations::threadCount();
+      const bool counted = first >= 0 && engine::Time::frameCount() + 1 - first >= static_cast<std::int64_t>(FPS);
+      if (counted) bench::AllocationSites::Resume();
+      auto* assistant = engine::FindObjectOfType<OrvelGames::Assist::PuzzleAssistant>();
+      const bool asking = askHint && assistant != nullptr && !BoardBusy();
+      if (asking) {
+        askHint = false;
+        hintWaited = true;
+        assistant->ShowHint();
+      }
+      engine.Step(platform.NextFrameDelta());
+      bench::AllocationSites::Pause();
+      const long long made = engine::Allocations::threadCount() - before;
+      if (first < 0) first = engine::Time::frameCount();
+      if (!counted) return;
+      ++frames;
+      all += made;
+      allocating += made > 0;
+      if (hintWaited) {
+        inHint += made;
+        ++hintFrames;
+        hintWaited = assistant != nullptr && !assistant->currentHint() && hintFrames < static_cast<long long>(FPS);
+      }
+    };
+    content::PlayLevel(level, replay, step, 200000, [&](std::size_t swipe) {
+      if (swipe + 1 == replay.swipes.size() / 2) askHint = true;
+    });
+    const long long beforeSaves = engine::Allocations::threadCount();
+    for (int i = 0; i < static_cast<int>(FPS * (2 * OrvelGames::Systems::SaveSystem::HIBRIT_SAVE_DURATION + 2)); ++i) {
+      step();
+    }
+    inSaves = engine::Allocations::threadCount() - beforeSaves;
+  }
+  bench::AllocationSites::Print();
+  std::filesystem::remove_all(data);
+  engine::Application::SetPersistentDataPath({});
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["allocations"] = static_cast<double>(all);
+  state.counters["allocating_frames"] = static_cast<double>(allocating);
+  state.counters["after_the_run_with_the_saves"] = static_cast<double>(inSaves);
+  state.counters["hint_frames"] = static_cast<double>(hintFrames);
+  state.counters["in_hint_frames"] = static_cast<double>(inHint);
+}
+BENCHMARK(BM_PeriodicSaveAndHintAllocations)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

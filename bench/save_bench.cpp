@@ -110,18 +110,25 @@ void BM_PeriodicSave(benchmark::State& state) {
     SaveSystem* save = OrvelGames::Systems::Orvel::GetSystem<SaveSystem>();
     FillGameData(*save);
     engine::FileWriter& writer = *engine::FileWriter::Current();
+    long long made = 0;
     for (auto _ : state) {
+      const long long before = engine::Allocations::threadCount();
       save->SaveAll();
       save->Write();
       if (untilOnDisk) {
         engine::Prefs::Save();
+        made += engine::Allocations::threadCount() - before;
       } else {
         engine::Prefs::SaveInBackground();
+        made += engine::Allocations::threadCount() - before;
         state.PauseTiming();
         writer.Wait();
         state.ResumeTiming();
       }
     }
+    // Main-thread allocations per save (target 0): the worker's are not the frame's.
+    state.counters["main_thread_allocs_per_save"] =
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
   }
   state.SetLabel(untilOnDisk ? "until on disk (4 fsyncs)" : "main thread (target <= 100 us)");
   std::filesystem::remove_all(pattern);

@@ -13,6 +13,7 @@ struct AppState {
   std::string company = "OrvelGames";
   std::string product = "Lotfill";
   std::filesystem::path dataPath;
+  std::filesystem::path defaultDataPath;  // resolved on first use, again after SetIdentity
   int targetFrameRate = -1;
   bool development = false;
   bool headless = false;
@@ -31,11 +32,17 @@ const std::string& Application::companyName() { return state().company; }
 void Application::SetIdentity(std::string company, std::string product) {
   state().company = std::move(company);
   state().product = std::move(product);
+  state().defaultDataPath.clear();
 }
 
-std::filesystem::path Application::persistentDataPath() {
-  if (!state().dataPath.empty()) return state().dataPath;
-  if (const char* env = std::getenv("LOTFILL_DATA_DIR"); env != nullptr && *env != '\0') return env;
+const std::filesystem::path& Application::persistentDataPath() {
+  AppState& s = state();
+  if (!s.dataPath.empty()) return s.dataPath;
+  if (!s.defaultDataPath.empty()) return s.defaultDataPath;
+  if (const char* env = std::getenv("LOTFILL_DATA_DIR"); env != nullptr && *env != '\0') {
+    s.defaultDataPath = env;
+    return s.defaultDataPath;
+  }
   std::filesystem::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
     base = xdg;
@@ -44,7 +51,8 @@ std::filesystem::path Application::persistentDataPath() {
   } else {
     base = std::filesystem::temp_directory_path();
   }
-  return base / state().company / state().product;
+  s.defaultDataPath = base / s.company / s.product;
+  return s.defaultDataPath;
 }
 
 void Application::SetPersistentDataPath(std::filesystem::path path) { state().dataPath = std::move(path); }

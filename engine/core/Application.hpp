@@ -15,8 +15,9 @@ class Application {
 
   // Where saves and preferences live. Chosen, in order: SetPersistentDataPath (the
   // --data-dir option), the LOTFILL_DATA_DIR environment variable, then
-  // $XDG_DATA_HOME/<company>/<product> (default ~/.local/share/<company>/<product>).
-  static std::filesystem::path persistentDataPath();
+  // $XDG_DATA_HOME/<company>/<product> (default ~/.local/share/<company>/<product>). The
+  // environment is read once, when the path is first asked for without one set.
+  static const std::filesystem::path& persistentDataPath();
   static void SetPersistentDataPath(std::filesystem::path path);
 
   static int processorCount();

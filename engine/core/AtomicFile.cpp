@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -109,6 +110,16 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
   std::ostringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
+}
+
+bool AtomicFile::MakeDirectory(const std::filesystem::path& directory, std::error_code& error) {
+  if (::mkdir(directory.c_str(), 0777) == 0) return true;
+  if (errno == ENOENT) {
+    std::filesystem::create_directories(directory, error);
+    return !error;
+  }
+  error = std::error_code(errno, std::generic_category());
+  return false;
 }
 
 bool AtomicFile::IsTemporaryName(std::string_view name) {

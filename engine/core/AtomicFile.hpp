@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -17,6 +18,10 @@ class AtomicFile {
   // False (with `error` set) when any step fails; the previous file is then untouched.
   static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
   static std::optional<std::string> Read(const std::filesystem::path& path);
+
+  // Makes a directory and, when they are missing, its parents. Unlike create_directories it
+  // takes no heap memory when only the directory itself is missing.
+  static bool MakeDirectory(const std::filesystem::path& directory, std::error_code& error);
 
   // Whether a file name is one of the temporaries Write makes (".<name>.tmp-XXXXXX").
   static bool IsTemporaryName(std::string_view name);

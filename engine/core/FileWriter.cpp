@@ -10,7 +10,11 @@ namespace engine {
 
 FileWriter* FileWriter::Current() { return Engine::Exists() ? &Engine::Instance().Get<FileWriter>() : nullptr; }
 
-FileWriter::FileWriter() : worker([this] { Run(); }) {}
+FileWriter::FileWriter() {
+  queue.reserve(MAX_SPARES);
+  spares.reserve(MAX_SPARES);
+  worker = std::thread([this] { Run(); });
+}
 
 FileWriter::~FileWriter() {
   Wait();
@@ -20,6 +24,26 @@ FileWriter::~FileWriter() {
   }
   wake.notify_one();
   worker.join();
+}
+
+FileWrite FileWriter::Spare(const std::filesystem::path& path) {
+  {
+    const std::lock_guard lock(mutex);
+    for (FileWrite& spare : spares) {
+      if (spare.path.native() != path.native()) continue;
+      FileWrite taken = std::move(spare);
+      spare = std::move(spares.back());
+      spares.pop_back();
+      return taken;
+    }
+  }
+  return FileWrite{.path = path};
+}
+
+void FileWriter::Keep(FileWrite write) {
+  write.bytes.clear();
+  const std::lock_guard lock(mutex);
+  if (spares.size() < MAX_SPARES) spares.push_back(std::move(write));
 }
 
 void FileWriter::Write(FileWrite write) {
@@ -33,7 +57,7 @@ void FileWriter::Write(FileWrite write) {
 bool FileWriter::Wait() {
   {
     std::unique_lock lock(mutex);
-    idle.wait(lock, [this] { return queue.empty() && !busy; });
+    idle.wait(lock, [this] { return next == queue.size() && !busy; });
   }
   return ReportFailures();
 }
@@ -53,7 +77,7 @@ bool FileWriter::ReportFailures() {
     Log::Write(write.failureLevel, write.failurePrefix + why);
   }
   for (const std::string& message : done) {
-    Log::Info("{}", message);
+    Log::Write(LogLevel::Info, message);
   }
   return failed.empty();
 }
@@ -61,10 +85,13 @@ bool FileWriter::ReportFailures() {
 void FileWriter::Run() {
   std::unique_lock lock(mutex);
   for (;;) {
-    wake.wait(lock, [this] { return stopping || !queue.empty(); });
-    if (queue.empty()) return;  // stopping, with nothing left
-    FileWrite write = std::move(queue.front());
-    queue.pop_front();
+    wake.wait(lock, [this] { return stopping || next < queue.size(); });
+    if (next == queue.size()) return;  // stopping, with nothing left
+    FileWrite write = std::move(queue[next++]);
+    if (next == queue.size()) {
+      queue.clear();
+      next = 0;
+    }
     busy = true;
     lock.unlock();
     std::string error;
@@ -74,17 +101,20 @@ void FileWriter::Run() {
     } catch (const std::exception& e) {  // nothing may leave the worker
       error = e.what();
     }
+    write.bytes.clear();
     lock.lock();
     busy = false;
     if (!ok) {
       groupFailed = true;
-      write.bytes.clear();
       failures.emplace_back(std::move(write), std::move(error));
-    } else if (!write.doneMessage.empty()) {
-      if (!groupFailed) doneMessages.push_back(std::move(write.doneMessage));
-      groupFailed = false;
+    } else {
+      if (!write.doneMessage.empty()) {
+        if (!groupFailed) doneMessages.push_back(write.doneMessage);
+        groupFailed = false;
+      }
+      if (spares.size() < MAX_SPARES) spares.push_back(std::move(write));
     }
-    if (queue.empty()) idle.notify_all();
+    if (next == queue.size()) idle.notify_all();
   }
 }
 

@@ -90,6 +90,12 @@ class GameObject final : public Object {
     CollectInChildren(result, includeInactive);
     return result;
   }
+  // The same into `out`, replacing what it held and reusing its room.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
+  }
   // This object first, then its ancestors.
   template <class T>
   T* GetComponentInParent() const {

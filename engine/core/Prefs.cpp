@@ -6,6 +6,7 @@
 #include "engine/core/FileWriter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/serial/DocumentReader.hpp"
+#include "engine/serial/DocumentWriter.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +21,10 @@ constexpr std::size_t kMaxDepth = 32;
 
 struct PrefsState {
   bool loaded = false;
+  std::filesystem::path directory;  // the persistent data directory the values were read from
   std::filesystem::path path;
   nlohmann::json values = nlohmann::json::object();
+  serial::DocumentWriter writer;
 };
 
 PrefsState& state() {
@@ -31,10 +34,12 @@ PrefsState& state() {
 
 nlohmann::json& values() {
   PrefsState& s = state();
-  const std::filesystem::path path = Application::persistentDataPath() / "prefs.json";
-  if (s.loaded && s.path == path) return s.values;
+  const std::filesystem::path& directory = Application::persistentDataPath();
+  if (s.loaded && s.directory.native() == directory.native()) return s.values;
   s.loaded = true;
-  s.path = path;
+  s.directory = directory;
+  s.path = directory / "prefs.json";
+  const std::filesystem::path& path = s.path;
   s.values = nlohmann::json::object();
   if (auto text = AtomicFile::Read(path)) {
     serial::ParsedDocument parsed = serial::ParseJsonDocument(*text, kMaxDepth);
@@ -52,6 +57,8 @@ nlohmann::json& values() {
   return s.values;
 }
 
+constexpr std::string_view FAILURE = "Preferences could not be saved: ";
+
 const nlohmann::json* find(std::string_view key) {
   const nlohmann::json& v = values();
   auto it = v.find(key);
@@ -60,7 +67,14 @@ const nlohmann::json* find(std::string_view key) {
 
 }  // namespace
 
-void Prefs::SetString(std::string_view key, std::string_view value) { values()[std::string(key)] = std::string(value); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+  nlohmann::json& all = values();
+  if (const auto it = all.find(key); it != all.end() && it->is_string()) {
+    it->get_ref<std::string&>().assign(value);  // in the room of the text it replaces
+  } else {
+    all[std::string(key)] = std::string(value);
+  }
+}
 
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
   const nlohmann::json* v = find(key);
@@ -91,14 +105,35 @@ bool Prefs::Save() { return Queue(true); }
 
 void Prefs::SaveInBackground() { Queue(false); }
 
-bool Prefs::Queue(bool wait) {
-  constexpr std::string_view FAILURE = "Preferences could not be saved: ";
-  std::string text = values().dump(2);
+void Prefs::Reserve(std::string_view key, std::size_t length) {
+  nlohmann::json& all = values();
+  std::size_t more = length;
+  if (const auto it = all.find(key); it != all.end() && it->is_string()) {
+    std::string& text = it->get_ref<std::string&>();
+    more = length > text.size() ? length - text.size() : 0;
+    text.reserve(length);
+  }
   if (FileWriter* writer = FileWriter::Current()) {
-    writer->Write({.path = state().path, .bytes = std::move(text), .failureLevel = LogLevel::Error,
-                   .failurePrefix = std::string(FAILURE)});
+    FileWrite file = writer->Spare(state().path);
+    state().writer.WriteJson(all, 2, file.bytes);
+    file.bytes.reserve(file.bytes.size() + more);
+    file.failureLevel = LogLevel::Error;
+    file.failurePrefix = FAILURE;
+    writer->Keep(std::move(file));
+  }
+}
+
+bool Prefs::Queue(bool wait) {
+  const nlohmann::json& all = values();
+  if (FileWriter* writer = FileWriter::Current()) {
+    FileWrite file = writer->Spare(state().path);
+    state().writer.WriteJson(all, 2, file.bytes);
+    file.failureLevel = LogLevel::Error;
+    file.failurePrefix = FAILURE;
+    writer->Write(std::move(file));
     return !wait || writer->Wait();
   }
+  const std::string text = all.dump(2);
   std::string error;
   if (!AtomicFile::Write(state().path, text, &error)) {
     Log::Error("{}{}", FAILURE, error);

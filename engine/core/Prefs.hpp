@@ -4,6 +4,7 @@
 // run continues with no preferences.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ class Prefs {
   static bool Save();
   // Hands the preferences, as they are now, to the file writer's worker and returns at once.
   static void SaveInBackground();
+  // Makes room for a string of `length` bytes under `key` (when it holds one) and for the
+  // next write of the preferences with it, so that setting such a text and saving allocate
+  // nothing.
+  static void Reserve(std::string_view key, std::size_t length);
   // Forgets what is in memory; the next access reads the file again.
   static void Reload();
 

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -74,7 +75,11 @@ void Transform::SetLocalPosition(const Vector3& value) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
-  localRot = glm::normalize(value);
+  // A rotation already unit to float precision (a product of unit rotations, as Euler makes)
+  // is kept as given: normalising it would change only its last bits.
+  constexpr float kUnitTolerance = 1e-6f;  // of the squared length
+  const float squared = glm::dot(value, value);
+  localRot = std::abs(squared - 1.0f) <= kUnitTolerance ? value : glm::normalize(value);
   Changed();
 }
 

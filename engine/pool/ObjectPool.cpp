@@ -39,14 +39,18 @@ class ObjectPool::Member final : public Component {
 namespace {
 
 void RunHooks(GameObject& root, void (IPoolable::*hook)()) {
-  // Hooks may destroy components of the tree: each is checked before its call.
-  std::vector<std::pair<Ref<Component>, IPoolable*>> targets;
-  for (IPoolable* p : root.GetComponentsInChildren<IPoolable>(true)) {
-    targets.emplace_back(dynamic_cast<Component*>(p), p);
+  // Hooks may destroy components of the tree: each is checked before its call. They may also
+  // spawn or despawn other objects, whose hooks go on top of the same kept stack, so that
+  // running hooks allocates nothing once the lists have grown to a tree's size.
+  static std::vector<IPoolable*> found;
+  static std::vector<std::pair<Ref<Component>, IPoolable*>> targets;
+  const std::size_t base = targets.size();
+  root.GetComponentsInChildren<IPoolable>(found, true);
+  for (IPoolable* p : found) targets.emplace_back(dynamic_cast<Component*>(p), p);
+  for (std::size_t i = base; i < targets.size(); ++i) {
+    if (targets[i].first) (targets[i].second->*hook)();
   }
-  for (auto& [component, poolable] : targets) {
-    if (component) (poolable->*hook)();
-  }
+  targets.resize(base);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ constexpr std::array<int, 256> kDecode = MakeDecodeTable();
 
 }  // namespace
 
-std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
-  std::string text;
+void EncodeBase64(std::span<const std::uint8_t> bytes, std::string& text) {
+  text.clear();
   text.reserve((bytes.size() + 2) / 3 * 4);
   std::size_t i = 0;
   for (; i + 3 <= bytes.size(); i += 3) {
@@ -49,6 +49,11 @@ std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
     text += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
     text += '=';
   }
+}
+
+std::string EncodeBase64(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  EncodeBase64(bytes, text);
   return text;
 }
 

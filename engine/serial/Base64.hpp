@@ -12,6 +12,8 @@
 namespace engine::serial {
 
 std::string EncodeBase64(std::span<const std::uint8_t> bytes);
+// The same into `text`, replacing what it held and reusing its room.
+void EncodeBase64(std::span<const std::uint8_t> bytes, std::string& text);
 
 // Decodes padded standard Base64. ASCII whitespace (space, tab, CR, LF) is skipped so
 // wrapped text still reads. Returns nothing when the text holds any other character

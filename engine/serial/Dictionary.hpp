@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/serial/Value.hpp"
 
@@ -20,6 +21,12 @@ class Dictionary {
   void Set(std::string key, const T& value) {
     Set(std::move(key), Value::From(value));
   }
+
+  // Stores `value` under `key`, in the room of the value already there where its codec can
+  // (AssignableInPlace), so storing a value of the same shape again allocates nothing. False,
+  // and nothing stored, when the value encodes as null.
+  template <Encodable T>
+  bool Assign(std::string_view key, const T& value);
 
   const Value* Find(std::string_view key) const;
   bool Contains(std::string_view key) const { return Find(key) != nullptr; }
@@ -42,6 +49,25 @@ class Dictionary {
  private:
   Entries entries_;
 };
+
+template <Encodable T>
+bool Dictionary::Assign(std::string_view key, const T& value) {
+  const auto entry = entries_.find(key);
+  if constexpr (AssignableInPlace<T>) {
+    if (entry != entries_.end()) {
+      ValueCodec<T>::Assign(entry->second, value);
+      return true;
+    }
+  }
+  Value made = Value::From(value);
+  if (made.IsNull()) return false;
+  if (entry != entries_.end()) {
+    entry->second = std::move(made);
+  } else {
+    entries_.emplace(std::string(key), std::move(made));
+  }
+  return true;
+}
 
 template <Encodable T>
 T Dictionary::Get(std::string_view key, T defaultValue) const {

@@ -1,13 +1,13 @@
-// Dictionary <-> tagged document, and the document's JSON and CBOR encodings.
+// Tagged document -> Dictionary, and the one-shot encodings (through DictionaryEncoder).
 #include "engine/serial/Encoding.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/DictionaryEncoder.hpp"
 #include "engine/serial/DocumentReader.hpp"
 
 namespace engine::serial {
@@ -19,104 +19,6 @@ using nlohmann::json;
 // and the innermost value, with room for one level too many so that the value check
 // below, which names the entry, is the one that reports it.
 constexpr std::size_t kMaxDocumentDepth = 2 * kMaxNesting + 4;
-
-constexpr std::string_view kNaN = "NaN";
-constexpr std::string_view kInfinity = "Infinity";
-constexpr std::string_view kNegativeInfinity = "-Infinity";
-
-// ---- Writing ----
-
-json NonFinite(double value) {
-  if (std::isnan(value)) {
-    return kNaN;
-  }
-  return value > 0 ? kInfinity : kNegativeInfinity;
-}
-
-json FloatNumber(float value) {
-  if (!std::isfinite(value)) {
-    return NonFinite(value);
-  }
-  // Write the shortest decimal that reads back as this float (0.1, not
-  // 0.10000000149011612) when the double of that decimal still rounds to it.
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  double shortest = 0;
-  std::from_chars(text, written.ptr, shortest);
-  return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
-}
-
-json WriteValue(const Value& value, std::size_t depth);
-
-json WriteContainer(const Value& value, std::size_t depth) {
-  if (depth >= kMaxNesting) {
-    throw EncodeError("value nests deeper than " + std::to_string(kMaxNesting) + " levels");
-  }
-  json node = json::object();
-  if (value.Type() == ValueType::List) {
-    node["type"] = ToString(ValueType::List);
-    json items = json::array();
-    for (const Value& item : value.AsList()) {
-      items.push_back(WriteValue(item, depth + 1));
-    }
-    node["value"] = std::move(items);
-    return node;
-  }
-  const Record& record = value.AsRecord();
-  node["type"] = ToString(ValueType::Record);
-  node["record"] = record.type;
-  json fields = json::array();
-  for (const RecordField& field : record.fields) {
-    json item = WriteValue(field.value, depth + 1);
-    item["name"] = field.name;
-    fields.push_back(std::move(item));
-  }
-  node["fields"] = std::move(fields);
-  return node;
-}
-
-json WriteValue(const Value& value, std::size_t depth) {
-  json node;
-  switch (value.Type()) {
-    case ValueType::Null:
-      break;
-    case ValueType::Bool:
-      node["value"] = value.AsBool();
-      break;
-    case ValueType::Int32:
-      node["value"] = value.AsInt32();
-      break;
-    case ValueType::Int64:
-      node["value"] = value.AsInt64();
-      break;
-    case ValueType::Float:
-      node["value"] = FloatNumber(value.AsFloat());
-      break;
-    case ValueType::Double: {
-      const double number = value.AsDouble();
-      node["value"] = std::isfinite(number) ? json(number) : NonFinite(number);
-      break;
-    }
-    case ValueType::String:
-      node["value"] = value.AsString();
-      break;
-    case ValueType::List:
-    case ValueType::Record:
-      return WriteContainer(value, depth);
-  }
-  node["type"] = ToString(value.Type());
-  return node;
-}
-
-json WriteDocument(const Dictionary& dictionary) {
-  json document = json::object();
-  for (const auto& [key, value] : dictionary) {
-    document[key] = WriteValue(value, 0);
-  }
-  return document;
-}
-
-// ---- Reading ----
 
 // A decoding fault; `path` grows jq-style as the fault unwinds to the root.
 struct Fault {
@@ -193,13 +95,13 @@ double ReadReal(const json& node, ValueType type) {
   }
   if (node.is_string()) {
     const auto& text = node.get_ref<const std::string&>();
-    if (text == kNaN) {
+    if (text == kNaNText) {
       return std::numeric_limits<double>::quiet_NaN();
     }
-    if (text == kInfinity) {
+    if (text == kInfinityText) {
       return std::numeric_limits<double>::infinity();
     }
-    if (text == kNegativeInfinity) {
+    if (text == kNegativeInfinityText) {
       return -std::numeric_limits<double>::infinity();
     }
   }
@@ -317,23 +219,19 @@ DecodeResult ReadDocument(ParsedDocument parsed, std::string_view format) {
 }  // namespace
 
 std::string EncodeJson(const Dictionary& dictionary) {
-  try {
-    return WriteDocument(dictionary).dump(2);
-  } catch (const json::type_error& error) {
-    throw EncodeError(error.what());
-  }
+  std::string text;
+  DictionaryEncoder().Encode(dictionary, Encoding::Json, text);
+  return text;
 }
 
 std::vector<std::uint8_t> EncodeCbor(const Dictionary& dictionary) {
-  return json::to_cbor(WriteDocument(dictionary));
+  return Encode(dictionary, Encoding::Cbor);
 }
 
 std::vector<std::uint8_t> Encode(const Dictionary& dictionary, Encoding encoding) {
-  if (encoding == Encoding::Cbor) {
-    return EncodeCbor(dictionary);
-  }
-  const std::string text = EncodeJson(dictionary);
-  return {text.begin(), text.end()};
+  std::string bytes;
+  DictionaryEncoder().Encode(dictionary, encoding, bytes);
+  return {bytes.begin(), bytes.end()};
 }
 
 DecodeResult DecodeJson(std::string_view text) {

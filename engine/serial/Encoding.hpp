@@ -29,6 +29,11 @@ enum class Encoding { Json, Cbor };
 // by both encoding and decoding, so whatever encodes also decodes.
 inline constexpr std::size_t kMaxNesting = 64;
 
+// How non-finite Float and Double values are written.
+inline constexpr std::string_view kNaNText = "NaN";
+inline constexpr std::string_view kInfinityText = "Infinity";
+inline constexpr std::string_view kNegativeInfinityText = "-Infinity";
+
 // Thrown by encoding when a value nests deeper than kMaxNesting, or, for JSON, when a
 // string is not valid UTF-8. Nothing is produced in that case.
 class EncodeError : public std::runtime_error {

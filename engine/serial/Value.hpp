@@ -3,11 +3,14 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,6 +38,9 @@ struct Record {
   std::vector<RecordField> fields;
 
   const Value* Find(std::string_view name) const;
+  // Makes this record `type` with exactly these fields, reusing its strings and field list
+  // (a codec's Assign).
+  void Assign(std::string_view type, std::initializer_list<std::pair<std::string_view, Value>> fields);
   // Throws InvalidCast when the field is missing or holds another type.
   template <class T>
   T Get(std::string_view name) const;
@@ -62,6 +68,15 @@ concept Encodable = requires(const T& t, const Value& v) {
   { ValueCodec<T>::TypeName } -> std::convertible_to<std::string_view>;
   { ValueCodec<T>::ToValue(t) } -> std::same_as<Value>;
   { ValueCodec<T>::FromValue(v) } -> std::same_as<T>;
+};
+
+// A codec may also offer `static void Assign(Value& target, const T& v)`: it makes `target`
+// equal to ToValue(v), reusing the strings, lists and records `target` already holds, so that
+// storing a value again in a saved entry allocates nothing. Only codecs whose values are never
+// null offer it.
+template <class T>
+concept AssignableInPlace = Encodable<T> && requires(Value& target, const T& t) {
+  { ValueCodec<T>::Assign(target, t) } -> std::same_as<void>;
 };
 
 class Value {
@@ -107,6 +122,12 @@ class Value {
   // Also checks the record's type name.
   const Record& AsRecord(std::string_view type) const;
 
+  // The held string, list or record, to be filled in place by a codec's Assign; a value of
+  // another type becomes an empty one first.
+  std::string& MutableString() { return Mutable<std::string>(); }
+  List& MutableList() { return Mutable<List>(); }
+  Record& MutableRecord() { return Mutable<Record>(); }
+
   bool operator==(const Value& other) const = default;
 
  private:
@@ -117,7 +138,22 @@ class Value {
 
   template <class A>
   const A& As(ValueType type) const;
+  template <class A>
+  A& Mutable() {
+    if (!std::holds_alternative<A>(data_)) data_.template emplace<A>();
+    return std::get<A>(data_);
+  }
 };
+
+// `target` = ToValue(v), in place where the codec can.
+template <Encodable T>
+void AssignValue(Value& target, const T& v) {
+  if constexpr (AssignableInPlace<T>) {
+    ValueCodec<T>::Assign(target, v);
+  } else {
+    target = ValueCodec<T>::ToValue(v);
+  }
+}
 
 struct RecordField {
   std::string name;
@@ -125,6 +161,18 @@ struct RecordField {
 
   bool operator==(const RecordField& other) const = default;
 };
+
+inline void Record::Assign(std::string_view recordType,
+                           std::initializer_list<std::pair<std::string_view, Value>> values) {
+  type.assign(recordType);
+  fields.resize(values.size());
+  std::size_t i = 0;
+  for (const auto& [name, value] : values) {
+    fields[i].name.assign(name);
+    fields[i].value = value;
+    ++i;
+  }
+}
 
 template <class T>
 T Record::Get(std::string_view name) const {
@@ -184,6 +232,7 @@ struct ValueCodec<std::string> {
   static constexpr std::string_view TypeName = "String";
   static Value ToValue(const std::string& v) { return Value(v); }
   static std::string FromValue(const Value& v) { return v.AsString(); }
+  static void Assign(Value& target, const std::string& v) { target.MutableString() = v; }
 };
 
 template <>
@@ -204,6 +253,11 @@ struct ValueCodec<std::vector<T>> {
       list.push_back(ValueCodec<T>::ToValue(item));
     }
     return Value(std::move(list));
+  }
+  static void Assign(Value& target, const std::vector<T>& items) {
+    List& list = target.MutableList();
+    list.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) AssignValue(list[i], items[i]);
   }
   static std::vector<T> FromValue(const Value& v) {
     const List& list = v.AsList();

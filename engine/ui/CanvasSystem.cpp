@@ -30,8 +30,10 @@ struct RootKey {
   }
 };
 
-RootKey KeyOf(const Canvas& canvas) {
-  RootKey key;
+// The canvas's key into `key`, reusing the room of its path.
+void KeyOf(const Canvas& canvas, RootKey& key) {
+  key = RootKey{.path = std::move(key.path)};
+  key.path.clear();
   if (const Camera* camera = canvas.renderCamera()) {
     key.depth = camera->depth;
     key.nearness = -canvas.planeDistance();
@@ -42,7 +44,12 @@ RootKey KeyOf(const Canvas& canvas) {
   key.scene = canvas.gameObject().sceneHandle();
   for (const Transform* t = &canvas.transform(); t != nullptr; t = t->parent()) key.path.push_back(t->GetSiblingIndex());
   std::reverse(key.path.begin(), key.path.end());
-  return key;
+}
+
+// The roots' keys while they are sorted, kept so that sorting allocates nothing once sized.
+std::vector<std::pair<RootKey, Canvas*>>& SortedRoots() {
+  static std::vector<std::pair<RootKey, Canvas*>> keyed;
+  return keyed;
 }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -74,11 +81,17 @@ void CanvasSystem::Unregister(Canvas* canvas) {
 
 void CanvasSystem::SortRoots() {
   if (roots.size() < 2) return;
-  std::vector<std::pair<RootKey, Canvas*>> keyed;
-  keyed.reserve(roots.size());
-  for (Canvas* c : roots) keyed.emplace_back(KeyOf(*c), c);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].second;
+  auto& keyed = SortedRoots();
+  if (keyed.size() < roots.size()) keyed.resize(roots.size());
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    KeyOf(*roots[i], keyed[i].first);
+    keyed[i].second = roots[i];
+  }
+  // Insertion sort: stable, in place, for the handful of root canvases there are.
+  for (std::size_t i = 1; i < roots.size(); ++i) {
+    for (std::size_t j = i; j > 0 && keyed[j].first < keyed[j - 1].first; --j) std::swap(keyed[j], keyed[j - 1]);
+  }
+  for (std::size_t i = 0; i < roots.size(); ++i) roots[i] = keyed[i].second;
 }
 
 void CanvasSystem::Refresh() {

@@ -18,6 +18,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Keyboard.hpp"
 #include "engine/input/TouchGestures.hpp"
+#include "engine/pool/ObjectPool.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -52,11 +53,14 @@ const char* Instruction(Input::Direction direction) {
 
 // The vehicle a swipe names, as the player would find it.
 Vehicle::BlockVehicle* VehicleOf(const Solver::Swipe& swipe) {
-  for (auto* vehicle : engine::FindObjectsOfType<Vehicle::BlockVehicle>()) {
-    const auto& head = *vehicle->HeadCoordinates;
-    if (head.X == swipe.x && head.Y == swipe.y && (swipe.y >= 0 || vehicle->IsFirstInQueue)) return vehicle;
-  }
-  return nullptr;
+  Vehicle::BlockVehicle* named = nullptr;
+  engine::ForEachObjectOfType<Vehicle::BlockVehicle>([&](Vehicle::BlockVehicle& vehicle) {
+    const auto& head = *vehicle.HeadCoordinates;
+    if (named == nullptr && head.X == swipe.x && head.Y == swipe.y && (swipe.y >= 0 || vehicle.IsFirstInQueue)) {
+      named = &vehicle;
+    }
+  });
+  return named;
 }
 
 // Slides the instruction under a hand at screen x sideways, so that it is not cut off by the
@@ -87,7 +91,10 @@ void PuzzleAssistant::OnDisable() {
   CancelSearch();
 }
 
-void PuzzleAssistant::HandleFingerDown(const engine::Finger&) { HideHint(); }
+void PuzzleAssistant::HandleFingerDown(const engine::Finger&) {
+  hintAsked = false;
+  HideHint();
+}
 
 void PuzzleAssistant::OnDestroy() { CancelSearch(); }
 
@@ -96,6 +103,7 @@ void PuzzleAssistant::HandleVehicleStoppedMoving(const Vehicle::Events::VehicleS
 }
 
 void PuzzleAssistant::HandleVehicleReceivedInput(const Input::Events::VehicleReceivedInputEvent&) {
+  hintAsked = false;
   HideHint();
   CancelSearch();
   verdict = Solver::Verdict::Unknown;
@@ -106,6 +114,7 @@ void PuzzleAssistant::Update() {
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::H)) ShowHint();
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::B)) ToggleColorBlindMode();
   if (engine::Keyboard::GetKeyDown(engine::KeyCode::M)) ToggleReducedMotion();
+  if (preparedHand && engine::Time::frameCount() > handPreparedFrame) PutPreparedHandAway();
   if (!boardSized && !search.Running() && !BoardBusy()) {
     if (BoardHasVehicles() && LiveBoard::Read(nextBoard)) {
       search.Prepare(nextBoard);
@@ -113,6 +122,8 @@ void PuzzleAssistant::Update() {
       planState.vehicles.reserve(nextBoard.state.vehicles.capacity());
       nextBoard.model.Occupancy(nextBoard.state, planOccupied);
       boardSized = true;
+      PrepareHintHand();
+      handPreparedFrame = engine::Time::frameCount();
     }
   }
   if (auto result = search.Poll()) FinishStuckSearch(std::move(*result));
@@ -128,23 +139,53 @@ void PuzzleAssistant::Update() {
 
 std::optional<Solver::Swipe> PuzzleAssistant::ShowHint() {
   if (BoardBusy()) return std::nullopt;
-  const auto board = LiveBoard::Read();
-  if (!board || board->model.IsWon(board->state)) {
+  hintAsked = false;
+  if (!LiveBoard::Read(nextBoard) || nextBoard.model.IsWon(nextBoard.state)) {
     HideHint();
     return std::nullopt;
   }
-  const auto result = Solver::Solve(board->model, board->state, Solver::Search::Fast, {.maxStates = hintSearchStates});
-  if (result.verdict != Solver::Verdict::Solved || result.swipes.empty()) {
-    HideHint();
-    if (result.verdict == Solver::Verdict::Unsolvable) Say(NO_HINT_TEXT, false);
+  if (const auto swipe = PlannedSwipe(nextBoard)) {
+    ShowHintFor(*swipe);
+    return hint;
+  }
+  HideHint();
+  if (verdict == Solver::Verdict::Unsolvable && !search.Running() && !checkPending) {
+    Say(NO_HINT_TEXT, false);
     return std::nullopt;
   }
-  hint = result.swipes.front();
-  plan = result.swipes;
-  if (const Vehicle::BlockVehicle* vehicle = VehicleOf(*hint); vehicle != nullptr && !vehicle->Blocks.empty()) {
-    PointAt(*vehicle, *hint);
+  // The worker answers in a later frame; the search it runs is also this board's stuck check.
+  hintAsked = true;
+  if (!search.Running()) {
+    checkPending = false;
+    search.Begin(nextBoard, stuckSearchStates);
   }
-  return hint;
+  return std::nullopt;
+}
+
+void PuzzleAssistant::ShowHintFor(Solver::Swipe swipe) {
+  hint = swipe;
+  if (const Vehicle::BlockVehicle* vehicle = VehicleOf(swipe); vehicle != nullptr && !vehicle->Blocks.empty()) {
+    PointAt(*vehicle, swipe);
+  }
+}
+
+void PuzzleAssistant::PrepareHintHand() {
+  if (Systems::Orvel::GetSystem<Systems::Cameras::CameraSystem>()->MainCamera() == nullptr) return;
+  Tutorial::SwipeHandTutorial* spare =
+      Systems::Orvel::GetSystem<Tutorial::TutorialSystem>()->ForceGet<Tutorial::SwipeHandTutorial>(hintHandPrefab);
+  // A visible hand is the level's own tutorial hand. A new one stays, transparent, through
+  // one frame (its components start, the layout makes room for it), then waits in its pool.
+  if (spare == nullptr || spare->IsVisible()) return;
+  spare->Windows();
+  preparedHand = spare;
+}
+
+void PuzzleAssistant::PutPreparedHandAway() {
+  Tutorial::SwipeHandTutorial* spare = preparedHand.Get();
+  preparedHand = nullptr;
+  if (spare != nullptr && spare != hand.Get() && !spare->IsVisible()) {
+    engine::ObjectPool::Instance().Despawn(&spare->gameObject());
+  }
 }
 
 void PuzzleAssistant::PointAt(const Vehicle::BlockVehicle& vehicle, Solver::Swipe swipe) {
@@ -205,26 +246,37 @@ void PuzzleAssistant::HideHint() {
 
 void PuzzleAssistant::StartStuckSearch() {
   if (!LiveBoard::Read(nextBoard) || nextBoard.model.IsWon(nextBoard.state)) return;
-  if (PlanStillFills(nextBoard)) {
+  if (PlannedSwipe(nextBoard)) {
     Conclude(Solver::Verdict::Solved);
     return;
   }
   search.Begin(nextBoard, stuckSearchStates);
 }
 
-bool PuzzleAssistant::PlanStillFills(const LiveBoard& board) {
-  if (plan.empty()) return false;
+std::optional<Solver::Swipe> PuzzleAssistant::PlannedSwipe(const LiveBoard& board) {
+  if (plan.empty()) return std::nullopt;
   planState = board.state;
+  std::optional<Solver::Swipe> first;
   for (const Solver::Swipe& swipe : plan) {
     board.model.Occupancy(planState, planOccupied);
-    board.model.Apply(planState, swipe, planOccupied);
+    if (board.model.Apply(planState, swipe, planOccupied) && !first) first = swipe;
   }
-  return board.model.IsWon(planState);
+  return board.model.IsWon(planState) ? first : std::nullopt;
 }
 
 void PuzzleAssistant::FinishStuckSearch(Solver::SolveResult result) {
   if (result.verdict == Solver::Verdict::Solved) plan = std::move(result.swipes);
   Conclude(result.verdict);
+  if (!hintAsked) return;
+  hintAsked = false;
+  // The search may have been of a board an undo has changed since: the plan answers only
+  // when it still fills the board as it stands.
+  if (BoardBusy() || !LiveBoard::Read(nextBoard)) return;
+  if (const auto swipe = PlannedSwipe(nextBoard)) {
+    ShowHintFor(*swipe);
+  } else if (result.verdict == Solver::Verdict::Unsolvable) {
+    Say(NO_HINT_TEXT, false);
+  }
 }
 
 void PuzzleAssistant::Conclude(Solver::Verdict found) {

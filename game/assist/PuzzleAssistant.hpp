@@ -1,7 +1,10 @@
 // PuzzleAssistant: what the game offers a player who is unsure, on the board in the scene.
 //   - Hint (key H, or ShowHint from a button): the next swipe of a solution from the board as
 //     it stands, shown by the tutorial module's swipe hand on the vehicle to swipe, sliding the
-//     way to swipe. Free and unlimited; it goes away with the next touch.
+//     way to swipe. Free and unlimited; it goes away with the next touch. It comes at once from
+//     the kept swipes of the last fill found when they still fill the lot; otherwise the stuck
+//     search's worker finds a fill and the hand shows a few frames later. No search runs in a
+//     frame.
 //   - Stuck: after every stop, once the board is calm, a search runs on a worker thread from
 //     the board as it stands. Only when it has seen every board that can still be reached and
 //     none is full does the toast say so (and name the restart key); a search that hits its
@@ -24,6 +27,7 @@
 #include "engine/input/Finger.hpp"
 #include "engine/ui/Text.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +53,6 @@ class PuzzleAssistant : public engine::Component {
   engine::Ref<engine::Text> toast;
   // Boards the stuck search may store before it gives up without a verdict.
   std::size_t stuckSearchStates = 300'000;
-  // Boards the hint's search may store: it runs within the frame of the key press.
-  std::size_t hintSearchStates = 100'000;
   // Seconds a notice stays (the stuck notice stays until the next swipe).
   float toastTime = 3.0f;
 
@@ -63,9 +65,12 @@ class PuzzleAssistant : public engine::Component {
   void HandleVehicleReceivedInput(const Input::Events::VehicleReceivedInputEvent& e);
   void HandleFingerDown(const engine::Finger& finger);
 
-  // Chooses the hint from the board as it stands and shows it; the swipe, or none when the
-  // board moves, is full or has no solution the search could find.
+  // Chooses the hint from the board as it stands and shows it: the swipe when it is known at
+  // once; none when the board moves, is full or is known to have no fill, or while the
+  // worker searches (the hint then shows once it answers, unless a touch comes first).
   std::optional<Solver::Swipe> ShowHint();
+  // A hint asked for that waits for the worker's answer.
+  bool hintPending() const { return hintAsked; }
   void ToggleColorBlindMode();
   void ToggleReducedMotion();
   const std::optional<Solver::Swipe>& currentHint() const { return hint; }
@@ -79,8 +84,14 @@ class PuzzleAssistant : public engine::Component {
  private:
   void StartStuckSearch();
   void FinishStuckSearch(Solver::SolveResult result);
-  // Whether the kept swipes, played from this board (those that move nothing skipped), fill it.
-  bool PlanStillFills(const LiveBoard& board);
+  // The first swipe of the kept ones that moves something from this board, when they (those
+  // that move nothing skipped) still fill it; none otherwise.
+  std::optional<Solver::Swipe> PlannedSwipe(const LiveBoard& board);
+  void ShowHintFor(Solver::Swipe swipe);
+  // Makes the hint's hand, and what shows it, before the first hint (and a frame later puts
+  // the hand in its pool), so that no hint's frame builds or first starts it.
+  void PrepareHintHand();
+  void PutPreparedHandAway();
   void Conclude(Solver::Verdict found);
   void HideHint();
   void PointAt(const Vehicle::BlockVehicle& vehicle, Solver::Swipe swipe);
@@ -89,9 +100,12 @@ class PuzzleAssistant : public engine::Component {
 
   std::optional<Solver::Swipe> hint;
   engine::Ref<Systems::Tutorial::SwipeHandTutorial> hand;
+  engine::Ref<Systems::Tutorial::SwipeHandTutorial> preparedHand;
+  std::int64_t handPreparedFrame = 0;
   // False while the hand is the level's own tutorial hand, which its first touch dismisses.
   bool ownsHand = false;
   bool checkPending = false;
+  bool hintAsked = false;
   std::vector<Solver::Swipe> plan;  // swipes that filled the lot from an earlier board
   // The board read for the next search and the plan's replay of it, kept so neither
   // allocates once sized (the first calm frame with vehicles sizes them and the worker's copy).

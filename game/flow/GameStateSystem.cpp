@@ -142,10 +142,11 @@ void GameStateSystem::UnregisterFromEvents() {
 }
 
 void GameStateSystem::ClearHistoryExceptLastOne() {
-  if (gameStateHistory.empty()) return;
-  const std::string top = gameStateHistory.top();
-  gameStateHistory = {};
-  gameStateHistory.push(top);
+  if (gameStateHistory.size() <= 1) return;
+  // Moved and put back into the same storage: trimming at every save allocates nothing.
+  std::string top = std::move(gameStateHistory.top());
+  while (!gameStateHistory.empty()) gameStateHistory.pop();
+  gameStateHistory.push(std::move(top));
 }
 
 void GameStateSystem::OnLevelLoaded(const Levels::Events::LevelLoadedEvent&) {

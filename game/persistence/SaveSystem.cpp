@@ -21,13 +21,16 @@ engine::serial::Encoding EncodingOf(SaveFormat format) {
                                       : engine::serial::Encoding::Json;
 }
 
-std::span<const std::uint8_t> Bytes(const std::string& text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 std::string_view Text(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+constexpr const char* WRITING_ERROR = "Writing error: ";
+constexpr const char* SAVED = "Saving data to local...";
 
 // Where an unreadable save file or backup text is kept, so that nothing is lost for good;
 // a later one never replaces an earlier one.
@@ -165,46 +168,61 @@ void SaveSystem::Read() {
     saveData = SaveData{};
     engine::Log::Info("First run...");
   }
+  PrepareWrite();
+}
+
+const SaveSystem::WriteTargets& SaveSystem::Targets() {
+  const std::filesystem::path& data = engine::Application::persistentDataPath();
+  if (targets.dataPath.native() != data.native() || targets.productName != engine::Application::productName()) {
+    targets.dataPath = data;
+    targets.productName = engine::Application::productName();
+    targets.saveFile = SaveFullPath();
+    targets.directory = GetDirectWriteablePath({});
+    targets.backupKey = SavePrefsBackupKey();
+  }
+  return targets;
 }
 
 void SaveSystem::Write() {
-  const std::vector<std::uint8_t> bytes =
-      engine::serial::Encode(saveData, EncodingOf(DataFormat()));
+  const WriteTargets& to = Targets();
+  engine::FileWriter* writer = engine::FileWriter::Current();
+  pendingWrites.clear();
+  pendingWrites.push_back(writer != nullptr ? writer->Spare(to.saveFile) : engine::FileWrite{.path = to.saveFile});
+  engine::FileWrite& file = pendingWrites.back();
+  encoder.Encode(saveData, EncodingOf(DataFormat()), file.bytes);
+  engine::serial::EncodeBase64(Bytes(file.bytes), backupText);
+  file.failureLevel = engine::LogLevel::Warning;
+  file.failurePrefix = WRITING_ERROR;
+  file.doneMessage.clear();
   bool written = true;
   const auto fail = [&](const std::string& error) {
-    engine::Log::Warning("Writing error: {}", error);
+    engine::Log::Warning("{}{}", WRITING_ERROR, error);
     written = false;
   };
-  std::vector<engine::FileWrite> writes;
-  const auto add = [&](const std::filesystem::path& path, const auto& makeBytes) {
-    try {
-      writes.push_back({.path = path, .bytes = std::string(Text(makeBytes())),
-                        .failureLevel = engine::LogLevel::Warning, .failurePrefix = "Writing error: "});
-    } catch (const std::exception& error) {
-      fail(path.string() + ": " + error.what());
-    }
-  };
-  add(SaveFullPath(), [&]() -> const std::vector<std::uint8_t>& { return bytes; });
-  const std::filesystem::path directory = GetDirectWriteablePath({});
   std::error_code directoryError;
-  if (IsSymbolicLink(directory)) {
-    fail(directory.string() + " is a symbolic link; the direct-writable files are not written");
-  } else if (std::filesystem::create_directories(directory, directoryError); directoryError) {
-    fail("cannot create " + directory.string() + ": " + directoryError.message());
+  if (IsSymbolicLink(to.directory)) {
+    fail(to.directory.string() + " is a symbolic link; the direct-writable files are not written");
+  } else if (!std::filesystem::is_directory(to.directory, directoryError) && !engine::AtomicFile::MakeDirectory(to.directory, directoryError)) {
+    fail("cannot create " + to.directory.string() + ": " + directoryError.message());
   } else {
     for (const auto& [key, value] : directWritableSaveData) {
-      add(GetDirectWriteablePath(key), [&] { return value->GetByteArray(); });
+      const std::filesystem::path path = GetDirectWriteablePath(key);
+      try {
+        pendingWrites.push_back({.path = path, .bytes = std::string(Text(value->GetByteArray())),
+                                 .failureLevel = engine::LogLevel::Warning, .failurePrefix = WRITING_ERROR});
+      } catch (const std::exception& error) {
+        fail(path.string() + ": " + error.what());
+      }
     }
   }
   // The files are replaced in this order on the writer's worker when the engine runs one (it
   // logs failures with the same text, and the saved line once all of them succeeded), else at
   // once. One write failing (or throwing) stops none of the others.
-  constexpr const char* SAVED = "Saving data to local...";
-  if (engine::FileWriter* writer = engine::FileWriter::Current()) {
-    if (written && !writes.empty()) writes.back().doneMessage = SAVED;
-    for (engine::FileWrite& write : writes) writer->Write(std::move(write));
+  if (writer != nullptr) {
+    if (written) pendingWrites.back().doneMessage = SAVED;
+    for (engine::FileWrite& write : pendingWrites) writer->Write(std::move(write));
   } else {
-    for (const engine::FileWrite& write : writes) {
+    for (const engine::FileWrite& write : pendingWrites) {
       try {
         std::string error;
         if (!engine::AtomicFile::Write(write.path, write.bytes, &error)) fail(error);
@@ -214,7 +232,30 @@ void SaveSystem::Write() {
     }
     if (written) engine::Log::Info("{}", SAVED);
   }
-  engine::Prefs::SetString(SavePrefsBackupKey(), engine::serial::EncodeBase64(bytes));
+  pendingWrites.clear();
+  engine::Prefs::SetString(to.backupKey, backupText);
+}
+
+void SaveSystem::PrepareWrite() {
+  engine::FileWriter* writer = engine::FileWriter::Current();
+  if (writer == nullptr) return;
+  const WriteTargets& to = Targets();
+  engine::FileWrite file = writer->Spare(to.saveFile);
+  try {
+    encoder.Encode(saveData, EncodingOf(DataFormat()), file.bytes);
+  } catch (const engine::serial::EncodeError&) {
+    return;  // the save that meets it reports it
+  }
+  engine::serial::EncodeBase64(Bytes(file.bytes), backupText);
+  // Room for the data to grow a little (counts gaining digits) before a save needs more.
+  const std::size_t headroom = file.bytes.size() / 4 + 64;
+  file.bytes.reserve(file.bytes.size() + headroom);
+  backupText.reserve(backupText.size() + headroom * 4 / 3 + 4);
+  file.failurePrefix = WRITING_ERROR;
+  file.doneMessage = SAVED;
+  writer->Keep(std::move(file));
+  pendingWrites.reserve(directWritableSaveData.size() + 1);
+  engine::Prefs::Reserve(to.backupKey, backupText.capacity());
 }
 
 void SaveSystem::SaveAll() {

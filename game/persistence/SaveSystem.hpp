@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "engine/core/AtomicFile.hpp"
+#include "engine/core/FileWriter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/routine/Routine.hpp"
 #include "engine/serial/Dictionary.hpp"
+#include "engine/serial/DictionaryEncoder.hpp"
 #include "game/core/BaseSystem.hpp"
 #include "game/persistence/IDirectWritable.hpp"
 #include "game/persistence/ISavable.hpp"
@@ -113,6 +115,20 @@ class SaveSystem : public BaseSystem<SaveSystem> {
   static bool IsStoredDirectWritableFile(const std::filesystem::path& path);
   static void AddSavable(ISavable* savable);
 
+  // Where a save goes, worked out again only when the data directory or the product changes.
+  struct WriteTargets {
+    std::filesystem::path dataPath;
+    std::string productName;
+    std::filesystem::path saveFile;
+    std::filesystem::path directory;
+    std::string backupKey;
+  };
+  const WriteTargets& Targets();
+  // Sizes what a save fills (the encoder's document, the file's buffer, the backup text and
+  // the preferences' room for it) for the data as it stands, with some headroom, so that the
+  // periodic save allocates nothing until the data gains a key.
+  void PrepareWrite();
+
   engine::Routine HibritSaveCoroutine();
   static std::string UpperCaseName(std::string name);
   void WarnUnreadableValue(std::string_view key, const std::exception& error) const;
@@ -129,6 +145,10 @@ class SaveSystem : public BaseSystem<SaveSystem> {
   // while the field still holds that value, saving keeps the stored one as it was.
   std::map<std::string, engine::serial::Value, std::less<>> unreadableFields;
   std::map<std::string, std::shared_ptr<IDirectWritable>, std::less<>> directWritableSaveData;
+  WriteTargets targets;
+  engine::serial::DictionaryEncoder encoder;
+  std::string backupText;
+  std::vector<engine::FileWrite> pendingWrites;
   bool isFirstRun = false;
   bool isSessionFirstRead = true;
   bool hibritSave = true;
@@ -141,12 +161,12 @@ void SaveSystem::Set(std::string_view key, const V& value) {
     engine::Log::Warning("Key is null or empty");
     return;
   }
-  engine::serial::Value stored = engine::serial::Value::From(value);
-  if (stored.IsNull()) {
+  const bool added = !saveData.Contains(key);
+  if (!saveData.Assign(key, value)) {
     engine::Log::Warning("Value is null");
-    return;
+  } else if (added) {
+    PrepareWrite();
   }
-  saveData.Set(std::string(key), std::move(stored));
 }
 
 template <DirectWritable V>

@@ -57,6 +57,9 @@ struct engine::serial::ValueCodec<OrvelGames::Systems::Scores::SavedScores> {
     return Value(Record{std::string(TypeName),
                         {{"FinalScore", scores.FinalScore}, {"BestScore", scores.BestScore}}});
   }
+  static void Assign(Value& target, const OrvelGames::Systems::Scores::SavedScores& scores) {
+    target.MutableRecord().Assign(TypeName, {{"FinalScore", scores.FinalScore}, {"BestScore", scores.BestScore}});
+  }
   static OrvelGames::Systems::Scores::SavedScores FromValue(const Value& value) {
     const Record& record = value.AsRecord(TypeName);
     OrvelGames::Systems::Scores::SavedScores scores;

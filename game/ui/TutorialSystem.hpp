@@ -42,8 +42,10 @@ class TutorialSystem : public BaseSystem<TutorialSystem> {
   template <class T>
   T* ForceGet(const engine::Prefab* prefab = nullptr) {
     T* found = nullptr;
-    const auto hands = handTutorials();
-    for (auto it = hands.rbegin(); it != hands.rend() && found == nullptr; ++it) found = dynamic_cast<T*>(*it);
+    const auto& windows = Orvel::GetSystem<Windows::WindowSystem>()->Windows();
+    for (auto it = windows.rbegin(); it != windows.rend() && found == nullptr; ++it) {
+      if (dynamic_cast<IHandTutorial*>(*it) != nullptr) found = dynamic_cast<T*>(*it);
+    }
     if (found != nullptr && found->IsVisible()) return found;
     if (prefab == nullptr) prefab = Windows::FindPrefab<T>(handTutorialPrefabs);
     if (prefab == nullptr) {

@@ -1,9 +1,10 @@
-// No frame of a level run allocates after the run's first second, the frames in which
-// moves start and end included: every shipped level played with its solution at 20, 60
-// and 144 frames per second, counting every allocator entry point on the frame's thread
-// (Bullet's allocator and the physics module included; the stuck search's worker thread is
-// not the frame's), up to the first periodic save, which encodes the save data and still
-// allocates. Skipped where the allocator belongs to a sanitizer.
+// No frame of a level run allocates after the run's first second, the frames in which moves
+// start and end and the periodic saves included: every shipped level played with its
+// solution at 20, 60 and 144 frames per second, counting every allocator entry point on the
+// frame's thread (Bullet's allocator and the physics module included; the stuck search's and
+// the file writer's worker threads are not the frame's). The player is a returning one: a
+// fresh install's very first save makes the backup's entry in the preferences, once. Skipped
+// where the allocator belongs to a sanitizer.
 // `ALLOCATION_SITES=N bench/level_allocations_bench` shows where a frame's allocations
 // come from.
 #include "engine/core/AllocationHooks.hpp"
@@ -11,10 +12,18 @@
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/levels/Replay.hpp"
+#include "content/levels/LevelAssets.hpp"
+#include "content/registry.hpp"
+#include "content/scenes/FirstScene.hpp"
 #include "content/scenes/LevelRun.hpp"
+#include "content/scenes/LevelTutorial.hpp"
+#include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/FileWriter.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "tests/support/World.hpp"
@@ -22,47 +31,121 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
 
-class FrameAllocations : public ::testing::TestWithParam<double> {};
+using OrvelGames::Systems::SaveSystem;
+
+// The first scene with the systems, which loads the first level behind the title.
+void StartTheGame() {
+  content::RegisterAll();
+  content::LevelAssets::UseList(content::LevelList::ShippedPath());
+  engine::SceneManager::LoadScene(content::kFirstScene);
+}
+
+// A data directory that already holds the whole game's save, the way a returning player's
+// does.
+std::filesystem::path ReturningPlayersData() {
+  engine::testing::World first;
+  first.KeepDataDir();
+  StartTheGame();
+  first.StepUntil([] { return engine::Log::Contains("Level 1 ready"); }, 600);
+  first.Step(30);
+  OrvelGames::Systems::Orvel::GetSystem<SaveSystem>()->OnApplicationPause(true);
+  return first.dataDir();
+}
+
+// Steps the world and reports (at most three) frames from the run's first second on that
+// allocated on the frame's thread.
+class FrameCounter {
+ public:
+  FrameCounter(engine::testing::World& world, double fps) : world(world), fps(fps) {}
+
+  void Step() {
+    const long long bulletBefore = engine::Allocations::bulletCount();
+    const long long physicsBefore = engine::Allocations::physicsCount();
+    world.Step();
+    const long long made = world.engine().lastFrameTimings().allocations;
+    if (first < 0) first = engine::Time::frameCount();
+    const std::int64_t frame = engine::Time::frameCount() - first;
+    if (frame < static_cast<std::int64_t>(fps) || made == 0) return;
+    if (reported++ < 3) {
+      ADD_FAILURE() << "frame " << frame << " of the run (" << frame / fps << " s) made " << made
+                    << " allocations (" << engine::Allocations::bulletCount() - bulletBefore << " in Bullet, "
+                    << engine::Allocations::physicsCount() - physicsBefore << " in the physics module with Bullet)";
+    }
+  }
+
+ private:
+  engine::testing::World& world;
+  double fps;
+  std::int64_t first = -1;
+  int reported = 0;
+};
+
+class FrameAllocations : public ::testing::TestWithParam<double> {
+ protected:
+  void SetUp() override {
+    if (!engine::Allocations::counting()) GTEST_SKIP() << "the allocator is a sanitizer's: nothing is counted";
+    data = ReturningPlayersData();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!data.empty()) std::filesystem::remove_all(data, ec);
+  }
+
+  // A world on the returning player's data, with the log not captured (the game does not
+  // capture it; a captured line is the test's own copy) and the tweens' capacity the game's
+  // first scene gives them (AppSystem), which a level run alone does not load.
+  std::unique_ptr<engine::testing::World> MakeWorld() {
+    auto world = std::make_unique<engine::testing::World>(engine::testing::WorldOptions{.fps = GetParam(), .dataDir = data});
+    world->KeepDataDir();
+    engine::Log::StopCapture();
+    engine::Tweens::SetTweensCapacity(250, 100);
+    return world;
+  }
+
+  std::filesystem::path data;
+};
 
 TEST_P(FrameAllocations, NoFrameAllocatesAfterTheFirstSecondOfALevelRun) {
-  if (!engine::Allocations::counting()) GTEST_SKIP() << "the allocator is a sanitizer's: nothing is counted";
-  const double FPS = GetParam();
-  constexpr long long SAVE_INTERVAL = OrvelGames::Systems::SaveSystem::HIBRIT_SAVE_DURATION;
   for (const auto& file : content::LevelList::Read(content::LevelList::ShippedPath())) {
     SCOPED_TRACE(file.filename().string());
     const content::LevelFile level = content::LevelFile::Read(file);
     const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(file));
-    engine::testing::World world(engine::testing::WorldOptions{.fps = FPS, .dataDir = {}});
-    // The capacity the game's first scene gives the tweens (AppSystem), which a level run
-    // alone does not load.
-    engine::Tweens::SetTweensCapacity(250, 100);
-    std::int64_t first = -1;
-    int reported = 0;
-    const content::LevelRunResult result = content::PlayLevel(level, replay, [&] {
-      const long long bulletBefore = engine::Allocations::bulletCount();
-      const long long physicsBefore = engine::Allocations::physicsCount();
-      world.Step();
-      const long long made = world.engine().lastFrameTimings().allocations;
-      if (first < 0) first = engine::Time::frameCount();
-      const std::int64_t frame = engine::Time::frameCount() - first;
-      // From the first second up to the first periodic save, which encodes the save data in
-      // its frame and still allocates (only the longest runs reach it).
-      if (frame < static_cast<std::int64_t>(FPS) || frame >= static_cast<std::int64_t>(FPS) * (SAVE_INTERVAL - 1) ||
-          made == 0) {
-        return;
-      }
-      if (reported++ < 3) {
-        ADD_FAILURE() << "frame " << engine::Time::frameCount() - first << " of the run made " << made
-                      << " allocations (" << engine::Allocations::bulletCount() - bulletBefore << " in Bullet, "
-                      << engine::Allocations::physicsCount() - physicsBefore << " in the physics module with Bullet)";
-      }
-    });
+    const auto world = MakeWorld();
+    FrameCounter frames(*world, GetParam());
+    const content::LevelRunResult result = content::PlayLevel(level, replay, [&] { frames.Step(); });
     EXPECT_TRUE(result.won) << content::ResultLine(result);
   }
+}
+
+// The whole game from its first scene, a returning player.s level loaded behind the title: two
+// periodic saves (every saved system's fields, the save file, its backup and the preferences)
+// allocate nothing in their frames.
+TEST_P(FrameAllocations, InTheWholeGameNoPeriodicSaveAllocates) {
+  content::LevelTutorial::showHand = false;
+  const auto world = MakeWorld();
+  StartTheGame();
+  FrameCounter frames(*world, GetParam());
+  const auto saved = [&] {
+    world->engine().Get<engine::FileWriter>().Wait();
+    return std::filesystem::last_write_time(SaveSystem::SaveFullPath());
+  };
+  const auto before = saved();
+  // Each save's file is replaced by the writer's worker within the frames that follow it.
+  const auto standFor = [&](double seconds) {
+    for (int i = 0; i < static_cast<int>(GetParam() * seconds); ++i) frames.Step();
+  };
+  standFor(SaveSystem::HIBRIT_SAVE_DURATION + 1);
+  const auto afterFirst = saved();
+  EXPECT_GT(afterFirst, before) << "no periodic save";
+  standFor(SaveSystem::HIBRIT_SAVE_DURATION);
+  EXPECT_GT(saved(), afterFirst) << "no second periodic save";
+  content::LevelTutorial::showHand = true;
 }
 
 // Frame rates change how many fixed steps a frame runs.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <filesystem>
 #include <string>
 
@@ -48,7 +49,13 @@ TEST_P(HintsFromMidLevel, LeadToAWin) {
   for (std::size_t i = 0; i < replay.size() / 3; ++i) ASSERT_TRUE(sim.Swipe(replay[i]));
   int hints = 0;
   while (sim.Progress() < 1.0f && hints < 3 * static_cast<int>(replay.size())) {
-    const auto hint = Assistant().ShowHint();
+    std::optional<OrvelGames::Solver::Swipe> hint = Assistant().ShowHint();
+    if (!hint) {
+      // The worker searches: the hint shows once it answers.
+      ASSERT_TRUE(Assistant().hintPending());
+      ASSERT_TRUE(sim.WaitFor([] { return !Assistant().hintPending(); }));
+      hint = Assistant().currentHint();
+    }
     ASSERT_TRUE(hint.has_value()) << "no hint after " << hints << " hints";
     ASSERT_NE(Assistant().hintHand(), nullptr);
     ASSERT_TRUE(sim.Swipe(*hint));

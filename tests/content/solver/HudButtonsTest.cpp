@@ -42,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -126,7 +128,7 @@ TEST_F(HudButtons, HintPutsTheSwipeHandOnTheVehicleTheSolverNamesUntilTheNextTou
   const auto board = OrvelGames::Assist::LiveBoard::Read();
   ASSERT_TRUE(board);
   const auto solved = OrvelGames::Solver::Solve(board->model, board->state, OrvelGames::Solver::Search::Fast,
-                                                {.maxStates = Assistant().hintSearchStates});
+                                                {.maxStates = Assistant().stuckSearchStates});
   ASSERT_FALSE(solved.swipes.empty());
   const Swipe expected = solved.swipes.front();
 
@@ -135,6 +137,13 @@ TEST_F(HudButtons, HintPutsTheSwipeHandOnTheVehicleTheSolverNamesUntilTheNextTou
   ASSERT_NE(click, nullptr);
   EXPECT_NE(click->sound, nullptr) << "the hint button clicks like the others";
   Tap(button);
+  // From the kept plan at once, else from the stuck search's worker, which runs in real time,
+  // a few frames later.
+  const auto answered = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Assistant().currentHint() && std::chrono::steady_clock::now() < answered) {
+    world.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_TRUE(Assistant().currentHint().has_value());
   EXPECT_EQ(*Assistant().currentHint(), expected);
   auto* hand = Assistant().hintHand();

@@ -2,6 +2,8 @@
 // refusal of malformed, truncated or mistyped input without a crash.
 #include "engine/serial/Encoding.hpp"
 
+#include "engine/serial/DictionaryEncoder.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -90,6 +92,40 @@ INSTANTIATE_TEST_SUITE_P(Encodings, EncodingRoundTrip,
                          testing::Values(Encoding::Json, Encoding::Cbor), [](const auto& info) {
                            return info.param == Encoding::Json ? "Json" : "Cbor";
                          });
+
+// One encoder kept over a run of dictionaries that change shape (entries come and go, values
+// change type, lists and records grow and shrink, strings lengthen) gives the bytes a fresh
+// encoding gives each of them.
+TEST_P(EncodingRoundTrip, AKeptEncoderGivesTheBytesOfAFreshOne) {
+  DictionaryEncoder kept;
+  std::vector<Dictionary> run;
+  run.push_back(SampleDictionary());
+  Dictionary changed = SampleDictionary();
+  changed.Erase("int32.zero");
+  changed.Erase("");
+  changed.Set("a.new.first.key", List{Value("one"), Value(2)});
+  changed.Set("list.mixed", List{Value("a longer string than the one before it"), Value(Record{"R", {{"x", 1}}})});
+  changed.Set("record", Record{"SavedScores", {{"FinalScore", Value()}}});
+  changed.Set("string", 7);
+  changed.Set("null", List{Value(), Value(List{})});
+  changed.Set("zzz.last", 1.5f);
+  run.push_back(changed);
+  run.push_back(Dictionary{});
+  run.push_back(SampleDictionary());
+  std::string bytes;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    kept.Encode(run[i], GetParam(), bytes);
+    const std::vector<std::uint8_t> fresh = Encode(run[i], GetParam());
+    EXPECT_EQ(bytes, std::string(fresh.begin(), fresh.end())) << "dictionary " << i;
+  }
+  Dictionary tooDeep = SampleDictionary();
+  tooDeep.Set("nested.limit", Nested(kMaxNesting + 1));
+  EXPECT_THROW(kept.Encode(tooDeep, GetParam(), bytes), EncodeError);
+  EXPECT_TRUE(bytes.empty());
+  kept.Encode(run[1], GetParam(), bytes);
+  const std::vector<std::uint8_t> fresh = Encode(run[1], GetParam());
+  EXPECT_EQ(bytes, std::string(fresh.begin(), fresh.end())) << "after a refused dictionary";
+}
 
 TEST(JsonEncoding, IsReadableTaggedJson) {
   Dictionary d;
