@@ -1,6 +1,7 @@
-// event_bench: one record sent to 8 handlers over the game's event bus and over
-// Boost.Signals2, with the heap allocations made per send; then the speed ratio, from short
-// timed blocks of both taken in turn, so that both see the same load of a busy machine.
+// event_bench: one record sent to 8 handlers over the game's event bus (handlers of one
+// method, and of eight methods) and over Boost.Signals2, with the heap allocations made per
+// send; then the speed ratios, from short timed blocks of all three taken in turn, so that
+// all see the same load of a busy machine.
 #include "game/core/EventExtensions.hpp"
 #include "game/core/events/ProgressEvents.hpp"
 
@@ -73,27 +74,48 @@ void BM_EventManagerSend8(benchmark::State& state) {
 BENCHMARK(BM_EventManagerSend8);
 
 // Eight handlers of eight different methods: a send makes one indirect call per handler,
-// where handlers of one method make one per run of them.
-template <int N>
-struct Distinct : Listener {
-    void Handle(const ProgressChangedEvent& e) { total += e.FillProgress * static_cast<float>(N); }
+// where handlers of one method make one per run of them. They listen for a record of the
+// bench's own, so both cases can stay registered side by side.
+class SampleEvent : public OrvelGames::Systems::EventSystem::CustomEvent {
+public:
+    float FillProgress = 0.0f;
+
+    static SampleEvent Create(float fillProgress) {
+        SampleEvent record;
+        record.FillProgress = fillProgress;
+        return record;
+    }
 };
 
+template <int N>
+struct Distinct {
+    void Handle(const SampleEvent& e) { total += e.FillProgress * static_cast<float>(N); }
+    float total = 0.0f;
+};
+
+template <class Sequence>
+struct DistinctListeners;
 template <int... N>
-void SendToDistinctMethods(benchmark::State& state, std::integer_sequence<int, N...>) {
+struct DistinctListeners<std::integer_sequence<int, N...>> {
     std::tuple<Distinct<N>...> listeners;
-    (EventManager::RegisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
-    const long before = allocations.load();
-    for (auto _ : state) {
-        OrvelGames::EventExtensions::Send(ProgressChangedEvent::Create(0.5f));
+
+    DistinctListeners() { (EventManager::RegisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...); }
+    ~DistinctListeners() {
+        (benchmark::DoNotOptimize(std::get<N>(listeners).total), ...);
+        (EventManager::UnregisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
     }
-    SetAllocationsPerSend(state, before);
-    (benchmark::DoNotOptimize(std::get<N>(listeners).total), ...);
-    (EventManager::UnregisterHandler<&Distinct<N>::Handle>(&std::get<N>(listeners)), ...);
-}
+    DistinctListeners(const DistinctListeners&) = delete;
+    DistinctListeners& operator=(const DistinctListeners&) = delete;
+};
+using EightMethods = DistinctListeners<std::make_integer_sequence<int, HANDLER_COUNT>>;
 
 void BM_EventManagerSend8Methods(benchmark::State& state) {
-    SendToDistinctMethods(state, std::make_integer_sequence<int, HANDLER_COUNT>());
+    const EightMethods listeners;
+    const long before = allocations.load();
+    for (auto _ : state) {
+        OrvelGames::EventExtensions::Send(SampleEvent::Create(0.5f));
+    }
+    SetAllocationsPerSend(state, before);
 }
 BENCHMARK(BM_EventManagerSend8Methods);
 
@@ -130,8 +152,27 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Rounds of one block of each, the order swapped every round. The median of the rounds'
-// ratios, and the ratio of the fastest blocks, with the fastest blocks themselves.
+struct Paired {
+    std::vector<double> ratios;
+    double busBest = std::numeric_limits<double>::max();
+    double signalsBest = std::numeric_limits<double>::max();
+
+    void Add(double busTime, double signalsTime) {
+        ratios.push_back(signalsTime / busTime);
+        busBest = std::min(busBest, busTime);
+        signalsBest = std::min(signalsBest, signalsTime);
+    }
+    void Print(const char* what) const {
+        std::printf("  %s: median of the rounds' ratios %.1fx; fastest blocks %.1f ns against"
+                    " %.1f ns, %.1fx\n",
+                    what, Median(ratios), busBest, signalsBest, signalsBest / busBest);
+    }
+};
+
+// Rounds of one block of each: Signals2, the bus with handlers of one method, the bus with
+// handlers of eight methods, the order turned every round. Each bus case is paired with the
+// Signals2 block of its round: the median of the rounds' ratios, and the ratio of the
+// fastest blocks, with the fastest blocks themselves.
 void PrintPairedRatio(int rounds, int sendsPerBlock) {
     std::array<Listener, HANDLER_COUNT> listeners;
     boost::signals2::signal<void(const ProgressChangedEvent&)> signal;
@@ -140,35 +181,32 @@ void PrintPairedRatio(int rounds, int sendsPerBlock) {
         signal.connect(
             boost::bind(&Listener::HandleProgressChanged, &listener, boost::placeholders::_1));
     }
-    const auto bus = [] { OrvelGames::EventExtensions::Send(ProgressChangedEvent::Create(0.5f)); };
-    const auto signals = [&signal] { signal(ProgressChangedEvent::Create(0.5f)); };
-    std::vector<double> ratios;
-    double busBest = std::numeric_limits<double>::max();
-    double signalsBest = std::numeric_limits<double>::max();
+    const EightMethods distinct;
+    const auto oneMethodSend = [] { OrvelGames::EventExtensions::Send(ProgressChangedEvent::Create(0.5f)); };
+    const auto eightMethodsSend = [] { OrvelGames::EventExtensions::Send(SampleEvent::Create(0.5f)); };
+    const auto signalsSend = [&signal] { signal(ProgressChangedEvent::Create(0.5f)); };
+    Paired oneMethod;
+    Paired distinctMethods;
     for (int round = 0; round < rounds; ++round) {
-        double busTime = 0.0;
-        double signalsTime = 0.0;
-        if (round % 2 == 0) {
-            busTime = TimeBlock(sendsPerBlock, bus);
-            signalsTime = TimeBlock(sendsPerBlock, signals);
-        } else {
-            signalsTime = TimeBlock(sendsPerBlock, signals);
-            busTime = TimeBlock(sendsPerBlock, bus);
+        std::array<double, 3> times{};  // one method, eight methods, Signals2
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (round + turn) % 3;
+            times[which] = which == 0   ? TimeBlock(sendsPerBlock, oneMethodSend)
+                           : which == 1 ? TimeBlock(sendsPerBlock, eightMethodsSend)
+                                        : TimeBlock(sendsPerBlock, signalsSend);
         }
-        ratios.push_back(signalsTime / busTime);
-        busBest = std::min(busBest, busTime);
-        signalsBest = std::min(signalsBest, signalsTime);
+        oneMethod.Add(times[0], times[2]);
+        distinctMethods.Add(times[1], times[2]);
     }
     for (auto& listener : listeners) {
         benchmark::DoNotOptimize(listener.total);
         EventManager::UnregisterHandler<&Listener::HandleProgressChanged>(&listener);
     }
     std::printf("EventManager send to %d handlers against Boost.Signals2, %d rounds of %d sends"
-                " each, taken in turn (target >= 10x):\n"
-                "  median of the rounds' ratios %.1fx; fastest blocks %.1f ns against %.1f ns,"
-                " %.1fx\n",
-                HANDLER_COUNT, rounds, sendsPerBlock, Median(ratios), busBest, signalsBest,
-                signalsBest / busBest);
+                " each, taken in turn (target >= 10x):\n",
+                HANDLER_COUNT, rounds, sendsPerBlock);
+    oneMethod.Print("one method");
+    distinctMethods.Print("eight methods");
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 // level, each chosen as a player would. Reports the frame's time (simulation, draw lists,
 // device and present), frames per second (targets on a software renderer: 60 at the level
 // the device chose, 30 at Medium), draw calls (budget: 50 for the board and every vehicle),
-// triangles, and resolves and presents per frame (at most one each). Then the same frame with
-// 3 and with all 30 vehicles' bodies bent anew every frame, as round a corner, at the level the
-// device chose: what moving vehicles add. Needs a display (xvfb-run works).
+// triangles, and resolves and presents per frame (at most one each), at rest and with one
+// vehicle moving (its shadow drawn anew each frame). Then the largest shipped level played
+// from its replay for 600 frames per quality, moves and all: fps, draw calls and triangles
+// per frame over the run. Then the generated frame with 3 and with all 30 vehicles' bodies
+// bent anew every frame, as round a corner, at the level the device chose: what moving
+// vehicles add. The machine's load average is printed first, since a software renderer
+// shares the cores. Needs a display (xvfb-run works).
 #include "bench/CornerShape.hpp"
+#include "bench/LargestLevel.hpp"
 
 #include "content/levels/LevelFile.hpp"
+#include "content/levels/LevelList.hpp"
+#include "content/levels/Replay.hpp"
 #include "content/scenes/LevelRun.hpp"
 
 #include "game/vehicles/VehicleRenderer.hpp"
@@ -17,7 +24,9 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/deform/SplineMeshDeformer.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -28,6 +37,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -60,19 +70,44 @@ void Step() {
   fixture->engine->Step(1.0 / 60.0);
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+std::string ChooseQuality(benchmark::State& state) {
   engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
   const std::string name = render.quality().Levels()[static_cast<std::size_t>(state.range(0))].name;
   render.quality().Choose(name);
-  state.SetLabel(name + (name == chosenByDevice ? " (the device's choice)" : ""));
+  return name + (name == chosenByDevice ? " (the device's choice)" : "");
+}
+
+// Arg 0: the quality's index; arg 1: 1 to move one vehicle a little every frame.
+void BM_LevelFrame(benchmark::State& state) {
+  engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
+  const bool moving = state.range(1) != 0;
+  state.SetLabel(ChooseQuality(state) + (moving ? ", a vehicle moving" : ", at rest"));
+  engine::Transform* mover = nullptr;
+  glm::vec3 rest{0.0f};
+  OrvelGames::Vehicle::VehicleRenderer* vehicle = nullptr;
+  if (moving) {
+    vehicle = engine::FindObjectOfType<OrvelGames::Vehicle::VehicleRenderer>();
+    if (vehicle == nullptr) return state.SkipWithError("no vehicle to move");
+    vehicle->SetEnabled(false);  // its follow of its block would undo the move
+    mover = &vehicle->gameObject().transform();
+    rest = mover->position();
+  }
   for (int i = 0; i < 3; ++i) Step();  // the device applies the level and warms its buffers
+  int frame = 0;
   for (auto _ : state) {
+    if (mover != nullptr) mover->SetPosition(rest + glm::vec3(0.0f, 0.0f, 0.02f * static_cast<float>(++frame % 2)));
     Step();
     fixture->platform->device().Finish();
+  }
+  if (mover != nullptr) {
+    mover->SetPosition(rest);
+    vehicle->SetEnabled(true);
   }
   const engine::RenderStats& stats = render.FrameStats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["shadow_maps_kept"] = stats.shadowMapsKept;
+  state.counters["edge_filter"] = fixture->platform->device().EdgeFilterOn();
   state.counters["items"] = stats.items;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
   state.counters["resolves"] = stats.resolves;
@@ -83,7 +118,11 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SkipWithError(("draw calls " + std::to_string(stats.drawCalls) + " exceed the budget of " +
                          std::to_string(kDrawCallBudget)).c_str());
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 
 void BM_LevelFrameBending(benchmark::State& state) {
   engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
@@ -121,6 +160,35 @@ void BM_LevelFrameBending(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameBending)->Arg(3)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The largest shipped level played from its replay: each iteration is a run of kPlayFrames.
+constexpr std::int64_t kPlayFrames = 600;
+
+void BM_LevelPlay(benchmark::State& state) {
+  engine::RenderSystem& render = fixture->engine->Get<engine::RenderSystem>();
+  const std::filesystem::path file = bench::LargestShippedLevel();
+  const content::LevelFile level = content::LevelFile::Read(file);
+  const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(file));
+  state.SetLabel(ChooseQuality(state) + ", level " + level.id + " played");
+  double frames = 0, drawCalls = 0, triangles = 0, keptMaps = 0;
+  for (auto _ : state) {
+    content::PlayLevel(level, replay, [&] {
+      Step();
+      const engine::RenderStats& stats = render.FrameStats();
+      frames += 1;
+      drawCalls += stats.drawCalls;
+      triangles += static_cast<double>(stats.triangles);
+      keptMaps += stats.shadowMapsKept;
+    }, kPlayFrames);
+    fixture->platform->device().Finish();
+  }
+  state.counters["frames"] = frames;
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["draw_calls"] = drawCalls / frames;
+  state.counters["triangles"] = triangles / frames;
+  state.counters["shadow_maps_kept"] = keptMaps / frames;
+}
+BENCHMARK(BM_LevelPlay)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,9 +216,12 @@ int main(int argc, char** argv) {
   engine::Application::SetTargetFrameRate(-1);  // no pacing: the frame's own cost
   for (int i = 0; i < 120; ++i) Step();          // the queues slide in and settle
   chosenByDevice = f.engine->Get<engine::RenderSystem>().quality().Current().name;
-  std::printf("level_render_bench: %s, %d x %d drawable, quality %s chosen for it\n",
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("level_render_bench: %s, %d x %d drawable, quality %s chosen for it; load average %.1f %.1f %.1f on %u cores\n",
               f.platform->device().DriverName().c_str(), f.platform->window().DrawableSize().x,
-              f.platform->window().DrawableSize().y, chosenByDevice.c_str());
+              f.platform->window().DrawableSize().y, chosenByDevice.c_str(), load[0], load[1], load[2],
+              std::thread::hardware_concurrency());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   fixture = nullptr;

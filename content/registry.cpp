@@ -17,7 +17,10 @@
 #include "game/core/DataAssets.hpp"
 
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace content {
 namespace {
@@ -26,12 +29,20 @@ namespace {
 // has chosen its content folder.
 std::filesystem::path AssetsFolder() { return ContentDirectory::Path() / "assets"; }
 
+using Clips = std::vector<std::shared_ptr<const engine::AudioClip>>;
+
+std::future<Clips>& PendingClips() {
+  static std::future<Clips> pending;
+  return pending;
+}
+
 // The game's clips are synthesised once per process.
 void RegisterClips() {
   if (engine::AudioClipLibrary::Find("Click")) {
     return;
   }
-  for (auto& clip : engine::ClipSynthesizer().GenerateAll()) {
+  std::future<Clips>& pending = PendingClips();
+  for (auto& clip : pending.valid() ? pending.get() : engine::ClipSynthesizer().GenerateAll()) {
     engine::AudioClipLibrary::Register(std::move(clip));
   }
 }
@@ -63,6 +74,11 @@ std::vector<engine::SceneBuild> Scenes() {
       {std::string(scenes::RIGGED_SCENE), [](engine::Scene) { scenes::BuildRiggedScene(); }},
       {std::string(scenes::CURRENCY_SCENE), [](engine::Scene) { scenes::BuildCurrencyScene(); }},
   };
+}
+
+void StartClipSynthesis() {
+  if (engine::AudioClipLibrary::Find("Click") || PendingClips().valid()) return;
+  PendingClips() = std::async(std::launch::async, [] { return engine::ClipSynthesizer().GenerateAll(); });
 }
 
 void RegisterAll() {

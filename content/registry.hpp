@@ -20,5 +20,9 @@ std::vector<engine::SceneBuild> Scenes();
 // Registers the templates and the data assets, reads the streaming catalogue
 // (content/assets/Catalog.json) and sets the build list to Scenes().
 void RegisterAll();
+// Starts synthesising the game's sound clips on a thread of their own, so that a program
+// can do other work (open its window) meanwhile; RegisterAll takes them, waiting for them
+// if they are not ready yet. Without it RegisterAll synthesises them itself.
+void StartClipSynthesis();
 
 }  // namespace content

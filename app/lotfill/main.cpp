@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
                                   .quality = options.quality,
                                   .preview = options.preview,
                                   .scene = options.scene};
+  // The sounds are synthesised while the window opens.
+  content::StartClipSynthesis();
   const auto code = lotfill::RunWindowed(options, [&] {
     lotfill::LoadGame(game);
     AddFrameStats(options);

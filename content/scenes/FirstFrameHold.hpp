@@ -1,8 +1,9 @@
 // FirstFrameHold: keeps the window from showing anything until the first level is there.
 // The render system holds frames (neither drawn nor presented) until the first
 // LevelLoadedEvent has been followed by a frame and every vehicle body has finished starting
-// up, so the first picture a player sees is the board with its queues, finished. A load that takes longer than the limits shows
-// what there is.
+// up, so the first picture a player sees is the board with its queues, finished; as the hold
+// ends, the first load's loading window skips its fade-out, which nobody has seen. A load
+// that takes longer than the limits shows what there is.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ class FirstFrameHold : public engine::Component {
   bool Ready() const;
 
  private:
+  // Called once, as the hold ends.
+  void Reveal();
+
   std::int64_t loadedFrame = -1;
 };
 

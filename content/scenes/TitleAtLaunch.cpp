@@ -4,6 +4,7 @@
 #include "engine/core/Objects.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/Orvel.hpp"
+#include "game/ui/GameOpenLoading.hpp"
 #include "game/ui/MainMenuWindow.hpp"
 #include "game/ui/WindowSystem.hpp"
 
@@ -28,6 +29,10 @@ engine::Routine TitleAtLaunch::ShowAgain() {
     // Leaving the initial state hides it; it comes back once that has finished.
     co_await engine::NextFrame{};
     co_await engine::WaitWhile{[title] { return title->IsDisappearing(); }};
+    // Not under the start-up screen, which would hide it and take the first click; the frame
+    // after that screen goes shows the title.
+    co_await engine::WaitWhile{
+        [] { return engine::FindObjectOfType<OrvelGames::UI::GameOpenLoadings::GameOpenLoading>() != nullptr; }};
     title->Appear();
   }
   holding = false;

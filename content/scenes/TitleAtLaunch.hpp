@@ -1,6 +1,7 @@
 // TitleAtLaunch: keeps the title screen up after start-up. The first level loads behind the
 // start-up bar and moves the game out of its initial state, which hides the title; this
-// shows it again once, so that the player starts with the play button.
+// shows it again once, after the start-up bar has gone, so that the player starts with the
+// play button.
 #pragma once
 
 #include "engine/core/Component.hpp"

@@ -1,5 +1,6 @@
 // The templates of the state screens, the toast, the loading cover, the pop-up host and the
 // start-up loading bar.
+#include "content/templates/GameOpenVeil.hpp"
 #include "content/templates/ScreenTemplates.hpp"
 
 #include "content/templates/UiBuilder.hpp"
@@ -49,6 +50,7 @@ constexpr float CORNER_GAP = 18.0f;      // between two buttons side by side
 constexpr float LEVEL_LABEL_WIDTH = 300.0f;
 
 const Color kMintVeil = Color::Hex(0xD8F5E6, 0.94f);
+constexpr float GAME_OPEN_VEIL_ALPHA = 0.8f;  // of the start-up cover over the loaded level
 const Color kMint = Color::Hex(0xBFEBD3);
 
 // A fixed-size column of content in the middle of the safe area, shrunk to fit small or
@@ -281,7 +283,9 @@ void BuildStaticMainCanvas(engine::GameObject& root) {
 void BuildGameOpenLoading() {
   engine::GameObject& root = *engine::GameObject::Create("GameOpenLoading");
   RectTransform& rect = ui::WindowRoot(root, GAME_OPEN_ORDER);
-  ui::Picture(ui::Fill(rect, "Cover"), std::nullopt, kMint, true);
+  auto* veil = root.AddComponent<GameOpenVeil>();
+  veil->cover = &ui::Picture(ui::Fill(rect, "Cover"), std::nullopt, kMint, true);
+  veil->veil = kMintVeil.WithAlpha(GAME_OPEN_VEIL_ALPHA);
   RectTransform& stack = Stack(ui::SafePanel(rect), {960, 1000});
   Logo(stack, 160);
   ui::Label(ui::Rect(stack, "Tagline", {.position = {0, 20}, .size = {940, 90}}), "把停车场停满！", 58, Palette::InkSoft);

@@ -9,7 +9,6 @@ namespace {
 
 struct Table {
   std::vector<std::uint32_t> generations;
-  std::vector<bool> alive;
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
   std::uint64_t nextId = 1;
@@ -31,10 +30,10 @@ Object::Object(std::string name) : objectName(std::move(name)) {
   } else {
     slot = static_cast<std::uint32_t>(t.generations.size());
     t.generations.push_back(0);
-    t.alive.push_back(false);
+    ObjectTable::generations = t.generations.data();
+    ObjectTable::slotCount = t.generations.size();
   }
   generation = t.generations[slot];
-  t.alive[slot] = true;
   ++t.live;
 }
 
@@ -45,18 +44,12 @@ void Object::ReleaseSlot() {
   slotReleased = true;
   Table& t = table();
   ++t.generations[slot];
-  t.alive[slot] = false;
   t.freeSlots.push_back(slot);
   --t.live;
   ++ObjectTable::releases;
 }
 
 bool Object::IsDestroyed() const { return slotReleased; }
-
-bool ObjectTable::IsAlive(std::uint32_t slot, std::uint32_t generation) {
-  const Table& t = table();
-  return slot < t.generations.size() && t.alive[slot] && t.generations[slot] == generation;
-}
 
 std::size_t ObjectTable::LiveCount() { return table().live; }
 

@@ -43,7 +43,11 @@ class Object {
 // The table of live objects behind Ref<T>.
 class ObjectTable {
  public:
-  static bool IsAlive(std::uint32_t slot, std::uint32_t generation);
+  // Inline, as every Ref read asks. A slot's generation grows when its object is destroyed,
+  // so a matching generation means the very object is still alive.
+  static bool IsAlive(std::uint32_t slot, std::uint32_t generation) {
+    return slot < slotCount && generations[slot] == generation;
+  }
   static std::size_t LiveCount();
   // Objects destroyed so far. While it has not changed, every Ref found alive still is.
   static std::uint64_t ReleaseCount() { return releases; }
@@ -51,6 +55,9 @@ class ObjectTable {
  private:
   friend class Object;
   static inline std::uint64_t releases = 0;
+  // The table's generation of each slot, published by Object whenever the table grows.
+  static inline const std::uint32_t* generations = nullptr;
+  static inline std::size_t slotCount = 0;
 };
 
 }  // namespace engine

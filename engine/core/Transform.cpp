@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -15,7 +16,22 @@ Transform::Transform(GameObject& o) : Object("Transform"), owner(&o) {
   hierarchy = stamp;
 }
 
-Transform::~Transform() = default;
+Transform::~Transform() { Unwatch(); }
+
+void Transform::Watch(std::vector<Transform*>& list, void* data) {
+  if (watchList != &list) {
+    Unwatch();
+    watchList = &list;
+  }
+  watchUserData = data;
+}
+
+void Transform::Unwatch() {
+  if (listed) watchList->erase(std::find(watchList->begin(), watchList->end(), this));
+  watchList = nullptr;
+  watchUserData = nullptr;
+  listed = false;
+}
 
 const std::string& Transform::name() const { return owner->name(); }
 
@@ -23,6 +39,7 @@ void Transform::MarkDirty() {
   if (dirty) return;
   dirty = true;
   stamp = nextStamp++;
+  Notify();
   for (Transform* child : children) child->MarkDirty();
 }
 
@@ -34,6 +51,7 @@ void Transform::MarkReparented() {
 void Transform::Changed() {
   if (dirty) {
     stamp = nextStamp++;  // descendants are dirty already
+    Notify();
     return;
   }
   MarkDirty();
@@ -57,7 +75,11 @@ void Transform::SetLocalPosition(const Vector3& value) {
 }
 
 void Transform::SetLocalRotation(const Quaternion& value) {
-  localRot = glm::normalize(value);
+  // A rotation already unit to float precision (a product of unit rotations, as Euler makes)
+  // is kept as given: normalising it would change only its last bits.
+  constexpr float kUnitTolerance = 1e-6f;  // of the squared length
+  const float squared = glm::dot(value, value);
+  localRot = std::abs(squared - 1.0f) <= kUnitTolerance ? value : glm::normalize(value);
   Changed();
 }
 

@@ -85,12 +85,27 @@ class Transform final : public Object {
   // the same chain of ancestors (for caches of what a parent holds, such as a Rigidbody).
   std::uint64_t hierarchyStamp() const { return hierarchy; }
 
+  // Watching, for a cache that must learn which transforms moved without scanning them all
+  // (physics): while watched, a transform puts itself on `list` at the first change of its
+  // world pose after it was last taken off. `data` is the watcher's own, kept for it.
+  // The watcher makes room in `list` for every transform it watches.
+  void Watch(std::vector<Transform*>& list, void* data);
+  void Unwatch();
+  void* watchData() const { return watchUserData; }
+  // The watcher took this transform off its list.
+  void Unlist() { listed = false; }
+
  private:
   friend class Engine;
   void MarkDirty();
   void Changed();
   void Recompute() const;
   void MarkReparented();
+  void Notify() {
+    if (watchList == nullptr || listed) return;
+    listed = true;
+    watchList->push_back(this);
+  }
 
   GameObject* owner;
   Transform* parentNode = nullptr;
@@ -105,6 +120,9 @@ class Transform final : public Object {
   mutable bool dirty = true;
   std::uint64_t stamp = 0;
   std::uint64_t hierarchy = 0;
+  std::vector<Transform*>* watchList = nullptr;
+  void* watchUserData = nullptr;
+  bool listed = false;  // on watchList
 };
 
 }  // namespace engine

@@ -8,12 +8,7 @@
 
 namespace engine {
 
-Quaternion Euler(float x, float y, float z) {
-  const Quaternion qx = glm::angleAxis(glm::radians(x), Vectors::right);
-  const Quaternion qy = glm::angleAxis(glm::radians(y), Vectors::up);
-  const Quaternion qz = glm::angleAxis(glm::radians(z), Vectors::forward);
-  return qy * qx * qz;
-}
+Quaternion Euler(float x, float y, float z) { return Euler(HalfTurnOf(x), HalfTurnOf(y), HalfTurnOf(z)); }
 
 Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 

@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 using Vector2 = glm::vec2;
@@ -27,9 +29,29 @@ inline constexpr Vector3 back{0.0f, 0.0f, -1.0f};
 
 inline const Quaternion kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
+// The cosine and sine of half an angle given in degrees: one axis of an Euler rotation.
+struct HalfTurn {
+  float c;
+  float s;
+};
+inline HalfTurn HalfTurnOf(float degrees) {
+  const float half = glm::radians(degrees) * 0.5f;
+  return {std::cos(half), std::sin(half)};
+}
+
 // Rotation by Euler angles in degrees, applied z first, then x, then y.
 Quaternion Euler(float x, float y, float z);
 Quaternion Euler(const Vector3& degrees);
+// The same from each axis' half turn, for callers that keep the turns of axes that do not
+// change. The products of qy * qx * qz without their zero terms, in GLM's order, so the result
+// is GLM's to the bit (but for the sign of a zero).
+inline Quaternion Euler(const HalfTurn& x, const HalfTurn& y, const HalfTurn& z) {
+  const float w = y.c * x.c;
+  const float i = y.c * x.s;
+  const float j = y.s * x.c;
+  const float k = -(y.s * x.s);
+  return {w * z.c - k * z.s, i * z.c + j * z.s, j * z.c - i * z.s, w * z.s + k * z.c};
+}
 // Euler angles in degrees, each in [0, 360), that Euler() turns back into the rotation.
 Vector3 EulerAngles(const Quaternion& q);
 // Rotation whose forward (+z) axis looks along `forward` with `up` as close to +y as possible.

@@ -68,8 +68,12 @@ float DistanceTo(const Vector3& point, const PhysicsBody& body) {
   const btTransform& pose = body.object->getWorldTransform();
   const Vector3 offset = point - FromBullet(pose.getOrigin());
   if (body.sphere) return std::max(glm::length(offset) - body.dimensions.x, 0.0f);
-  const btQuaternion r = pose.getRotation();
-  const Vector3 local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+  // Turning by the identity would give back `offset` bit for bit.
+  Vector3 local = offset;
+  if (!body.unrotated) {
+    const btQuaternion r = pose.getRotation();
+    local = glm::inverse(Quaternion(r.w(), r.x(), r.y(), r.z())) * offset;
+  }
   const float margin = body.shape->getMargin();
   const Vector3 inner = body.dimensions - Vector3(margin);
   return std::max(glm::length(local - glm::clamp(local, -inner, inner)) - margin, 0.0f);
@@ -154,6 +158,7 @@ PhysicsWorld::PhysicsWorld() {
   // stop of a move files some, and re-balancing the whole board each time cost more than the
   // balance saves in its queries.
   broadphase.m_fupdates = 0;
+  broadphase.setVelocityPrediction(1);
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
@@ -162,6 +167,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
   for (auto& body : bodies) {
+    body->transform->Unwatch();
     world.removeCollisionObject(body->object.get());
     body->collider->body = nullptr;
   }
@@ -195,10 +201,13 @@ void PhysicsWorld::Add(Collider& collider) {
   // Room for the contacts a body usually has, so a contact starting in play allocates nothing.
   body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
-  poses.push_back({body.transform, 0});
-  // Each body is at most once in these lists.
-  if (dirtyBodies.capacity() < bodies.capacity()) dirtyBodies.reserve(bodies.capacity());
-  if (evaluated.capacity() < bodies.capacity()) evaluated.reserve(bodies.capacity());
+  // Each body (and so each watched transform) is at most once in these lists.
+  for (auto* list : {&dirtyBodies, &evaluated}) {
+    if (list->capacity() < bodies.capacity()) list->reserve(bodies.capacity());
+  }
+  if (moved.capacity() < bodies.capacity()) moved.reserve(bodies.capacity());
+  body.nextOnTransform = static_cast<PhysicsBody*>(body.transform->watchData());
+  body.transform->Watch(moved, &body);
   Insert(body);
   MarkDirty(body);
 }
@@ -212,17 +221,36 @@ void PhysicsWorld::Remove(Collider& collider) {
   for (PhysicsBody* partner : partners) Queue(false, *body, *partner);
 
   if (body->dirty) Erase(dirtyBodies, body);
+  Unlink(*body);
   world.removeCollisionObject(body->object.get());
   collider.body = nullptr;
   const std::size_t index = body->index;
   if (index + 1 != bodies.size()) {
     std::swap(bodies[index], bodies.back());
-    std::swap(poses[index], poses.back());
     bodies[index]->index = index;
   }
   bodies.pop_back();
-  poses.pop_back();
   Drain();
+}
+
+// Takes the body out of its transform's chain; a transform left without bodies is no longer
+// watched.
+void PhysicsWorld::Unlink(PhysicsBody& body) {
+  Transform& t = *body.transform;
+  auto* first = static_cast<PhysicsBody*>(t.watchData());
+  if (first == &body) {
+    first = body.nextOnTransform;
+  } else {
+    PhysicsBody* before = first;
+    while (before->nextOnTransform != &body) before = before->nextOnTransform;
+    before->nextOnTransform = body.nextOnTransform;
+  }
+  body.nextOnTransform = nullptr;
+  if (first == nullptr) {
+    t.Unwatch();
+  } else {
+    t.Watch(moved, first);
+  }
 }
 
 void PhysicsWorld::TriggerChanged(Collider& collider) {
@@ -301,6 +329,7 @@ void PhysicsWorld::UpdatePose(PhysicsBody& body) {
     }
   }
   const Quaternion r = t.rotation();
+  body.unrotated = r == kIdentityRotation;
   body.object->setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), ToBullet(center)));
 }
 
@@ -318,19 +347,21 @@ void PhysicsWorld::SyncTransforms() {
   const bool everyBody = shapesChanged || syncedEpoch != rigidbodyEpoch;
   shapesChanged = false;
   syncedEpoch = rigidbodyEpoch;
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    Pose& pose = poses[i];
-    if (!everyBody && pose.transform->changeStamp() == pose.stamp) continue;
-    Sync(*bodies[i]);
-    pose.stamp = bodies[i]->stamp;
+  if (everyBody) {
+    for (const auto& body : bodies) Sync(*body);
+  } else {
+    // Syncing reads transforms and changes none, so the list stays as it is meanwhile.
+    for (Transform* t : moved) {
+      for (auto* body = static_cast<PhysicsBody*>(t->watchData()); body != nullptr; body = body->nextOnTransform) Sync(*body);
+    }
   }
+  for (Transform* t : moved) t->Unlist();
+  moved.clear();
 }
 
 void PhysicsWorld::SyncTransform(const Collider& collider) {
   const AllocationScope counted(*this);
-  if (collider.body == nullptr) return;
-  Sync(*collider.body);
-  poses[collider.body->index].stamp = collider.body->stamp;
+  if (collider.body != nullptr) Sync(*collider.body);
 }
 
 void PhysicsWorld::Sync(PhysicsBody& body) {

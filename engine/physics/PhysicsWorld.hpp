@@ -10,8 +10,8 @@
 // Cost model. Scenery (colliders without a Rigidbody) and moving bodies sit in different
 // broadphase filter groups, so scenery never pairs with scenery. Every moving body is a
 // btPairCachingGhostObject whose own pair cache the broadphase keeps current, so a pass
-// touches only what changed: transforms are compared by change stamp, only moved colliders
-// get a new AABB, and the narrow phase runs only for the pairs of moved bodies (and of
+// touches only what changed: the transforms of registered colliders are watched, and list
+// themselves when they move, so only moved colliders get a new AABB, and the narrow phase runs only for the pairs of moved bodies (and of
 // bodies near moved scenery).
 #pragma once
 
@@ -53,7 +53,8 @@ class ReservedDispatcher final : public btCollisionDispatcher {
 // The physics side of one registered (active and enabled) collider.
 struct PhysicsBody {
   Collider* collider = nullptr;
-  const Transform* transform = nullptr;  // the collider's, cached for the per-pass scan
+  Transform* transform = nullptr;  // the collider's; it watches for the world
+  PhysicsBody* nextOnTransform = nullptr;  // the next body of the same transform
   std::uint64_t id = 0;  // the collider's instance id: orders contacts
   std::size_t index = 0;  // in PhysicsWorld::bodies
   std::unique_ptr<btConvexInternalShape> shape;
@@ -67,6 +68,7 @@ struct PhysicsBody {
   std::uint64_t hierarchyStamp = 0;  // of the transform when the Rigidbody was looked up
   std::uint64_t stamp = 0;  // transform change stamp of the synced pose
   Vector3 dimensions{-1.0f};  // world half extents (box) or radius in x (sphere)
+  bool unrotated = false;  // the world rotation is exactly the identity (most scenery)
   bool shapeChanged = false;
   bool dirty = false;  // contacts to re-evaluate in the next pass
   bool evaluating = false;
@@ -109,6 +111,11 @@ class PhysicsWorld final : public Subsystem {
   static constexpr int RESERVED_PAIRS = 4096;
   static constexpr int RESERVED_MANIFOLDS = 256;
   static constexpr int RESERVED_MOVER_PAIRS = 16;
+  // How far ahead of a moving body the broadphase stretches its bounds, in half extents in
+  // the direction of travel. A body re-enters the tree and is tested against it only when it
+  // leaves those bounds: a driving block does so every few frames instead of every pass,
+  // for a few more pairs that the narrow phase turns down.
+  static constexpr float PREDICTION = 1.0f;
   // Room in the per-pass lists.
   static constexpr std::size_t RESERVED_EVENTS = 256;
 
@@ -119,6 +126,7 @@ class PhysicsWorld final : public Subsystem {
   };
 
   void Sync(PhysicsBody& body);
+  void Unlink(PhysicsBody& body);
   void UpdatePose(PhysicsBody& body);
   void Insert(PhysicsBody& body);
   void Rebuild(PhysicsBody& body);
@@ -148,13 +156,9 @@ class PhysicsWorld final : public Subsystem {
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
   std::vector<std::unique_ptr<PhysicsBody>> bodies;
-  // What the per-pass scan reads, one entry per body in the order of `bodies`, kept together
-  // so the scan touches only the transforms: a stamp that differs sends the body to Sync.
-  struct Pose {
-    const Transform* transform;
-    std::uint64_t stamp;
-  };
-  std::vector<Pose> poses;
+  // Watched transforms that changed since the last pass, each once; the first of a
+  // transform's bodies is its watch data, the others chained from it.
+  std::vector<Transform*> moved;
   std::uint64_t syncedEpoch = 0;  // the Rigidbody epoch every body was last synced with
   bool shapesChanged = false;     // some body's shape changed since the last scan
   std::vector<PhysicsBody*> dirtyBodies;

@@ -12,7 +12,7 @@ std::vector<QualityLevel> QualitySettings::DefaultLevels() {
   return {
       {.name = "Low", .msaaSamples = 1, .shadows = false, .lightingExtras = false},
       {.name = "Medium", .msaaSamples = 2, .shadows = true, .shadowMapSize = 1024,
-       .softShadows = false, .lightingExtras = true},
+       .softShadows = false, .lightingExtras = true, .softwareEdgeFilter = true},
       {.name = "High", .msaaSamples = 4, .shadows = true, .shadowMapSize = 2048,
        .softShadows = true, .lightingExtras = true},
   };

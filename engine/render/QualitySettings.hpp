@@ -18,6 +18,9 @@ struct QualityLevel {
   bool lightingExtras = false;  // specular highlight and rim light
   int vSyncCount = 1;           // 0 presents at once, 1 waits for each refresh
   float renderScale = 1.0f;     // frame resolution over the window's, 0.25..1; lower for fill-bound machines
+  // On a software renderer, which pays for every sample: one sample and an edge-smoothing
+  // pass after the scene instead of multisampling.
+  bool softwareEdgeFilter = false;
 };
 
 class QualitySettings {

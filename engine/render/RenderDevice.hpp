@@ -18,11 +18,12 @@ namespace engine {
 struct RenderStats {
   int drawCalls = 0;        // every draw the device issued, shadow and UI passes included
   int shadowDrawCalls = 0;  // of which in the shadow pass
+  int shadowMapsKept = 0;   // shadow maps kept from the frame before, no caster having changed
   int batches = 0;          // instanced mesh batches
   int items = 0;            // mesh instances drawn
   long long triangles = 0;  // in the main pass
   int uiQuads = 0;
-  int resolves = 0;  // multisampled frames resolved, by Present or a read-back
+  int resolves = 0;  // frames resolved (multisampled or edge-filtered), by Present or a read-back
   int presents = 0;  // frames shown in the window
 };
 

@@ -166,6 +166,7 @@ void RenderSystem::Submit(const DrawList& list) {
   const RenderStats& s = current->Stats();
   frameStats.drawCalls += s.drawCalls;
   frameStats.shadowDrawCalls += s.shadowDrawCalls;
+  frameStats.shadowMapsKept += s.shadowMapsKept;
   frameStats.batches += s.batches;
   frameStats.items += s.items;
   frameStats.triangles += s.triangles;

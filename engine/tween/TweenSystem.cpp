@@ -70,6 +70,17 @@ void StartValues(const TweenRecord& r, PackedValue& from, PackedValue& to) {
   }
 }
 
+// Euler(from + (to - from) * eased) of a started rotation tween, turning only the axes that
+// change.
+Quaternion Turned(const TweenRecord& r, double eased) {
+  const auto turn = [&r, eased](int axis) {
+    return (r.turning >> axis & 1) != 0
+               ? HalfTurnOf(static_cast<float>(r.from[axis] + (r.to[axis] - r.from[axis]) * eased))
+               : r.fixedTurns[axis];
+  };
+  return Euler(turn(0), turn(1), turn(2));
+}
+
 double ChangeLength(const TweenRecord& r, const PackedValue& from, const PackedValue& to) {
   switch (r.kind) {
     case TweenKind::Value:
@@ -122,6 +133,8 @@ void TweenSystem::Grow(std::size_t slots) {
   scratch.reserve(total);
   passPlan.items.reserve(total);
   passPlan.progress.reserve(total);
+  passPlan.curved.reserve(total);
+  passPlan.curvedItems.reserve(total);
   passPlan.runs.reserve(total);
   while (chunks.size() * kChunkSize < total) {
     const auto base = static_cast<std::uint32_t>(chunks.size() * kChunkSize);
@@ -169,6 +182,7 @@ std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
   r.hasId = false;
   r.from = PackedValue(0.0);
   r.to = PackedValue(0.0);
+  r.turning = 0b111;
   r.hasFrom = false;
   r.vibrato = 0;
   r.elasticity = 0.0f;
@@ -190,7 +204,7 @@ void TweenSystem::List(std::uint32_t slot) {
   for (const Entry& e : list) {
     if (e.slot == slot && e.generation == r.generation) return;
   }
-  list.push_back({slot, r.generation});
+  list.push_back({&r, slot, r.generation});
 }
 
 void TweenSystem::Release(std::uint32_t slot) {
@@ -473,12 +487,12 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
   PassPlan plan = std::move(passPlan);
   PlanPass(list, fixedDelta, plan);
   for (const EaseRun& run : plan.runs)
-    Evaluate(run.curve->ease, run.curve->easeShape, plan.progress.data() + run.begin, run.end - run.begin);
+    Evaluate(run.curve->ease, run.curve->easeShape, plan.curved.data() + run.begin, run.end - run.begin);
+  for (std::size_t k = 0; k < plan.curved.size(); ++k) plan.progress[plan.curvedItems[k]] = plan.curved[k];
   for (std::size_t i = 0; i < plan.items.size(); ++i) {
     const PassItem& item = plan.items[i];
     TweenRecord& r = *item.record;
-    if (r.generation != item.generation || r.state != TweenRecord::State::Live || r.listed != list)
-      continue;
+    if (r.generation != item.generation || r.listed != list) continue;
     if (r.paused) {
       if (TargetGone(r)) Release(item.slot);
       continue;
@@ -493,67 +507,84 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
     }
     r.position = item.time;
     ApplyEased(r, item.slot, item.loop, plan.progress[i]);
-    if (!Alive(item.slot, item.generation)) continue;
+    if (r.generation != item.generation) continue;
     if (r.onUpdate) {
       r.onUpdate();
-      if (!Alive(item.slot, item.generation)) continue;
+      if (r.generation != item.generation) continue;
     }
     r.atEnd = false;
   }
   passPlan = std::move(plan);
-  auto& entries = lists[list];
-  std::erase_if(entries, [this, list](const Entry& e) {
-    const TweenRecord& r = Record(e.slot);
-    return r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list;
-  });
 }
 
-// Tweens created during the pass are not in it: they wait for the next one. Items that are
-// not steady do not break a run of one curve: their progress is eased too, and not used.
+// Tweens created during the pass are not in it: they wait for the next one. Planning also
+// drops the list's entries of tweens that have left it since the last pass.
 void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
-  const std::vector<Entry>& entries = lists[list];
-  // Items are written in place: a whole item built aside and copied in stalls on its own
-  // narrow stores.
-  plan.items.resize(entries.size());
-  plan.progress.resize(entries.size());
+  std::vector<Entry>& entries = lists[list];
+  const std::size_t listed = entries.size();
+  plan.items.resize(listed);
+  plan.progress.resize(listed);
+  plan.curved.resize(listed);
+  plan.curvedItems.resize(listed);
   plan.runs.clear();
+  // Plain pointers: the compiler cannot tell the items' stores from the vectors' own, and
+  // would read every vector again for each tween. Items are written in place: a whole item
+  // built aside and copied in stalls on its own narrow stores.
+  Entry* const entry = entries.data();
+  PassItem* const items = plan.items.data();
+  float* const progress = plan.progress.data();
+  float* const curvedProgress = plan.curved.data();
+  std::uint32_t* const curvedItems = plan.curvedItems.data();
+  const double frameDelta = list == 0 ? fixedDelta : Time::deltaTime();
+  const double realDelta = list == 0 ? fixedDelta : Time::unscaledDeltaTime();
   std::size_t count = 0;
-  for (const Entry& e : entries) {
-    TweenRecord& r = Record(e.slot);
-    if (r.generation != e.generation || r.state != TweenRecord::State::Live || r.listed != list)
-      continue;
-    const double dt = list == 0    ? fixedDelta
-                      : r.realtime ? Time::unscaledDeltaTime()
-                                   : Time::deltaTime();
+  std::uint32_t curved = 0;
+  const TweenRecord* runCurve = nullptr;  // the curve of the last run
+  for (std::size_t j = 0; j < listed; ++j) {
+    const Entry e = entry[j];
+    TweenRecord& r = *e.record;
+    if (r.generation != e.generation || r.listed != list) continue;
+    if (count != j) entry[count] = e;
     const auto at = static_cast<std::uint32_t>(count++);
-    PassItem& item = plan.items[at];
+    PassItem& item = items[at];
     item.record = &r;
     item.slot = e.slot;
     item.generation = e.generation;
-    item.time = r.position + dt;
-    item.loop = 0;
-    item.steady = false;
+    item.time = r.position + (r.realtime ? realDelta : frameDelta);
     item.easeStamp = r.easeStamp;
-    plan.progress[at] = 0.0f;
     const bool plain = !r.paused && r.started && r.kind != TweenKind::Sequence && !r.customCurve &&
                        r.duration > 0.0 && item.time >= r.delay;
-    if (!plain || (r.loops != kInfiniteLoops && item.time >= FullLength(r) - kTimeEpsilon)) continue;
+    if (!plain || (r.loops != kInfiniteLoops && item.time >= FullLength(r) - kTimeEpsilon)) {
+      item.loop = 0;
+      item.steady = false;
+      continue;
+    }
     const double played = (item.time - r.delay) / r.duration;  // in loops, not negative
     const double whole = static_cast<double>(static_cast<std::int64_t>(std::min(played, 1e9)));
     item.loop = static_cast<int>(whole);
     const double fraction = played - whole;
     const bool backward = r.loopType == LoopType::Yoyo && (item.loop & 1) == 1;
-    plan.progress[at] = static_cast<float>(backward ? 1.0 - fraction : fraction);
+    const auto linear = static_cast<float>(backward ? 1.0 - fraction : fraction);
+    progress[at] = linear;
     item.steady = true;
-    if (plan.runs.empty() || r.ease != plan.runs.back().curve->ease ||
-        (HasShape(r.ease) && r.easeShape != plan.runs.back().curve->easeShape)) {
-      plan.runs.push_back({at, at + 1, &r});
+    // Progress in [0, 1] is its own linear ease.
+    if (r.ease == Ease::Linear) continue;
+    curvedProgress[curved] = linear;
+    curvedItems[curved] = at;
+    if (runCurve == nullptr || r.ease != runCurve->ease ||
+        (HasShape(r.ease) && r.easeShape != runCurve->easeShape)) {
+      plan.runs.push_back({curved, curved + 1, &r});
+      runCurve = &r;
     } else {
-      plan.runs.back().end = at + 1;
+      plan.runs.back().end = curved + 1;
     }
+    ++curved;
   }
+  entries.resize(count);
   plan.items.resize(count);
   plan.progress.resize(count);
+  plan.curved.resize(curved);
+  plan.curvedItems.resize(curved);
 }
 
 double TweenSystem::FullLength(const TweenRecord& r) {
@@ -574,6 +605,16 @@ void TweenSystem::Start(std::uint32_t slot) {
   TweenRecord& r = Record(slot);
   r.started = true;
   StartValues(r, r.from, r.to);
+  if (r.kind == TweenKind::Rotation || r.kind == TweenKind::LocalRotation) {
+    r.turning = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (r.from[i] != r.to[i]) {
+        r.turning = static_cast<std::uint8_t>(r.turning | 1 << i);
+      } else {
+        r.fixedTurns[i] = HalfTurnOf(static_cast<float>(r.from[i]));
+      }
+    }
+  }
   if (r.speedBased) ResolveSpeed(r, r.from, r.to);
   if (r.onStart) r.onStart();
 }
@@ -637,11 +678,9 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (r.parent == TweenRecord::kNoSlot) Release(slot);
 }
 
-bool TweenSystem::TargetsAlive(TweenRecord& r) {
-  const std::uint64_t releases = ObjectTable::ReleaseCount();
-  if (r.targetsCheckedAt == releases) return true;
+bool TweenSystem::RecheckTargets(TweenRecord& r) {
   if ((IsTransformKind(r.kind) && !r.transform) || (r.hasTarget && !r.target)) return false;
-  r.targetsCheckedAt = releases;
+  r.targetsCheckedAt = ObjectTable::ReleaseCount();
   return true;
 }
 
@@ -669,10 +708,10 @@ void TweenSystem::ApplyEased(TweenRecord& r, std::uint32_t slot, int loop, doubl
       t->SetLocalScale(Unpack(r.from + (r.to - r.from) * eased));
       break;
     case TweenKind::Rotation:
-      t->SetRotation(Euler(Unpack(r.from + (r.to - r.from) * eased)));
+      t->SetRotation(Turned(r, eased));
       break;
     case TweenKind::LocalRotation:
-      t->SetLocalRotation(Euler(Unpack(r.from + (r.to - r.from) * eased)));
+      t->SetLocalRotation(Turned(r, eased));
       break;
     case TweenKind::ShakePosition: {
       Vector3 p = Unpack(r.from) + r.shake.Offset(static_cast<float>(eased));

@@ -81,6 +81,10 @@ struct alignas(64) TweenRecord {
   Transform* moved = nullptr;
   PackedValue from{0.0};
   PackedValue to{0.0};
+  // Rotations: the axes whose angle changes (bit i for axis i), and the half turns of the
+  // others, found when the tween starts, so a step turns only what moves.
+  std::uint8_t turning = 0b111;
+  HalfTurn fixedTurns[3]{};
   EaseShape easeShape{};
   std::function<void()> onUpdate;
   std::function<float(float)> customEase;
@@ -158,13 +162,18 @@ class TweenSystem final : public Subsystem {
  private:
   static constexpr std::uint32_t kChunkSize = 64;
   static constexpr int kListCount = 2;
+  // A listed tween. Release bumps a record's generation and unlists it, so an entry whose
+  // generation and list still match is a live tween of that list.
   struct Entry {
+    TweenRecord* record;
     std::uint32_t slot;
     std::uint32_t generation;
   };
   // A listed tween in one pass: its new time and, for a tween in the middle of a loop (a
   // steady one), its loop. Its progress, linear and then eased, is kept beside it in
-  // `progress`, so that the eases of a pass run over one array, a run of one curve at a time.
+  // `progress`. The steady ones with a curve other than Linear are copied to `curved`, so that
+  // the eases of a pass run over one packed array, a run of one curve at a time, and then
+  // written back to their items (`curvedItems`).
   struct PassItem {
     TweenRecord* record;
     std::uint32_t slot;
@@ -175,13 +184,15 @@ class TweenSystem final : public Subsystem {
     std::uint8_t easeStamp;
   };
   struct EaseRun {
-    std::uint32_t begin;
+    std::uint32_t begin;  // in `curved`
     std::uint32_t end;
-    const TweenRecord* curve;  // the first steady item of the run: its ease and shape
+    const TweenRecord* curve;  // the first item of the run: its ease and shape
   };
   struct PassPlan {
     std::vector<PassItem> items;
     std::vector<float> progress;
+    std::vector<float> curved;
+    std::vector<std::uint32_t> curvedItems;
     std::vector<EaseRun> runs;
   };
   // Callbacks may re-enter the system; released records are recycled only when the outermost
@@ -218,7 +229,10 @@ class TweenSystem final : public Subsystem {
   static void ResolveSpeed(TweenRecord& r, const PackedValue& from, const PackedValue& to);
   void Seek(std::uint32_t slot, double time);
   // False once a target is gone.
-  bool TargetsAlive(TweenRecord& r);
+  bool TargetsAlive(TweenRecord& r) {
+    return r.targetsCheckedAt == ObjectTable::ReleaseCount() || RecheckTargets(r);
+  }
+  bool RecheckTargets(TweenRecord& r);
   // False (and nothing applied) once a target is gone.
   bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
   // Applies eased progress of loop `loop`; the targets are alive.

@@ -5,11 +5,28 @@
 #include "game/vehicles/BlockVehicle.hpp"
 
 #include "engine/core/Objects.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace OrvelGames::Assist {
 
+namespace {
+
+// The level's resolver, searched for again only once the one found is gone or inactive: the
+// board is asked every frame while a vehicle moves.
+Input::VehicleInputResolver* Resolver() {
+  static engine::Ref<Input::VehicleInputResolver> found;
+  Input::VehicleInputResolver* resolver = found.Get();
+  if (resolver == nullptr || !resolver->gameObject().activeInHierarchy()) {
+    resolver = engine::FindObjectOfType<Input::VehicleInputResolver>();
+    found = resolver;
+  }
+  return resolver;
+}
+
+}  // namespace
+
 bool BoardBusy() {
-  if (auto* resolver = engine::FindObjectOfType<Input::VehicleInputResolver>()) {
+  if (auto* resolver = Resolver()) {
     if (resolver->IsAnyVehicleMoving() || resolver->UnprocessedInputCount() > 0) return true;
   }
   // Visited in place: the replay asks every frame, and collecting them would allocate.

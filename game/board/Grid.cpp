@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace OrvelGames::Grid {
@@ -15,9 +16,32 @@ const std::shared_ptr<GridBlock> kNoBlock;
 }  // namespace
 
 Grid::Grid(BlockList blocks, std::int32_t width, std::int32_t height)
-    : Width(width), Height(height), Blocks(std::move(blocks)) {}
+    : Width(width), Height(height), Blocks(std::move(blocks)) {
+  IndexBlocks();
+}
+
+void Grid::IndexBlocks() const {
+  index.blocks = Blocks.data();
+  index.count = Blocks.size();
+  index.width = Width;
+  index.height = Height;
+  index.cells.assign(static_cast<std::size_t>(std::max(Width, 0)) * static_cast<std::size_t>(std::max(Height, 0)), -1);
+  for (std::size_t i = Blocks.size(); i-- > 0;) {
+    const Coordinates& at = *Blocks[i]->Coordinates;
+    if (at.X < 0 || at.X >= Width || at.Y < 0 || at.Y >= Height) continue;
+    index.cells[static_cast<std::size_t>(at.Y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(at.X)] =
+        static_cast<std::int32_t>(i);  // walked backwards, so the first block of a cell wins
+  }
+}
 
 const std::shared_ptr<GridBlock>& Grid::GetBlock(std::int32_t x, std::int32_t y) const {
+  if (x >= 0 && x < Width && y >= 0 && y < Height) {
+    if (index.blocks != Blocks.data() || index.count != Blocks.size() || index.width != Width || index.height != Height) {
+      IndexBlocks();
+    }
+    const std::int32_t i = index.cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x)];
+    return i < 0 ? kNoBlock : Blocks[static_cast<std::size_t>(i)];
+  }
   for (const auto& block : Blocks) {
     if (block->Coordinates->X == x && block->Coordinates->Y == y) return block;
   }

@@ -27,7 +27,7 @@ class Grid {
   Grid() = default;
   Grid(BlockList blocks, std::int32_t width, std::int32_t height);
 
-  // The first cell at (x, y), by linear search; null when there is none (the queue row too).
+  // The first cell at (x, y) in Blocks; null when there is none (the queue row too).
   const std::shared_ptr<GridBlock>& GetBlock(std::int32_t x, std::int32_t y) const;
   const std::shared_ptr<GridBlock>& GetBlock(const Coordinates& coords) const;
   // World position of an existing cell.
@@ -55,9 +55,23 @@ class Grid {
   // Cells a vehicle part is over now (by the physics probe) or that hold a big obstacle.
   BlockList GetOccupiedBlocks() const;
   void UpdateProgress();
+  // Makes the look-up table of GetBlock for the current Blocks and size. GetBlock remakes it
+  // itself when they changed; calling this after such a change keeps that out of play.
+  void IndexBlocks() const;
 
  private:
   bool Available(std::int32_t x, std::int32_t y) const;
+
+  // Where each cell's first block is in Blocks (-1: none), row by row, for the list and size
+  // it was made for. Blocks never change their coordinates, so nothing else can outdate it.
+  struct CellIndex {
+    const std::shared_ptr<GridBlock>* blocks = nullptr;
+    std::size_t count = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::int32_t> cells;
+  };
+  mutable CellIndex index;
 };
 
 }  // namespace OrvelGames::Grid

@@ -54,6 +54,7 @@ void GridManager::InitializeGrid() {
     blocks.push_back(controller->BlockData);
   }
   Grid->Blocks = std::move(blocks);
+  Grid->IndexBlocks();
   fill = FillTracker{};
   fill.Reserve(*Grid);
 }

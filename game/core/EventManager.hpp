@@ -30,7 +30,8 @@ class EventManager {
 public:
     // Appends (object, Method) to the list of Method's event type unless it is already
     // there; a null object is ignored. A send calls Method through a trampoline made for
-    // it: one direct call per handler.
+    // it: one indirect call per run of handlers of one method next to each other, and a
+    // direct call per handler.
     template <auto Method, class Object>
     static void RegisterHandler(Object* object) {
         if (object != nullptr) {
@@ -68,14 +69,18 @@ private:
 
     // A handler as a send calls it. The trampoline is made once per method, so the pair is
     // also the handler's identity: the same object (named through any of its classes) and
-    // the same method.
+    // the same method. `run` counts the slots of the same method that end at this one (it
+    // included), so a send calls each such run with one indirect call.
     template <class T>
     struct Slot {
-        void* receiver;
-        // Called for the slot at `at` of `list`; returns the position the send goes on below.
-        std::size_t (*invoke)(const std::vector<Slot>& list, std::size_t at, const T& eventData);
+        void* receiver;  // null once cleared during a send
+        // Calls the receivers at [begin, end) of `list`, the last first, skipping cleared ones.
+        void (*invoke)(const std::vector<Slot>& list, std::size_t begin, std::size_t end, const T& eventData);
+        std::size_t run = 1;
 
-        bool operator==(const Slot&) const = default;
+        bool operator==(const Slot& other) const {
+            return receiver == other.receiver && invoke == other.invoke;
+        }
     };
 
     template <class Method>
@@ -89,23 +94,18 @@ private:
     template <auto Method>
     using EventOf = typename MethodTraits<decltype(Method)>::Event;
 
-    // Calls Method on the receiver at `at` and then, directly, on each receiver of the same
-    // method just below it: a run of them costs one indirect call. The slot below is read
-    // after each call, since a handler may clear it or add handlers (which can move the list).
+    // Calls Method on each receiver of a run, reading each slot at its turn: a handler may
+    // clear one or add handlers (which can move the list).
     template <auto Method>
-    static std::size_t Trampoline(const std::vector<Slot<EventOf<Method>>>& list, std::size_t at,
-                                  const EventOf<Method>& eventData) {
+    static void Trampoline(const std::vector<Slot<EventOf<Method>>>& list, std::size_t begin,
+                           std::size_t end, const EventOf<Method>& eventData) {
         using Receiver = typename MethodTraits<decltype(Method)>::Receiver;
-        for (;; --at) {
-            (static_cast<Receiver*>(list[at].receiver)->*Method)(eventData);
-            if (at == 0 || list[at - 1].invoke != &Trampoline<Method>) return at;
-        }
-    }
-
-    // What a slot cleared during a send calls: nothing, so the send needs no test.
-    template <class T>
-    static std::size_t Skip(const std::vector<Slot<T>>&, std::size_t at, const T&) {
-        return at;
+        do {
+            --end;
+            if (void* receiver = list[end].receiver) {
+                (static_cast<Receiver*>(receiver)->*Method)(eventData);
+            }
+        } while (end != begin);
     }
 
     template <auto Method, class Object>
@@ -137,46 +137,65 @@ private:
             }
             if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) {
                 handlers.push_back(handler);
+                CountRuns(handlers.size() - 1);
             }
         }
 
         void Remove(const Handler& handler) {
             const auto found = std::find(handlers.begin(), handlers.end(), handler);
-            if (found != handlers.end()) {
-                Clear(found);
+            if (found == handlers.end()) {
+                return;
+            }
+            if (sendDepth == 0) {
+                const auto position = static_cast<std::size_t>(found - handlers.begin());
+                handlers.erase(found);
+                CountRuns(position);
+            } else {
+                Clear(*found);
             }
         }
 
         void RemoveReceiver(const void* receiver) {
-            for (auto it = handlers.begin(); it != handlers.end();) {
-                if (it->receiver == receiver) {
-                    it = Clear(it);
-                } else {
-                    ++it;
+            if (sendDepth == 0) {
+                std::erase_if(handlers, [receiver](const Handler& h) { return h.receiver == receiver; });
+                CountRuns(0);
+                return;
+            }
+            for (Handler& handler : handlers) {
+                if (handler.receiver == receiver) {
+                    Clear(handler);
                 }
             }
         }
 
+        // A handler cleared or added meanwhile changes no run: a cleared slot keeps its method,
+        // and an added one lies above every position of a running send.
         void Send(const EventType& eventData) {
             const SendScope scope(*this);
             for (std::size_t i = handlers.size(); i > 0;) {
-                i = handlers[i - 1].invoke(handlers, i - 1, eventData);
+                const Handler& head = handlers[i - 1];
+                const std::size_t begin = i - head.run;
+                head.invoke(handlers, begin, i, eventData);
+                i = begin;
             }
         }
 
         constexpr EventHandlers() = default;
 
     private:
-        // Erases the handler at once, or, under a running send whose positions must not
-        // move, turns it into a skipped slot dropped when the outermost send ends.
-        // Returns the position after it.
-        typename std::vector<Handler>::iterator Clear(typename std::vector<Handler>::iterator at) {
-            if (sendDepth == 0) {
-                return handlers.erase(at);
-            }
-            *at = Handler{nullptr, &Skip<EventType>};
+        // Under a running send, whose positions must not move, a removed handler stays in
+        // place without its receiver, and is dropped when the outermost send ends.
+        void Clear(Handler& handler) {
+            handler.receiver = nullptr;
             hasClearedSlots = true;
-            return at + 1;
+        }
+
+        // Recounts the runs of the slots from `from` on.
+        void CountRuns(std::size_t from) {
+            for (std::size_t i = from; i < handlers.size(); ++i) {
+                handlers[i].run =
+                    i > 0 && handlers[i - 1].invoke == handlers[i].invoke ? handlers[i - 1].run + 1 : 1;
+            }
         }
 
         struct SendScope {
@@ -184,6 +203,7 @@ private:
             ~SendScope() {
                 if (--owner.sendDepth == 0 && owner.hasClearedSlots) {
                     std::erase_if(owner.handlers, [](const Handler& h) { return h.receiver == nullptr; });
+                    owner.CountRuns(0);
                     owner.hasClearedSlots = false;
                 }
             }

@@ -19,15 +19,20 @@ std::unordered_map<std::type_index, engine::Ref<engine::Component>>& systems() {
 void Orvel::Register(std::type_index key, engine::Component* system, const std::string& name) {
   auto [entry, added] = systems().try_emplace(key, system);
   if (added) {
+    ++version;
     return;
   }
   if (entry->second) {
     throw std::invalid_argument("A system is already registered under " + name);
   }
   entry->second = system;
+  ++version;
 }
 
-void Orvel::Unregister(std::type_index key) { systems().erase(key); }
+void Orvel::Unregister(std::type_index key) {
+  systems().erase(key);
+  ++version;
+}
 
 engine::Component* Orvel::Registered(std::type_index key) {
   auto& map = systems();

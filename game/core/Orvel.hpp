@@ -2,11 +2,13 @@
 // GetSystem<T>() returns it, finding it in the loaded scenes or creating it on demand.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <typeindex>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Objects.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/core/SingletonComponent.hpp"
 #include "game/util/ExtentionHelpers.hpp"
 #include "game/util/TypeName.hpp"
@@ -52,7 +54,14 @@ class Orvel : public Utilities::SingletonComponent<Orvel> {
   // The live system registered under T, or null. Creates nothing.
   template <class T>
   static T* FindRegisteredSystem() {
-    return static_cast<T*>(Registered(typeid(T)));
+    // Looked up in the map only after the registry changed: systems are asked every frame.
+    static std::uint64_t seen = 0;
+    static engine::Ref<engine::Component> entry;
+    if (seen != version) {
+      entry = Registered(typeid(T));
+      seen = version;
+    }
+    return static_cast<T*>(entry.Get());
   }
 
  private:
@@ -61,6 +70,8 @@ class Orvel : public Utilities::SingletonComponent<Orvel> {
   static void Register(std::type_index key, engine::Component* system, const std::string& name);
   static void Unregister(std::type_index key);
   static engine::Component* Registered(std::type_index key);
+  // Grows with every change of the map (never 0).
+  static inline std::uint64_t version = 1;
 };
 
 }  // namespace OrvelGames::Systems

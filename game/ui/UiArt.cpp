@@ -4,6 +4,7 @@
 #include "engine/ui/ShapePainter.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -203,9 +204,17 @@ engine::UiSprite CachedSprite(const std::string& key, Vector2 pixels, const char
   return engine::UiSprite::FromTexture(CachedTexture(key, pixels, name, std::forward<Paint>(paint)));
 }
 
+// Panel textures have no side that is a power of two. A software renderer compiles its texture
+// sampling once for each kind of texture it meets, and one with a single such side (a 720 × 64
+// bar) is a kind of its own beside the other panels (neither side) and the icons and glyph
+// pages (both sides): one more compile before the first frame.
+float OffPowersOfTwo(float side) {
+  return std::has_single_bit(static_cast<unsigned>(side)) ? side + 1.0f : side;
+}
+
 Vector2 PixelSize(Vector2 size) {
-  return {std::clamp(std::round(size.x * PIXELS_PER_UNIT), 8.0f, 1024.0f),
-          std::clamp(std::round(size.y * PIXELS_PER_UNIT), 8.0f, 1024.0f)};
+  return {OffPowersOfTwo(std::clamp(std::round(size.x * PIXELS_PER_UNIT), 8.0f, 1023.0f)),
+          OffPowersOfTwo(std::clamp(std::round(size.y * PIXELS_PER_UNIT), 8.0f, 1023.0f))};
 }
 
 std::string Key(const char* kind, Vector2 size, float corner) {

@@ -13,6 +13,18 @@ bool Complete(const char* what, std::string& error) {
   return false;
 }
 
+GLuint ColorTexture(glm::ivec2 size) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
 }  // namespace
 
 GlFrameTargets::~GlFrameTargets() {
@@ -26,9 +38,11 @@ void GlFrameTargets::ReleaseScene() {
   GLuint buffers[] = {sceneColor, sceneDepth};
   glDeleteRenderbuffers(2, buffers);
   if (outputTexture) glDeleteTextures(1, &outputTexture);
-  sceneFbo = sceneColor = sceneDepth = outputFbo = outputTexture = 0;
+  if (sceneTexture) glDeleteTextures(1, &sceneTexture);
+  sceneFbo = sceneColor = sceneDepth = outputFbo = outputTexture = sceneTexture = 0;
   size = {0, 0};
   samples = 0;
+  filtered = false;
 }
 
 void GlFrameTargets::ReleaseShadow() {
@@ -38,20 +52,15 @@ void GlFrameTargets::ReleaseShadow() {
   shadowSize = 0;
 }
 
-bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, std::string& error) {
+bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, bool wantedFiltered, std::string& error) {
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   wantedSamples = std::clamp(wantedSamples, 1, std::max(1, static_cast<int>(maxSamples)));
-  if (wanted == size && wantedSamples == samples && sceneFbo) return true;
+  wantedFiltered = wantedFiltered && wantedSamples == 1;
+  if (wanted == size && wantedSamples == samples && wantedFiltered == filtered && sceneFbo) return true;
   ReleaseScene();
 
-  glGenTextures(1, &outputTexture);
-  glBindTexture(GL_TEXTURE_2D, outputTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, wanted.x, wanted.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  outputTexture = ColorTexture(wanted);
   glGenFramebuffers(1, &outputFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, outputFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outputTexture, 0);
@@ -71,6 +80,17 @@ bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, std::string& e
     glGenFramebuffers(1, &sceneFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  } else if (wantedFiltered) {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    if (!Complete("output", error)) {
+      ReleaseScene();
+      return false;
+    }
+    sceneTexture = ColorTexture(wanted);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture, 0);
   } else {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, wanted.x, wanted.y);
     sceneFbo = outputFbo;
@@ -83,6 +103,7 @@ bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, std::string& e
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   size = wanted;
   samples = wantedSamples;
+  filtered = wantedFiltered;
   return true;
 }
 

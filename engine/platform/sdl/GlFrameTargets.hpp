@@ -1,8 +1,10 @@
 // GlFrameTargets: the off-screen framebuffers a frame is drawn through — the scene target,
 // the single-sampled output (read back and shown) and the directional light's shadow map.
 // With one sample the scene is drawn straight into the output, so there is nothing to
-// resolve; with more, a multisampled scene target resolves into it. Rebuilt only when size
-// or sample count change.
+// resolve; with more, a multisampled scene target resolves into it. A filtered target is a
+// single-sampled scene texture that a filter pass resolves into the output; the output then
+// shares the scene's depth, so what is drawn after the filter is still depth tested.
+// Rebuilt only when size, sample count or filtering change.
 #pragma once
 
 #include <string>
@@ -21,14 +23,18 @@ class GlFrameTargets {
 
   // Samples are clamped to what the driver offers. False, with `error`, when the driver
   // refuses the framebuffer; a retry with one sample is then the caller's choice.
-  bool Ensure(glm::ivec2 size, int samples, std::string& error);
+  bool Ensure(glm::ivec2 size, int samples, bool filtered, std::string& error);
   bool EnsureShadowMap(int size, std::string& error);
+  // Frees the scene and output targets (a frame drawn straight into the window needs none).
+  void ReleaseScene();
 
   GLuint SceneFramebuffer() const { return sceneFbo; }
   // False when the scene target is the output itself.
   bool NeedsResolve() const { return sceneFbo != outputFbo; }
   GLuint OutputFramebuffer() const { return outputFbo; }
   GLuint OutputTexture() const { return outputTexture; }
+  // The filtered scene's colour, 0 unless filtered.
+  GLuint SceneTexture() const { return sceneTexture; }
   GLuint ShadowFramebuffer() const { return shadowFbo; }
   GLuint ShadowTexture() const { return shadowTexture; }
   glm::ivec2 Size() const { return size; }
@@ -36,12 +42,13 @@ class GlFrameTargets {
   int ShadowMapSize() const { return shadowSize; }
 
  private:
-  void ReleaseScene();
   void ReleaseShadow();
 
   glm::ivec2 size{0};
   int samples = 0;
+  bool filtered = false;
   GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;  // sceneFbo may be outputFbo
+  GLuint sceneTexture = 0;
   GLuint outputFbo = 0, outputTexture = 0;
   int shadowSize = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;

@@ -2,6 +2,7 @@
 #include "engine/platform/sdl/GlRenderDevice.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "engine/core/Log.hpp"
 #include "engine/platform/sdl/GlFrameTargets.hpp"
 #include "engine/platform/sdl/GlProgram.hpp"
 #include "engine/platform/sdl/GlProgramCache.hpp"
@@ -26,6 +28,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   Bounds bounds;
+  std::uint32_t revision = 0;  // counts uploads: a changed shape redraws the shadow map
 };
 
 struct GpuTexture {
@@ -56,6 +59,7 @@ void UploadMesh(GpuMesh& gpu, const Mesh& mesh) {
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
   gpu.bounds = mesh.LocalBounds();
+  ++gpu.revision;
 }
 
 // The smaller levels come from the CPU: glGenerateMipmap costs a software renderer a
@@ -89,15 +93,28 @@ struct GlRenderDevice::State {
   bool hasFrame = false;
 
   std::unique_ptr<GlProgramCache> programCache;
-  GlProgram lit, shadow, ui;
+  GlProgram lit[3][2][2];  // by shadow mode (none, one tap, nine taps), lighting extras and texture
+  GlProgram shadow, ui, edges;
+  GLuint emptyVao = 0;  // full-frame passes read no vertex buffer
   GlFrameTargets targets;
   GLuint instanceBuffer = 0;
   GLsizeiptr instanceCapacity = 0;  // bytes; the buffers grow, they are never reallocated per frame
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
   GLsizeiptr uiVertexCapacity = 0, uiIndexCapacity = 0;
-  GLuint whiteTexture = 0;
+  GLuint whiteTexture = 0;  // meshes without a texture: one texel, sampled nearest
+  // UI quads without a sprite: white, with the sampling of the sprites they are drawn among
+  // (bilinear with mipmaps, odd sides), so that a software renderer compiles no shader
+  // variant for them alone.
+  GpuTexture uiWhite;
   bool software = false;
   bool resolved = true;  // the output holds the last frame drawn
+  // A frame with one sample at full scale is drawn straight into the window's back buffer:
+  // no copy at present, which a software renderer also JIT-compiles before the first frame.
+  bool windowHasDepth = false;
+  bool direct = false;
+  bool frameOpen = false;         // drawn into since the last present
+  bool drawingToOutput = false;   // the edge filter has run: the rest of the frame goes to the output
+  std::string edgeFilterLogged;   // the level the fallback was last logged for
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -106,6 +123,9 @@ struct GlRenderDevice::State {
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
   DrawBatchScratch batchScratch;
+  // What the shadow map was last drawn from (map, light, every caster's mesh and matrix),
+  // and this frame's: when they match, the map is kept.
+  std::vector<std::uint32_t> shadowKey, drawnShadowKey;
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
@@ -120,14 +140,16 @@ struct GlRenderDevice::State {
     for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.name);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &uiVao);
+    glDeleteVertexArrays(1, &emptyVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteBuffers(1, &uiIbo);
     glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &uiWhite.name);
   }
 
-  GLuint TextureName(TextureId id) const {
+  GLuint TextureName(TextureId id, GLuint none) const {
     auto it = textures.find(static_cast<std::uint32_t>(id));
-    return it == textures.end() ? whiteTexture : it->second.name;
+    return it == textures.end() ? none : it->second.name;
   }
 
   // Points the per-instance attributes of the bound VAO at instances [first, ...).
@@ -149,12 +171,34 @@ struct GlRenderDevice::State {
     return glm::max(glm::ivec2(glm::round(glm::vec2(def.outputSize) * scale)), glm::ivec2(1));
   }
 
+  // A software renderer shades every sample, so a level that allows it smooths edges after
+  // the scene instead.
+  bool EdgeFilter() const { return software && quality.softwareEdgeFilter && quality.msaaSamples > 1; }
+
   bool EnsureTargets() {
-    if (targets.Ensure(TargetSize(), quality.msaaSamples, lastError)) return true;
-    return targets.Ensure(TargetSize(), 1, lastError);
+    // Multisampling and the edge filter need targets of their own, so never go direct.
+    direct = def.presentToWindow && windowHasDepth && quality.msaaSamples <= 1 && TargetSize() == def.outputSize;
+    if (direct) {
+      targets.ReleaseScene();
+      return true;
+    }
+    if (targets.Ensure(TargetSize(), EdgeFilter() ? 1 : quality.msaaSamples, EdgeFilter(), lastError)) return true;
+    return targets.Ensure(TargetSize(), 1, false, lastError);
   }
 
+  GLuint DrawFramebuffer() const {
+    if (direct) return 0;
+    return drawingToOutput ? targets.OutputFramebuffer() : targets.SceneFramebuffer();
+  }
+  GLuint ReadFramebuffer() const { return direct ? 0 : targets.OutputFramebuffer(); }
+  glm::ivec2 FrameSize() const { return direct ? def.outputSize : targets.Size(); }
+
   void Resolve();
+  void FilterEdges();
+  // The lit program for this frame's shadows, the quality's extras and a batch with or
+  // without a texture, built on first use.
+  GlProgram* LitProgram(int shadowMode, bool textured);
+  void UseLit(GlProgram& lit, const DrawList& list, const glm::mat4& lightViewProjection, float normalOffset);
 
   glm::mat4 ShadowPass(const DrawList& list, bool& active, float& normalOffset);
   void ScenePass(const DrawList& list, const glm::mat4& lightViewProjection, bool shadows, float normalOffset);
@@ -195,16 +239,22 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   auto state = std::make_unique<State>();
   state->def = def;
   std::string why;
-  // The shadow program waits for the first frame with shadows: a level without them (Low,
-  // a software renderer's) never compiles it, and start-up does not wait for it.
+  // The lit and shadow programs wait for the first frame that needs them: only the variant
+  // of the quality in use is compiled, and a level without shadows never compiles those.
   state->programCache = std::make_unique<GlProgramCache>(def.programCache);
-  if (!state->lit.Build("lit", glsl::kLitVertex, glsl::kLitFragment, why, state->programCache.get()) ||
-      !state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
+  if (!state->ui.Build("ui", glsl::kUiVertex, glsl::kUiFragment, why, state->programCache.get()))
     return fail(why);
   state->software = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (def.presentToWindow) {
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    state->windowHasDepth = depthBits >= 16;
+  }
 
   glGenBuffers(1, &state->instanceBuffer);
 
+  glGenVertexArrays(1, &state->emptyVao);
   glGenVertexArrays(1, &state->uiVao);
   glGenBuffers(1, &state->uiVbo);
   glGenBuffers(1, &state->uiIbo);
@@ -228,6 +278,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenTextures(1, &state->uiWhite.name);
+  UploadTexture(state->uiWhite, Texture2D(3, 3, {255, 255, 255, 255}), state->mips);
 
   if (!state->EnsureTargets()) return fail(state->lastError);
   return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(state)));
@@ -302,13 +354,24 @@ void GlRenderDevice::DestroyTexture(TextureId id) {
   s->textures.erase(it);
 }
 
-void GlRenderDevice::ApplyQuality(const QualityLevel& level) { s->quality = level; }
+void GlRenderDevice::ApplyQuality(const QualityLevel& level) {
+  s->quality = level;
+  if (s->EdgeFilter() && s->edgeFilterLogged != level.name) {
+    Log::Info("Render: {} on the software renderer draws one sample and smooths edges after the frame, "
+              "instead of {}x multisampling",
+              level.name, level.msaaSamples);
+    s->edgeFilterLogged = level.name;
+  }
+}
+
+bool GlRenderDevice::EdgeFilterOn() const { return s->targets.SceneTexture() != 0; }
 
 void GlRenderDevice::SetOutputSize(glm::ivec2 size) { s->def.outputSize = glm::max(size, glm::ivec2(0)); }
 glm::ivec2 GlRenderDevice::OutputSize() const { return s->def.outputSize; }
 const RenderStats& GlRenderDevice::Stats() const { return s->stats; }
 void GlRenderDevice::Finish() { glFinish(); }
-int GlRenderDevice::MsaaSamples() const { return s->targets.Samples(); }
+int GlRenderDevice::MsaaSamples() const { return s->direct ? 1 : s->targets.Samples(); }
+bool GlRenderDevice::DrawsIntoWindow() const { return s->direct; }
 const std::string& GlRenderDevice::LastError() const { return s->lastError; }
 
 std::string GlRenderDevice::DriverName() const {
@@ -324,8 +387,15 @@ std::string GlRenderDevice::RendererName() const {
 bool GlRenderDevice::SoftwareRenderer() const { return s->software; }
 
 void GlRenderDevice::Render(const DrawList& list) {
+  // Resolves count per frame (the edge filter may run between lists), the rest per list.
+  const int resolves = s->frameOpen ? s->stats.resolves : 0;
   s->stats = {};
+  s->stats.resolves = resolves;
+  if (!s->frameOpen) s->drawingToOutput = false;
+  s->frameOpen = true;
   if (s->def.outputSize.x <= 0 || s->def.outputSize.y <= 0 || !s->EnsureTargets()) return;
+
+  s->resolved = !s->targets.NeedsResolve() || s->drawingToOutput;
 
   BuildDrawBatches(list.items, list.view, s->batches, s->instances, s->batchScratch);
   std::erase_if(s->batches, [this](const DrawBatch& b) {
@@ -343,19 +413,52 @@ void GlRenderDevice::Render(const DrawList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
   s->hasFrame = true;
-  s->resolved = !s->targets.NeedsResolve();
+}
+
+GlProgram* GlRenderDevice::State::LitProgram(int shadowMode, bool textured) {
+  GlProgram& program = lit[shadowMode][quality.lightingExtras ? 1 : 0][textured ? 1 : 0];
+  if (program.Built()) return &program;
+  const glsl::LitSources sources = glsl::LitProgram(shadowMode, quality.lightingExtras, textured);
+  if (!program.Build(sources.name, sources.vertex.c_str(), sources.fragment.c_str(), lastError, programCache.get()))
+    return nullptr;
+  return &program;
 }
 
 void GlRenderDevice::State::Resolve() {
   if (resolved) return;
   const glm::ivec2 size = targets.Size();
   glDisable(GL_SCISSOR_TEST);  // the scissor would crop the resolve too
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.SceneFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.OutputFramebuffer());
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (targets.SceneTexture() != 0) {
+    FilterEdges();
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.SceneFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets.OutputFramebuffer());
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   resolved = true;
   ++stats.resolves;
+}
+
+void GlRenderDevice::State::FilterEdges() {
+  if (!edges.Built() && !edges.Build("edges", glsl::kFullFrameVertex, glsl::kEdgeFragment, lastError, programCache.get()))
+    return;
+  const glm::ivec2 size = targets.Size();
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.OutputFramebuffer());
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  edges.Use();
+  glUniform1i(edges.Uniform("uScene"), 0);
+  glUniform2f(edges.Uniform("uTexel"), 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, targets.SceneTexture());
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  // Lists drawn after this (the UI, later cameras) go straight to the output, unfiltered.
+  drawingToOutput = true;
 }
 
 void GlRenderDevice::Present() {
@@ -363,7 +466,10 @@ void GlRenderDevice::Present() {
   s->programCache->Flush();
   if (!s->hasFrame) return;
   s->Resolve();
+  s->frameOpen = false;
   if (!s->def.presentToWindow) return;
+  ++s->stats.presents;
+  if (s->direct) return;
   // One copy to the window, scaled up when the frame was drawn at a lower resolution.
   const glm::ivec2 from = s->targets.Size();
   const glm::ivec2 to = s->def.outputSize;
@@ -373,7 +479,6 @@ void GlRenderDevice::Present() {
   glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, to.x, to.y, GL_COLOR_BUFFER_BIT,
                     from == to ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  ++s->stats.presents;
 }
 
 glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, float& normalOffset) {
@@ -403,6 +508,29 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
   // Receivers sample the map a little off their surface, about one texel, against acne.
   normalOffset = glm::length(casters.extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
+  active = true;
+
+  // A board at rest casts the same shadows every frame: nothing to draw again.
+  shadowKey.clear();
+  const auto add = [this](const glm::mat4& m) {
+    for (int column = 0; column < 4; ++column)
+      for (int row = 0; row < 4; ++row) shadowKey.push_back(std::bit_cast<std::uint32_t>(m[column][row]));
+  };
+  shadowKey.push_back(static_cast<std::uint32_t>(mapSize));
+  shadowKey.push_back(targets.ShadowTexture());
+  add(lightViewProjection);
+  for (const DrawBatch& batch : batches) {
+    if (batch.casters == 0 || batch.transparent) continue;
+    shadowKey.push_back(static_cast<std::uint32_t>(batch.mesh));
+    shadowKey.push_back(meshes.at(static_cast<std::uint32_t>(batch.mesh)).revision);
+    shadowKey.push_back(batch.casters);
+    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i) add(instances[i].world);
+  }
+  if (shadowKey == drawnShadowKey) {
+    ++stats.shadowMapsKept;
+    return lightViewProjection;
+  }
+  std::swap(shadowKey, drawnShadowKey);
 
   glBindFramebuffer(GL_FRAMEBUFFER, targets.ShadowFramebuffer());
   glViewport(0, 0, mapSize, mapSize);
@@ -430,18 +558,17 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
     ++stats.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  active = true;
   return lightViewProjection;
 }
 
 void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lightViewProjection,
                                       bool shadows, float normalOffset) {
-  const glm::ivec2 size = targets.Size();
+  const glm::ivec2 size = FrameSize();
   const auto vx = static_cast<GLint>(std::lround(list.viewport.x * size.x));
   const auto vy = static_cast<GLint>(std::lround(list.viewport.y * size.y));
   const auto vw = static_cast<GLsizei>(std::lround(list.viewport.width * size.x));
   const auto vh = static_cast<GLsizei>(std::lround(list.viewport.height * size.y));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(vx, vy, vw, vh);
   // Clearing is limited to the camera's viewport, as a second camera over a part of
   // the screen expects.
@@ -453,7 +580,6 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   if (list.clearFlags == ClearFlags::SolidColor) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (list.clearFlags == ClearFlags::DepthOnly) glClear(GL_DEPTH_BUFFER_BIT);
   if (vw <= 0 || vh <= 0 || batches.empty()) return;
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -461,7 +587,44 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   // A view that mirrors (our cameras keep x right with z forward) turns the winding over.
   glFrontFace(glm::determinant(glm::mat3(list.view)) < 0.0f ? GL_CW : GL_CCW);
   glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? targets.ShadowTexture() : 0);
+  glActiveTexture(GL_TEXTURE0);
 
+  const int shadowMode = !shadows ? 0 : quality.softShadows ? 2 : 1;
+  GlProgram* bound = nullptr;
+  bool blending = false;
+  for (const DrawBatch& batch : batches) {
+    GlProgram* program = LitProgram(shadowMode, batch.texture != TextureId::None);
+    if (program == nullptr) continue;
+    if (program != bound) {
+      UseLit(*program, list, lightViewProjection, normalOffset);
+      bound = program;
+    }
+    if (batch.transparent && !blending) {
+      // Blended instances test against the opaque depth but do not hide each other.
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+      blending = true;
+    }
+    const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, whiteTexture));
+    glBindVertexArray(mesh.vao);
+    BindInstances(batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.count));
+    ++stats.drawCalls;
+    ++stats.batches;
+    stats.items += static_cast<int>(batch.count);
+    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.count;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderDevice::State::UseLit(GlProgram& lit, const DrawList& list, const glm::mat4& lightViewProjection,
+                                   float normalOffset) {
   lit.Use();
   const glm::mat4 viewProjection = list.projection * list.view;
   const glm::vec3 cameraPosition = glm::vec3(glm::inverse(list.view)[3]);
@@ -477,47 +640,21 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   const glm::vec3 ambient = Linear(list.ambientColor);
   glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
   glUniform3fv(lit.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-  glUniform1i(lit.Uniform("uExtras"), quality.lightingExtras ? 1 : 0);
-  glUniform1i(lit.Uniform("uShadowMode"), !shadows ? 0 : quality.softShadows ? 2 : 1);
   glUniform1f(lit.Uniform("uShadowStrength"), std::clamp(list.light.shadowStrength, 0.0f, 1.0f));
-  glUniform1f(lit.Uniform("uShadowTexel"), targets.ShadowMapSize() > 0 ? 1.0f / targets.ShadowMapSize() : 0.0f);
   glUniform1i(lit.Uniform("uTexture"), 0);
   glUniform1i(lit.Uniform("uShadowMap"), 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadows ? targets.ShadowTexture() : 0);
-  glActiveTexture(GL_TEXTURE0);
-
-  bool blending = false;
-  for (const DrawBatch& batch : batches) {
-    if (batch.transparent && !blending) {
-      // Blended instances test against the opaque depth but do not hide each other.
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      blending = true;
-    }
-    const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
-    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
-    glBindVertexArray(mesh.vao);
-    BindInstances(batch.first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
-    ++stats.drawCalls;
-    ++stats.batches;
-    stats.items += static_cast<int>(batch.count);
-    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.count;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  glUniform1f(lit.Uniform("uShadowTexel"), targets.ShadowMapSize() > 0 ? 1.0f / targets.ShadowMapSize() : 0.0f);
 }
 
 void GlRenderDevice::State::UiPass(const DrawList& list) {
   BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
   if (uiBatches.empty()) return;
-  const glm::ivec2 size = targets.Size();
+  // The edge filter is for geometry: text and panels are drawn after it, as they are.
+  if (targets.SceneTexture() != 0) Resolve();
+  const glm::ivec2 size = FrameSize();
   // Quads are in output pixels; a frame drawn at a lower render scale maps them down.
   const glm::vec2 toTarget = glm::vec2(size) / glm::vec2(glm::max(def.outputSize, glm::ivec2(1)));
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.SceneFramebuffer());
+  glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -545,7 +682,7 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture));
+    glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, uiWhite.name));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    Offset(batch.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
@@ -557,12 +694,13 @@ void GlRenderDevice::State::UiPass(const DrawList& list) {
 
 bool GlRenderDevice::ReadPixels(Texture2D& out) {
   if (!s->hasFrame) return false;
-  const glm::ivec2 size = s->targets.Size();
+  const glm::ivec2 size = s->FrameSize();
   out.Reinitialize(size.x, size.y);
   while (glGetError() != GL_NO_ERROR) {
   }
   s->Resolve();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->targets.OutputFramebuffer());
+  // The window's back buffer holds the frame until the swap, when screenshots are taken.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, s->ReadFramebuffer());
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

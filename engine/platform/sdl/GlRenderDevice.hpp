@@ -15,7 +15,9 @@ namespace engine {
 
 struct GlRenderDeviceDef {
   glm::ivec2 outputSize{540, 960};  // pixels
-  bool presentToWindow = true;      // false keeps frames off-screen, for read-back only
+  // True: frames end in the current window (drawn straight into it when they need no target
+  // of their own); false keeps them off-screen, for read-back only.
+  bool presentToWindow = true;
   std::filesystem::path programCache{};  // directory of program binaries; empty: none
 };
 
@@ -48,6 +50,11 @@ class GlRenderDevice final : public RenderDevice {
   void Finish();
   // Sample count in use, after clamping to what the driver offers.
   int MsaaSamples() const;
+  // True when frames are drawn straight into the window's back buffer (one sample, full scale).
+  bool DrawsIntoWindow() const;
+  // True when frames are drawn with one sample and their edges smoothed after the scene
+  // (a level's software fallback for multisampling).
+  bool EdgeFilterOn() const;
   // The last framebuffer problem, if any (the device then falls back to one sample).
   const std::string& LastError() const;
   // "<version> | <renderer>" as the driver reports them.

@@ -9,6 +9,8 @@
 namespace engine {
 namespace {
 
+constexpr int kNoVisualAccumBits = 64;  // bits of red accumulation, more than any GLX visual offers
+
 SDL_Window* OpenWindow(const SdlWindowDef& def, int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -45,12 +47,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const SdlWindowDef& def, std::strin
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
 
   std::unique_ptr<SdlWindow> self(new SdlWindow());
-  // EGL first on X11: SDL's GLX set-up makes and drops a context of its own to list the
-  // extensions, a second start of the driver that costs a software renderer 50-100 ms.
-  // GLX when EGL gives no window or context (an environment variable still decides).
+  // EGL first on X11: a software renderer opens its window and context through it in about
+  // half the time GLX takes. GLX when EGL gives no window or context (an environment variable
+  // still decides). Before SDL turns to EGL it makes and drops a GLX context of its own to
+  // list GLX's extensions, unless no GLX visual matches the attributes asked for: an
+  // accumulation buffer that no visual has (EGL has none and ignores the attribute) skips
+  // that extra start of the driver.
   std::string why;
-  for (const char* egl : {"1", "0"}) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl);
+  for (const bool egl : {true, false}) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, egl ? kNoVisualAccumBits : 0);
     self->samples = def.msaaSamples > 1 ? def.msaaSamples : 0;
     self->window = OpenWindow(def, self->samples);
     if (!self->window && self->samples > 0) {

@@ -17,7 +17,11 @@ struct SdlWindowDef {
   bool resizable = true;
   bool fullscreen = false;    // desktop-sized, without changing the display mode
   bool vsync = true;
-  int msaaSamples = 4;        // asked of the window; dropped when the driver refuses
+  // Samples of the window's own framebuffer; dropped when the driver refuses. None by
+  // default: the device draws into targets of its own with the quality's samples, and a
+  // multisampled window costs a resolve at every swap (a software renderer JIT-compiles it
+  // at the first one) and a slower context creation.
+  int msaaSamples = 0;
 };
 
 class SdlWindow {

@@ -166,14 +166,22 @@ TEST_F(Window, TheFirstScreenshotIsTheFirstFinishedFrame) {
   engine::Texture2D image;
   std::string error;
   ASSERT_TRUE(TakeScreenshot(shot, image, error)) << error;
-  // Not a blank or a plain clear: the start-up screen, finished, with its text and bar.
-  std::map<int, int> colours;
-  for (int y = 0; y < image.Height(); y += 2)
-    for (int x = 0; x < image.Width(); x += 2) {
-      const engine::Color32 p = image.GetPixel(x, y);
-      ++colours[(p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4)];
-    }
-  EXPECT_GT(colours.size(), 12u);
+  // Not a blank or a plain clear: the start-up screen, finished, with its text and bar, in
+  // the middle; above and below it, where that screen has only its veil, the level's HUD and
+  // queues show through.
+  const auto coloursIn = [&image](int fromRow, int toRow) {
+    std::map<int, int> colours;
+    for (int y = fromRow; y < toRow; y += 2)
+      for (int x = 0; x < image.Width(); x += 2) {
+        const engine::Color32 p = image.GetPixel(x, y);
+        ++colours[(p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4)];
+      }
+    return colours.size();
+  };
+  const int band = image.Height() / 8;
+  EXPECT_GT(coloursIn(0, image.Height()), 12u);
+  EXPECT_GT(coloursIn(0, band), 4u) << "one edge of the picture is a plain cover";
+  EXPECT_GT(coloursIn(image.Height() - band, image.Height()), 4u) << "one edge of the picture is a plain cover";
 }
 
 TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {

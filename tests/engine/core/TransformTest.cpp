@@ -78,6 +78,18 @@ TEST_F(Transforms, SiblingOrderAndFind) {
   EXPECT_EQ(root->transform().parent(), nullptr);
 }
 
+// Euler composes the axis turns z first, then x, then y, to the bit, past a full turn too.
+TEST_F(Transforms, EulerIsTheAxisTurnsZThenXThenY) {
+  const Vector3 cases[] = {{0, 0, 90}, {30, 45, 10}, {-170, 280, 725}, {90, 0, 0}, {12.5f, -300, 181}};
+  for (const Vector3& e : cases) {
+    const Quaternion expected = glm::angleAxis(glm::radians(e.y), Vectors::up) *
+                                glm::angleAxis(glm::radians(e.x), Vectors::right) *
+                                glm::angleAxis(glm::radians(e.z), Vectors::forward);
+    const Quaternion q = Euler(e);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(q[i], expected[i]) << e.x << "," << e.y << "," << e.z;
+  }
+}
+
 TEST_F(Transforms, EulerAnglesRoundTrip) {
   const Vector3 cases[] = {{0, 90, 0}, {30, 45, 10}, {0, 270, 0}, {10, 0, 350}};
   for (const Vector3& e : cases) {

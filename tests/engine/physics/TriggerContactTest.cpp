@@ -1,5 +1,6 @@
 // Trigger enter / exit: which pairs report, once per pair, how contacts end, moving and
-// reparented bodies, and the order of contacts within a pass.
+// reparented bodies, moves seen however a collider's transform changed, and the order of
+// contacts within a pass.
 #include "engine/core/Objects.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subsystem.hpp"
@@ -237,6 +238,64 @@ TEST_F(TriggerContactTest, ReparentedBlocksKeepTheirContactsCorrect) {
   StepAndTake();
   carrier->transform().SetParent(&trailer->transform());
   EXPECT_EQ(StepAndTake(), (Log{"cellA+inherited", "inherited+cellA"}));
+}
+
+TEST_F(TriggerContactTest, MovesAreSeenThroughParentsSharedObjectsRemovalAndRestoring) {
+  MakeCollider("cellA", {});
+  MakeCollider("cellB", {.position = {3.0f, 0.0f, 0.0f}});
+  MakeCollider("cellC", {.position = {0.0f, 0.0f, 3.0f}});
+  const Log enterA{"cellA+pair", "pair+cellA"}, exitA{"cellA-pair", "pair-cellA"};
+  const Log enterB{"cellB+pair", "pair+cellB"}, exitB{"cellB-pair", "pair-cellB"};
+  const auto join = [](std::initializer_list<Log> parts) {
+    Log all;
+    for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+
+  // Two colliders on one object: each reports, and one of them leaving does not stop the other.
+  GameObject* pair = GameObject::Create("pair");
+  pair->transform().SetPosition({-6.0f, 0.0f, 0.0f});
+  pair->AddComponent<Rigidbody>();
+  pair->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  auto* ball = pair->AddComponent<SphereCollider>();
+  ball->SetIsTrigger(true);
+  ball->SetRadius(0.5f);
+  pair->AddComponent<ContactProbe>();
+  EXPECT_EQ(StepAndTake(), Log{});
+  pair->transform().SetPosition({0.2f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), join({enterA, enterA}));
+  // Disabled after its object moved in the frame: it leaves at once, the box with the move.
+  pair->transform().SetPosition({3.2f, 0.0f, 0.0f});
+  ball->SetEnabled(false);
+  EXPECT_EQ(StepAndTake(), join({exitA, exitA, enterB}));
+  pair->transform().SetPosition({0.2f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), join({exitB, enterA}));
+  // Re-enabled where its object went meanwhile.
+  pair->transform().SetPosition({3.2f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(), join({exitA, enterB}));
+  ball->SetEnabled(true);
+  EXPECT_EQ(StepAndTake(), enterB);
+
+  // A child moved only by its parent, which moves twice in a frame; the pass sees the last pose.
+  GameObject* carrier = GameObject::Create("carrier");
+  carrier->transform().SetPosition({-6.0f, 0.0f, 0.0f});
+  carrier->AddComponent<Rigidbody>();
+  GameObject* child = MakeCollider("child", {.position = {-6.0f, 0.0f, 0.0f}, .parent = &carrier->transform()});
+  EXPECT_EQ(StepAndTake(), Log{});
+  carrier->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(child->transform().position(), Vector3(0.0f));  // read: both clean again
+  carrier->transform().SetPosition({0.0f, 0.0f, 3.0f});
+  EXPECT_EQ(StepAndTake(), (Log{"cellC+child", "child+cellC"}));
+  carrier->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  carrier->transform().SetPosition({-6.0f, 0.0f, 0.0f});  // still dirty from the first
+  EXPECT_EQ(StepAndTake(), (Log{"cellC-child", "child-cellC"}));
+
+  // Destroyed after it moved in the frame: its exits come at once, and the pass goes on
+  // for what else moved.
+  pair->transform().SetPosition({-6.0f, 0.0f, 0.0f});
+  carrier->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  DestroyImmediate(pair);
+  EXPECT_EQ(StepAndTake(), join({exitB, exitB, {"cellA+child", "child+cellA"}}));
 }
 
 TEST_F(TriggerContactTest, ContactsOfOnePassComeExitsFirstThenByInstanceIds) {

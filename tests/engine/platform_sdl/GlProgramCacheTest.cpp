@@ -83,7 +83,8 @@ class GlProgramCacheTest : public ::testing::Test {
   }
 
   std::filesystem::path LitEntry() const {
-    return GlProgramCache(directory).EntryPath("lit", glsl::kLitVertex, glsl::kLitFragment);
+    const glsl::LitSources low = glsl::LitProgram(0, false, false);
+    return GlProgramCache(directory).EntryPath(low.name, low.vertex, low.fragment);
   }
 
   const std::filesystem::path directory =

@@ -1,10 +1,13 @@
 // The OpenGL device in a hidden window: instanced cubes come back in the read-back image
-// at the right size and within their draw budget, quality levels change the picture, and
-// screenshots decode. Skipped when there is no display.
+// at the right size and within their draw budget, quality levels change the picture, a
+// window's device draws the same picture into the window, and screenshots decode. Skipped
+// when there is no display.
+#include "engine/core/Log.hpp"
 #include "engine/platform/sdl/GlRenderDevice.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "engine/render/Screenshot.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,6 +139,40 @@ TEST_F(GlRenderDeviceTest, AFrameResolvesOnceWhateverItsListsAndNeverWithOneSamp
   EXPECT_GT(image.GetPixel(kOutput.x / 2, kOutput.y / 2).b, 150);
 }
 
+TEST_F(GlRenderDeviceTest, AWindowDeviceDrawsOneSampleStraightIntoTheWindowWithTheSamePixels) {
+  std::string error;
+  auto windowed = GlRenderDevice::Create({.outputSize = kOutput, .presentToWindow = true}, &error);
+  ASSERT_NE(windowed, nullptr) << error;
+  const MeshId windowCube = windowed->CreateMesh(Mesh::RoundedBox({.size = glm::vec3(0.8f), .radius = 0.1f}));
+  const MeshId windowGround = windowed->CreateMesh(Mesh::Plane({12, 12}));
+  const auto sameScene = [&] {
+    DrawList list = Scene();
+    for (DrawItem& item : list.items) item.mesh = item.mesh == cube ? windowCube : windowGround;
+    return list;
+  };
+  Texture2D offScreen, inWindow;
+  for (const QualityLevel& level : {QualitySettings::DefaultLevels().front(), QualitySettings::DefaultLevels().back()}) {
+    SCOPED_TRACE(level.name);
+    device->ApplyQuality(level);
+    device->Render(Scene());
+    ASSERT_TRUE(device->ReadPixels(offScreen));
+    windowed->ApplyQuality(level);
+    windowed->Render(sameScene());
+    windowed->Present();
+    EXPECT_EQ(windowed->Stats().presents, 1);
+    // Read before the swap, as screenshots are.
+    ASSERT_TRUE(windowed->ReadPixels(inWindow));
+    EXPECT_EQ(windowed->DrawsIntoWindow(), level.msaaSamples <= 1 && level.renderScale >= 1.0f);
+    EXPECT_EQ(windowed->MsaaSamples(), device->MsaaSamples());
+    ASSERT_EQ(inWindow.Width(), offScreen.Width());
+    ASSERT_EQ(inWindow.Height(), offScreen.Height());
+    // The rasteriser may round a channel differently in another framebuffer, never more.
+    EXPECT_TRUE(std::equal(offScreen.Pixels().begin(), offScreen.Pixels().end(), inWindow.Pixels().begin(),
+                           [](int a, int b) { return std::abs(a - b) <= 1; }));
+    window->SwapBuffers();
+  }
+}
+
 TEST_F(GlRenderDeviceTest, ALowerRenderScaleDrawsTheSamePictureInFewerPixels) {
   QualityLevel level = QualitySettings::DefaultLevels().front();
   level.renderScale = 0.5f;
@@ -150,6 +187,70 @@ TEST_F(GlRenderDeviceTest, ALowerRenderScaleDrawsTheSamePictureInFewerPixels) {
   EXPECT_LT(corner.r + corner.g + corner.b, 3 * 30) << "the UI quad keeps its place in output pixels";
   const Color32 pastQuad = image.GetPixel(20, 5);
   EXPECT_GT(pastQuad.r + pastQuad.g + pastQuad.b, 3 * 60);
+}
+
+TEST_F(GlRenderDeviceTest, AShadowMapIsKeptWhileNoCasterChangesAndTheFrameStaysTheSame) {
+  QualityLevel level = QualitySettings::DefaultLevels().back();
+  level.msaaSamples = 1;
+  device->ApplyQuality(level);
+  const auto draw = [this](const DrawList& list, int shadowDraws, int kept) {
+    device->Render(list);
+    device->Present();
+    EXPECT_EQ(device->Stats().shadowDrawCalls, shadowDraws);
+    EXPECT_EQ(device->Stats().shadowMapsKept, kept);
+    Texture2D image;
+    EXPECT_TRUE(device->ReadPixels(image));
+    return image;
+  };
+  const auto same = [](const Texture2D& a, const Texture2D& b) {
+    return std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin(), b.Pixels().end());
+  };
+  const Texture2D first = draw(Scene(), 1, 0);
+  EXPECT_TRUE(same(draw(Scene(), 0, 1), first)) << "nothing moved: the kept map casts the same shadows";
+
+  DrawList moved = Scene();
+  moved.items[1].world = glm::translate(moved.items[1].world, {0.0f, 0.6f, 0.0f});
+  EXPECT_FALSE(same(draw(moved, 1, 0), first)) << "a caster rose: its shadow moved";
+  EXPECT_TRUE(same(draw(Scene(), 1, 0), first)) << "and back, drawn anew";
+
+  ASSERT_TRUE(device->UpdateMesh(cube, Mesh::RoundedBox({.size = glm::vec3(0.5f), .radius = 0.1f})));
+  draw(Scene(), 1, 0);  // a new shape casts a new shadow
+}
+
+TEST_F(GlRenderDeviceTest, MediumOnASoftwareRendererSmoothsEdgesAfterTheSceneAndDrawsTheUiAsItIs) {
+  if (!device->SoftwareRenderer()) GTEST_SKIP() << "multisampling stays on a hardware renderer";
+  QualityLevel unfiltered = QualitySettings::DefaultLevels()[1];
+  unfiltered.msaaSamples = 1;
+  unfiltered.softwareEdgeFilter = false;
+  device->ApplyQuality(unfiltered);
+  device->Render(Scene());
+  Texture2D plain;
+  ASSERT_TRUE(device->ReadPixels(plain));
+
+  Log::StartCapture();
+  device->ApplyQuality(QualitySettings::DefaultLevels()[1]);
+  device->ApplyQuality(QualitySettings::DefaultLevels()[1]);
+  EXPECT_EQ(Log::Count("smooths edges after the frame"), 1u) << "said once";
+  Log::StopCapture();
+  device->Render(Scene());
+  device->Present();
+  EXPECT_EQ(device->MsaaSamples(), 1);
+  EXPECT_TRUE(device->EdgeFilterOn());
+  EXPECT_EQ(device->Stats().resolves, 1) << "the filter is the frame's one resolve";
+  Texture2D smoothed;
+  ASSERT_TRUE(device->ReadPixels(smoothed));
+  EXPECT_EQ(device->Stats().resolves, 1);
+
+  int changed = 0;
+  for (int y = 0; y < kOutput.y; ++y)
+    for (int x = 0; x < kOutput.x; ++x) changed += !(plain.GetPixel(x, y) == smoothed.GetPixel(x, y));
+  EXPECT_GT(changed, 100) << "the cubes' outlines are blended";
+  EXPECT_LT(changed, kOutput.x * kOutput.y / 10) << "flat areas keep their pixels";
+  EXPECT_TRUE(plain.GetPixel(kOutput.x / 2, kOutput.y / 2) == smoothed.GetPixel(kOutput.x / 2, kOutput.y / 2));
+  // The UI quad's edge pixels are exactly its colour and the background's: not filtered.
+  for (const glm::ivec2 p : {glm::ivec2(4, 10), glm::ivec2(3, 10), glm::ivec2(33, 10), glm::ivec2(34, 10)})
+    EXPECT_TRUE(plain.GetPixel(p.x, p.y) == smoothed.GetPixel(p.x, p.y)) << p.x << "," << p.y;
+  EXPECT_EQ(smoothed.GetPixel(4, 10).r, 20);
 }
 
 TEST_F(GlRenderDeviceTest, ScreenshotDecodesToTheFrameAndBadResourcesAreRefused) {

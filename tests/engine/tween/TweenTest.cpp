@@ -394,6 +394,49 @@ TEST_F(Tweening, RotationTurnsEachAxisTheShortestWay) {
   EXPECT_NEAR(transform.eulerAngles().y, 160.0f, 1e-2f);
 }
 
+// A rotation tween turns only the axes that change at each step; every step must still be
+// the rotation of its interpolated Euler angles, for one axis or several, past 180 degrees
+// of a full turn, with overshoot and backwards.
+TEST_F(Tweening, RotationStepsAreTheRotationOfTheirInterpolatedAngles) {
+  const struct {
+    Vector3 start;
+    Vector3 target;
+    TweenDef def;
+  } cases[] = {
+      {{0, 0, 350}, {0, 0, 10}, {.duration = 0.3f, .ease = Ease::Linear}},
+      {{10, 20, 30}, {200, 300, 100}, {.duration = 0.3f, .ease = Ease::InOutSine}},
+      {{0, 0, 0}, {0, 170, 175}, {.duration = 0.3f, .ease = Ease::OutBack, .easeShape = {.overshoot = 3.0f}}},
+      {{40, 0, 0}, {-60, 0, 0}, {.duration = 0.2f, .ease = Ease::InQuad, .loops = 2, .loopType = LoopType::Yoyo}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.target.x << "," << c.target.y << "," << c.target.z);
+    transform.SetLocalEulerAngles(c.start);
+    const Vector3 from = EulerAngles(transform.localRotation());
+    Vector3 to = from;
+    for (int i = 0; i < 3; ++i) to[i] += DeltaAngle(from[i], c.target[i]);
+    // A float tween of the same timing from 0 to 1 holds the eased progress.
+    float eased = 0.0f;
+    Tween turn = Tweens::LocalRotate(transform, c.target, c.def);
+    Tweens::To([&eased] { return eased; }, [&eased](float v) { eased = v; }, 1.0f, c.def);
+    int frames = 0;
+    float largest = 0.0f;
+    while (turn.IsActive() && frames++ < 100) {
+      world.Step();
+      const glm::dvec3 angles = glm::dvec3(from) + glm::dvec3(to - from) * static_cast<double>(eased);
+      const Vector3 a(angles);
+      const Quaternion expected = glm::normalize(glm::angleAxis(glm::radians(a.y), Vectors::up) *
+                                                 glm::angleAxis(glm::radians(a.x), Vectors::right) *
+                                                 glm::angleAxis(glm::radians(a.z), Vectors::forward));
+      for (int i = 0; i < 4; ++i) EXPECT_NEAR(transform.localRotation()[i], expected[i], 1e-6f) << "frame " << frames;
+      for (int i = 0; i < 3; ++i) largest = std::max(largest, std::abs(a[i] - from[i]));
+    }
+    EXPECT_FALSE(turn.IsActive());
+    if (c.def.ease == Ease::OutBack) {
+      EXPECT_GT(largest, 181.0f);  // the overshoot passes 180 degrees
+    }
+  }
+}
+
 TEST_F(Tweening, ShakeStaysWithinItsStrengthAndEndsWhereItStarted) {
   transform.SetPosition({3, 0, 1});
   const ShakeDef def{

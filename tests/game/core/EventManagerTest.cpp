@@ -17,8 +17,10 @@ using OrvelGames::Systems::EventSystem::CustomEvent;
 using OrvelGames::Systems::EventSystem::EventManager;
 using Log = std::vector<std::string>;
 
-// A listener that logs its name on every call and then runs an optional hook.
-// It unregisters when destroyed, as components do when disabled.
+// A listener that logs its name on every call and then runs an optional hook. It listens
+// through one of two methods (the second if `other`), so that a list can mix runs of one
+// method with handlers of another. It unregisters when destroyed, as components do when
+// disabled.
 template <class E>
 struct Probe {
     Probe(Log& log, std::string name) : log(log), name(std::move(name)) {}
@@ -26,14 +28,26 @@ struct Probe {
     Probe(const Probe&) = delete;
     Probe& operator=(const Probe&) = delete;
 
-    void Listen() { EventManager::RegisterHandler<&Probe::OnEvent>(this); }
-    void Stop() { EventManager::UnregisterHandler<&Probe::OnEvent>(this); }
+    void Listen() {
+        if (other) {
+            EventManager::RegisterHandler<&Probe::OnOther>(this);
+        } else {
+            EventManager::RegisterHandler<&Probe::OnEvent>(this);
+        }
+    }
+    void Stop() {
+        EventManager::UnregisterHandler<&Probe::OnEvent>(this);
+        EventManager::UnregisterHandler<&Probe::OnOther>(this);
+    }
     void OnEvent(const E&) {
         log.push_back(name);
         if (hook) {
             hook();
         }
     }
+    void OnOther(const E& e) { OnEvent(e); }
+
+    bool other = false;
 
     Log& log;
     std::string name;
@@ -54,6 +68,7 @@ struct BaseReceiverEvent : CustomEvent {};
 struct ForgetEvent : CustomEvent {};
 struct ForgetOtherEvent : CustomEvent {};
 struct ForgetDuringSendEvent : CustomEvent {};
+struct RunsEvent : CustomEvent {};
 
 TEST(EventManager, CallsHandlersLastRegisteredFirst) {
     Log log;
@@ -99,21 +114,61 @@ TEST(EventManager, UnregisteringDuringSendCallsEveryRemainingHandlerOnce) {
         {"removes the last one to call", 2, 0, {"D", "C", "B"}, {"D", "C", "B"}},
         {"removes one already called", 1, 3, {"D", "C", "B", "A"}, {"C", "B", "A"}},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        Log log;
-        Probe<UnregisterEvent> probes[] = {{log, "A"}, {log, "B"}, {log, "C"}, {log, "D"}};
-        for (auto& probe : probes) {
-            probe.Listen();
-        }
-        probes[test.caller].hook = [&probes, target = test.target] { probes[target].Stop(); };
+    // Which of A, B, C, D listen through the second method: handlers of one method next to
+    // each other are called as a run, and a removal can split or join runs.
+    const struct {
+        const char* what;
+        bool other[4];
+    } layouts[] = {
+        {"one method", {false, false, false, false}},
+        {"alternating methods", {false, true, false, true}},
+        {"two runs", {false, false, true, true}},
+        {"a run cut by another method", {false, true, false, false}},
+    };
+    for (const auto& layout : layouts) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(::testing::Message() << layout.what << ": " << test.what);
+            Log log;
+            Probe<UnregisterEvent> probes[] = {{log, "A"}, {log, "B"}, {log, "C"}, {log, "D"}};
+            for (int i = 0; i < 4; ++i) {
+                probes[i].other = layout.other[i];
+                probes[i].Listen();
+            }
+            probes[test.caller].hook = [&probes, target = test.target] { probes[target].Stop(); };
 
-        EventManager::Send(UnregisterEvent());
-        EXPECT_EQ(log, test.firstSend);
-        log.clear();
-        EventManager::Send(UnregisterEvent());
-        EXPECT_EQ(log, test.secondSend);
+            EventManager::Send(UnregisterEvent());
+            EXPECT_EQ(log, test.firstSend);
+            log.clear();
+            EventManager::Send(UnregisterEvent());
+            EXPECT_EQ(log, test.secondSend);
+        }
     }
+}
+
+// Removals and registrations between sends split and join runs of one method.
+TEST(EventManager, ChangesBetweenSendsKeepEveryHandlerCalledOnceInOrder) {
+    Log log;
+    Probe<RunsEvent> a{log, "A"}, b{log, "B"}, c{log, "C"}, d{log, "D"};
+    d.other = true;
+    a.Listen();
+    b.Listen();
+    c.Listen();
+    b.Stop();  // out of the middle of a run
+    EventManager::Send(RunsEvent());
+    EXPECT_EQ(log, (Log{"C", "A"}));
+
+    d.Listen();
+    b.Listen();
+    a.Stop();  // the first of a run
+    log.clear();
+    EventManager::Send(RunsEvent());
+    EXPECT_EQ(log, (Log{"B", "D", "C"}));
+
+    d.Stop();  // the method between two runs: they join
+    a.Listen();
+    log.clear();
+    EventManager::Send(RunsEvent());
+    EXPECT_EQ(log, (Log{"A", "B", "C"}));
 }
 
 TEST(EventManager, NestedSendRunsToCompletionInsideTheHandler) {

@@ -132,6 +132,18 @@ TEST_F(Registry, DestroyingOneSystemLeavesTheOthersRegistered) {
   EXPECT_EQ(Orvel::FindRegisteredSystem<EarlySystem>(), early);
 }
 
+TEST_F(Registry, LookUpFollowsASystemThatIsDestroyedAndMadeAgain) {
+  LateSystem* first = Orvel::GetSystem<LateSystem>();
+  ASSERT_EQ(Orvel::FindRegisteredSystem<LateSystem>(), first);
+  engine::DestroyImmediate(&first->gameObject());
+  EXPECT_EQ(Orvel::FindRegisteredSystem<LateSystem>(), nullptr);
+  LateSystem* second = Orvel::GetSystem<LateSystem>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Orvel::FindRegisteredSystem<LateSystem>(), second);
+  Orvel::RemoveService(second);
+  EXPECT_EQ(Orvel::FindRegisteredSystem<LateSystem>(), nullptr) << "an entry taken out reads as absent";
+}
+
 TEST_F(Registry, SecondComponentOfASystemClassReportsTheDuplicateAndNeverStarts) {
   LateSystem* first = nullptr;
   LoadScene([&] {
