@@ -106,6 +106,8 @@ void SplineMeshDeformer::Deform() {
   if (curve == nullptr || holder == nullptr || (parts.empty() && restPieces.empty())) return;
   curve->GetPoints(readPoints, SplineSpace::Local);
   lastPoints = readPoints;
+  seenSpline = curve->GetInstanceID();
+  seenVersion = curve->curve().Version();
   fitted = true;
   glm::vec3 position;
   glm::quat rotation;
@@ -165,8 +167,14 @@ void SplineMeshDeformer::Deform() {
 void SplineMeshDeformer::LateUpdate() {
   Spline* curve = spline.Get();
   if (curve == nullptr || (parts.empty() && restPieces.empty())) return;
+  if (fitted && curve->GetInstanceID() == seenSpline && curve->curve().Version() == seenVersion) return;
   curve->GetPoints(readPoints, SplineSpace::Local);
-  if (fitted && readPoints == lastPoints) return;
+  if (fitted && readPoints == lastPoints) {
+    // Another change (of the owner's matrix, say) left the local points as they were.
+    seenSpline = curve->GetInstanceID();
+    seenVersion = curve->curve().Version();
+    return;
+  }
   Deform();
 }
 

@@ -15,6 +15,7 @@
 // its transform.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,10 @@ class SplineMeshDeformer : public Component {
   std::vector<Piece> restPieces;
   std::vector<glm::vec3> restPoints;   // local
   std::vector<glm::vec3> lastPoints;   // local, as last fitted
+  // The spline (instance id) and curve version lastPoints were read from: while both are the
+  // same, the points are too and need not be read.
+  std::uint64_t seenSpline = 0;
+  std::uint64_t seenVersion = 0;
   std::vector<glm::vec3> readPoints;   // scratch
   SplineFrames frames;
   bool bent = false;

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -20,7 +21,8 @@ enum class TextOverflow { Overflow, Truncate };
 class Text : public Graphic {
  public:
   const std::string& text() const { return content; }
-  void SetText(std::string value) { content = std::move(value); }
+  // Replaces the text, in the room of the one before where it fits.
+  void SetText(std::string_view value) { content.assign(value); }
   float fontSize() const { return size; }  // local units
   void SetFontSize(float value) { size = value; }
   HorizontalAlignment horizontalAlignment() const { return hAlign; }

@@ -94,12 +94,16 @@ void BlockVehicle::FixClickCollider() {
   engine::Transform* click = clickCollider.Get();
   if (click == nullptr || Blocks.empty()) return;
   const engine::Transform& head = *Blocks[0];
+  // Neither moved since the last fix: the poses are still equal.
+  if (head.changeStamp() == fixedHeadStamp && click->changeStamp() == fixedClickStamp) return;
   const Vector3 position = head.position();
   const engine::Quaternion rotation = head.rotation();
   // Unchanged poses are not written, so a parked vehicle does not wake the physics pass.
   if (click->position() != position || click->rotation() != rotation) {
     click->SetPositionAndRotation(position, rotation);
   }
+  fixedHeadStamp = head.changeStamp();
+  fixedClickStamp = click->changeStamp();
 }
 
 engine::Spline* BlockVehicle::ActionSpline() const {

@@ -98,6 +98,10 @@ class BlockVehicle : public VehicleBase {
   bool isClosingMove = false;
   // The running shake of an idle vehicle that was hit.
   engine::Tween shakeTween;
+  // Change stamps of the head and the click collider when the collider last took the
+  // head's pose (0: never).
+  std::uint64_t fixedHeadStamp = 0;
+  std::uint64_t fixedClickStamp = 0;
 };
 
 }  // namespace OrvelGames::Vehicle

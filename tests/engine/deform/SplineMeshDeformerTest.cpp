@@ -112,6 +112,21 @@ TEST(SplineMeshDeformerTest, ABodyMovedAsOnePieceDrawsItsSharedMeshAtTheNewPose)
   EXPECT_NEAR(glm::distance(far, points.back()), 0.0f, 1e-4f);
 }
 
+TEST(SplineMeshDeformerTest, PointsChangedAfterTheSplineObjectAloneMovedAreStillSeen) {
+  BentBody body;
+  body.world.Step();
+  body.spline->transform().SetPosition({5, 0, 0});
+  body.spline->ResampleTransform();  // a new curve version, the same local points
+  body.world.Step(2);
+  EXPECT_FALSE(body.deformer->isBent());
+  EXPECT_EQ(body.renderer->mesh(), body.rest);
+  const std::vector<vec3> bent{{0, 0, 0}, {0, 0, 0.75f}, {0.3f, 0, 1.5f}, {0.9f, 0, 2.1f}, {1.6f, 0, 2.6f}};
+  body.spline->SetPoints(bent, engine::SplineSpace::Local);
+  body.world.Step();
+  EXPECT_TRUE(body.deformer->isBent());
+  EXPECT_NE(body.renderer->mesh(), body.rest);
+}
+
 TEST(SplineMeshDeformerTest, ABentBodyKeepsEveryVertexAtItsPlaceAcrossTheCurve) {
   BentBody body;
   // A quarter circle of radius 2 from the origin, heading +z, turning towards +x.
