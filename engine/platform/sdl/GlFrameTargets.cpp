@@ -35,8 +35,11 @@ GlFrameTargets::~GlFrameTargets() {
 void GlFrameTargets::ReleaseScene() {
   if (sceneFbo && sceneFbo != outputFbo) glDeleteFramebuffers(1, &sceneFbo);
   if (outputFbo) glDeleteFramebuffers(1, &outputFbo);
-  GLuint buffers[] = {sceneColor, sceneDepth};
-  glDeleteRenderbuffers(2, buffers);
+  // Frames drawn straight into the window release every frame: nothing held, no GL call.
+  if (sceneColor || sceneDepth) {
+    GLuint buffers[] = {sceneColor, sceneDepth};
+    glDeleteRenderbuffers(2, buffers);
+  }
   if (outputTexture) glDeleteTextures(1, &outputTexture);
   if (sceneTexture) glDeleteTextures(1, &sceneTexture);
   sceneFbo = sceneColor = sceneDepth = outputFbo = outputTexture = sceneTexture = 0;
