@@ -14,6 +14,7 @@ namespace engine {
 
 std::unique_ptr<GlWarmUp> GlWarmUp::Start(const QualityLevel& level, const SdlWindowDef& def, SdlWindow& current) {
   std::unique_ptr<GlWarmUp> self(new GlWarmUp());
+  self->started = std::chrono::steady_clock::now();
   // The draw state the variants are made for includes the framebuffer's formats: the windows
   // are made as the game's is, only small and never shown.
   SdlWindowDef hidden = def;
@@ -26,16 +27,31 @@ std::unique_ptr<GlWarmUp> GlWarmUp::Start(const QualityLevel& level, const SdlWi
     if (!window) break;
     SDL_GL_MakeCurrent(window->Handle(), nullptr);
     self->workers.push_back({std::move(window), {}});
-    self->running.fetch_add(1);
+    {
+      const std::lock_guard lock(self->mutex);
+      ++self->running;
+    }
     SdlWindow* on = self->workers.back().window.get();
     self->workers.back().thread = std::thread([self = self.get(), on, level, pass] {
       Draw(*on, level, pass);
-      self->running.fetch_sub(1);
+      const std::lock_guard lock(self->mutex);
+      --self->running;
+      self->finished.notify_all();
     });
   }
   current.MakeCurrent();
   if (self->workers.empty()) return nullptr;
   return self;
+}
+
+bool GlWarmUp::Done() const {
+  const std::lock_guard lock(mutex);
+  return running == 0;
+}
+
+void GlWarmUp::Wait() {
+  std::unique_lock lock(mutex);
+  finished.wait_until(lock, started + kPatience, [this] { return running == 0; });
 }
 
 GlWarmUp::~GlWarmUp() {

@@ -6,8 +6,10 @@
 // compiles its variants in sequence within one draw, so the passes get a thread each.
 #pragma once
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,7 +29,11 @@ class GlWarmUp {
   // Waits for the workers, then closes their windows.
   ~GlWarmUp();
 
-  bool Done() const { return running.load() == 0; }
+  bool Done() const;
+  // Waits until the workers are done, at most until kPatience after the start: a variant
+  // being compiled is ready sooner than compiling it again.
+  void Wait();
+  static constexpr std::chrono::milliseconds kPatience{250};
 
  private:
   enum class Pass { Scene, Ui };
@@ -40,7 +46,10 @@ class GlWarmUp {
   static void Draw(SdlWindow& window, const QualityLevel& level, Pass pass);
 
   std::vector<Worker> workers;
-  std::atomic<int> running{0};
+  std::chrono::steady_clock::time_point started;
+  mutable std::mutex mutex;
+  std::condition_variable finished;
+  int running = 0;
 };
 
 }  // namespace engine

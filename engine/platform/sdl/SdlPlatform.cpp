@@ -119,12 +119,19 @@ void SdlPlatform::Attach(Engine& engine) {
   Application::SetHeadless(false);
   RenderSystem& render = engine.Get<RenderSystem>();
   render.SetDevice(glDevice.get());
-  // A software renderer with no program of ours cached is on its first start, its shader cache
-  // cold too (as far as can be told): the first frame's variants are compiled meanwhile.
-  if (!warmUpTried && glDevice->SoftwareRenderer() && glDevice->ProgramsFromCache() == 0) {
+  // A software renderer with a program cache that gave none of our programs is on its first
+  // start, its shader cache cold too (as far as can be told): the first frame's variants are
+  // compiled meanwhile.
+  if (!warmUpTried && glDevice->SoftwareRenderer() && !def.programCache.empty() &&
+      glDevice->ProgramsFromCache() == 0) {
     warmUpTried = true;
     warmUp = GlWarmUp::Start(render.quality().Current(), def.window, *sdlWindow);
-    if (warmUp) Log::Info("Render: the first frame's shaders are compiled while the level loads");
+    if (warmUp) {
+      Log::Info("Render: the first frame's shaders are compiled while the level loads");
+      glDevice->BeforeFirstDraw([this] {
+        if (warmUp) warmUp->Wait();
+      });
+    }
   }
 
   if (!fontTried) {
