@@ -22,15 +22,17 @@ void Transform::Watch(std::vector<Transform*>& list, void* data) {
   if (watchList != &list) {
     Unwatch();
     watchList = &list;
+    armed = true;
   }
   watchUserData = data;
 }
 
 void Transform::Unwatch() {
-  if (listed) watchList->erase(std::find(watchList->begin(), watchList->end(), this));
+  if (watchList != nullptr && !armed)
+    watchList->erase(std::find(watchList->begin(), watchList->end(), this));
   watchList = nullptr;
   watchUserData = nullptr;
-  listed = false;
+  armed = false;
 }
 
 const std::string& Transform::name() const { return owner->name(); }

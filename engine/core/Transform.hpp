@@ -93,7 +93,7 @@ class Transform final : public Object {
   void Unwatch();
   void* watchData() const { return watchUserData; }
   // The watcher took this transform off its list.
-  void Unlist() { listed = false; }
+  void Unlist() { armed = true; }
 
  private:
   friend class Engine;
@@ -102,27 +102,28 @@ class Transform final : public Object {
   void Recompute() const;
   void MarkReparented();
   void Notify() {
-    if (watchList == nullptr || listed) return;
-    listed = true;
+    if (!armed) return;
+    armed = false;
     watchList->push_back(this);
   }
 
-  GameObject* owner;
-  Transform* parentNode = nullptr;
-  std::vector<Transform*> children;
-
-  Vector3 localPos{0.0f};
+  // What a pose setter reads and writes fills one cache line of its own, so a tween or a
+  // physics sync that moves many transforms touches one line of each.
+  alignas(64) Vector3 localPos{0.0f};
   Quaternion localRot{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 localScl{1.0f};
+  mutable bool dirty = true;
+  bool armed = false;  // watched and not on watchList: the next change puts it there
+  std::uint64_t stamp = 0;
+  Transform* parentNode = nullptr;
 
+  GameObject* owner;
+  std::vector<Transform*> children;
+  std::vector<Transform*>* watchList = nullptr;
   mutable Matrix4x4 world{1.0f};
   mutable Quaternion worldRot{1.0f, 0.0f, 0.0f, 0.0f};
-  mutable bool dirty = true;
-  std::uint64_t stamp = 0;
   std::uint64_t hierarchy = 0;
-  std::vector<Transform*>* watchList = nullptr;
   void* watchUserData = nullptr;
-  bool listed = false;  // on watchList
 };
 
 }  // namespace engine

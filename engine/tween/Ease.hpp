@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
 // After Linear, each family lists In, Out, InOut in that order; Evaluate relies on it.
-enum class Ease {
+enum class Ease : std::uint8_t {
   Linear,
   InSine,
   OutSine,

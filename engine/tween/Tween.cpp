@@ -108,7 +108,10 @@ Self& BasicTween<Self>::OnStart(std::function<void()> callback) {
 
 template <class Self>
 Self& BasicTween<Self>::OnUpdate(std::function<void()> callback) {
-  if (TweenRecord* r = RecordOf(*this)) r->onUpdate = std::move(callback);
+  if (TweenRecord* r = RecordOf(*this)) {
+    r->onUpdate = std::move(callback);
+    r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+  }
   return self();
 }
 

@@ -239,6 +239,7 @@ void TweenSystem::Flush() {
     r.setter = nullptr;
     r.onStart = nullptr;
     r.onUpdate = nullptr;
+    r.hasOnUpdate = false;
     r.onComplete = nullptr;
     r.onKill = nullptr;
     r.steps.clear();
@@ -508,7 +509,7 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
     r.position = item.time;
     ApplyEased(r, item.slot, item.loop, plan.progress[i]);
     if (r.generation != item.generation) continue;
-    if (r.onUpdate) {
+    if (r.hasOnUpdate) {
       r.onUpdate();
       if (r.generation != item.generation) continue;
     }
@@ -661,7 +662,7 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
     return;
   }
   if (!Alive(slot, generation)) return;
-  if (r.onUpdate) {
+  if (r.hasOnUpdate) {
     r.onUpdate();
     if (!Alive(slot, generation)) return;
   }

@@ -35,8 +35,13 @@ enum class TweenKind : std::uint8_t {
 // One pooled tween. Records live in fixed chunks, so a reference stays valid while callbacks
 // create more tweens; a released record keeps its vectors' capacity for the next tween.
 // `from` is read when the tween starts; for rotations `to` holds the target angles until then
-// and the unwrapped end angles after. What a pass plans from fills the first cache line; what
-// it applies follows.
+// and the unwrapped end angles after.
+//
+// Fields are laid out for the update pass, hot first: the first cache line holds all that a
+// pass plans from and checks before applying, the second the start and end values, the third
+// what the value, rotation and punch kinds apply with; the rest (callbacks, sequence steps,
+// ids, what a start or a kill looks at) follows and is not touched by a pass in the middle of
+// a loop.
 struct alignas(64) TweenRecord {
   enum class State : std::uint8_t { Free, Live, Dying };
   struct Step {
@@ -50,60 +55,63 @@ struct alignas(64) TweenRecord {
   static constexpr std::int8_t kUnlisted = -1;
   static constexpr std::uint64_t kUnchecked = ~std::uint64_t{0};
 
+  // ---- line 1: planning and the checks of the apply loop
   std::uint32_t generation = 1;
   State state = State::Free;
   TweenKind kind = TweenKind::Value;
-  TweenValueType valueType = TweenValueType::Float;
-  UpdateType update = UpdateType::Fixed;
-  bool realtime = false;
   std::int8_t listed = kUnlisted;  // index of the update list holding it
+  bool realtime = false;
   bool paused = false;
   bool started = false;
   bool atEnd = false;
-  bool completing = false;
-  bool hasTarget = false;
-  bool speedBased = false;
+  bool customCurve = false;  // customEase is set
+  bool hasOnUpdate = false;  // onUpdate is set
   LoopType loopType = LoopType::Restart;
   Ease ease = Ease::OutQuad;
   std::uint8_t easeStamp = 0;  // changes with every new ease
-  bool customCurve = false;    // customEase is set
-  std::uint32_t parent = kNoSlot;  // the sequence driving it
+  TweenValueType valueType = TweenValueType::Float;
+  // Rotations: the axes whose angle changes (bit i for axis i), found when the tween starts,
+  // so a step turns only what moves.
+  std::uint8_t turning = 0b111;
+  bool snapping = false;
   int loops = 1;
-
   // Timing. `position` is the time since creation, delay included.
   double delay = 0.0;
   double duration = 0.0;
   double position = 0.0;
-
   // The object table's release count when the targets were last found alive: until it
   // changes, `moved` is the live transform and the Refs need no look-up.
   std::uint64_t targetsCheckedAt = kUnchecked;
   Transform* moved = nullptr;
+
+  // ---- line 2
   PackedValue from{0.0};
   PackedValue to{0.0};
-  // Rotations: the axes whose angle changes (bit i for axis i), and the half turns of the
-  // others, found when the tween starts, so a step turns only what moves.
-  std::uint8_t turning = 0b111;
-  HalfTurn fixedTurns[3]{};
-  EaseShape easeShape{};
+
+  // ---- line 3: what some kinds apply with
+  std::function<void(const PackedValue&)> setter;
+  HalfTurn fixedTurns[3]{};  // rotations: the half turns of the axes that do not turn
+  int vibrato = 0;           // punches
+  float elasticity = 0.0f;
+
+  // ---- cold
+  EaseShape easeShape{};  // read once per run of one curve
+  ShakePath shake;
   std::function<void()> onUpdate;
   std::function<float(float)> customEase;
 
-  std::uint64_t serial = 0;  // creation order
-  Ref<Object> target;        // set by SetTarget; transform tweens answer to their transform otherwise
-  std::uint64_t id = 0;
+  UpdateType update = UpdateType::Fixed;
+  bool completing = false;
+  bool hasTarget = false;
+  bool speedBased = false;
   bool hasId = false;
-  Ref<Transform> transform;
-
   bool hasFrom = false;
+  std::uint32_t parent = kNoSlot;  // the sequence driving it
+  std::uint64_t serial = 0;        // creation order
+  Ref<Object> target;  // set by SetTarget; transform tweens answer to their transform otherwise
+  std::uint64_t id = 0;
+  Ref<Transform> transform;
   std::function<PackedValue()> getter;
-  std::function<void(const PackedValue&)> setter;
-
-  // Shakes and punches.
-  int vibrato = 0;
-  float elasticity = 0.0f;
-  bool snapping = false;
-  ShakePath shake;
 
   std::function<void()> onStart;
   std::function<void()> onComplete;
