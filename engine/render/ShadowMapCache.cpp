@@ -25,10 +25,20 @@ bool Same(const ShadowCaster& a, const ShadowCaster& b) { return Identity(a) == 
 
 }  // namespace
 
+void ShadowMapCache::Sort() {
+  if (!sorted) std::sort(current.begin(), current.end(), Less);
+  sorted = true;
+}
+
+bool ShadowMapCache::Unchanged() {
+  Sort();
+  return std::ranges::equal(current, frameCasters, Same);
+}
+
 ShadowPlan ShadowMapCache::Plan(std::span<const std::uint32_t> setup, bool staticMap) {
-  std::sort(current.begin(), current.end(), Less);
   const bool sameSetup = std::ranges::equal(setup, frameSetup);
-  if (sameSetup && std::ranges::equal(current, frameCasters, Same)) return ShadowPlan::Keep;
+  if (sameSetup && Unchanged()) return ShadowPlan::Keep;
+  Sort();
 
   // Past half of the casters, drawing over a copy costs about what drawing them all does.
   const std::size_t most = current.size() / 2;
@@ -42,14 +52,15 @@ ShadowPlan ShadowMapCache::Plan(std::span<const std::uint32_t> setup, bool stati
                         std::back_inserter(moving), Less);
     if (moving.size() <= most) plan = ShadowPlan::Overlay;
   }
-  if (plan == ShadowPlan::DrawAll && sameSetup && staticMap) {
-    // What did not change since the frame before becomes the static map.
+  if (plan == ShadowPlan::DrawAll && staticMap) {
+    // What did not change since the frame before becomes the static map, drawn in this
+    // frame's setup. With nothing moving (only the setup changed) there is nothing to copy.
     moving.clear();
     std::set_intersection(current.begin(), current.end(), frameCasters.begin(), frameCasters.end(),
                           std::back_inserter(still), Less);
     std::set_difference(current.begin(), current.end(), frameCasters.begin(), frameCasters.end(),
                         std::back_inserter(moving), Less);
-    if (!still.empty() && moving.size() <= most) {
+    if (!still.empty() && !moving.empty() && moving.size() <= most) {
       plan = ShadowPlan::RedrawStatic;
       staticCasters.assign(still.begin(), still.end());
       staticSetup.assign(setup.begin(), setup.end());
@@ -61,6 +72,7 @@ ShadowPlan ShadowMapCache::Plan(std::span<const std::uint32_t> setup, bool stati
   if (plan == ShadowPlan::DrawAll) moving.assign(current.begin(), current.end());
   frameSetup.assign(setup.begin(), setup.end());
   std::swap(frameCasters, current);
+  current.clear();
   return plan;
 }
 

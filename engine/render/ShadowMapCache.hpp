@@ -32,18 +32,29 @@ enum class ShadowPlan {
 class ShadowMapCache {
  public:
   // Starts a frame's list of casters.
-  void Begin() { current.clear(); }
-  void Add(const ShadowCaster& caster) { current.push_back(caster); }
+  void Begin() {
+    current.clear();
+    sorted = true;
+  }
+  void Add(const ShadowCaster& caster) {
+    current.push_back(caster);
+    sorted = false;
+  }
+  // True when the casters are those of the frame before, in whatever order.
+  bool Unchanged();
 
   // `setup` is what every caster's depth depends on (map size and texture, the light's
-  // matrix): a change draws everything anew. Without `staticMap` the plan is Keep or
+  // matrix): a change redraws the static map, or everything when nothing moved. Without `staticMap` the plan is Keep or
   // DrawAll. Still() and Moving() are grouped by mesh.
   ShadowPlan Plan(std::span<const std::uint32_t> setup, bool staticMap = true);
   std::span<const ShadowCaster> Still() const { return still; }
   std::span<const ShadowCaster> Moving() const { return moving; }
 
  private:
+  void Sort();
+
   std::vector<ShadowCaster> current;
+  bool sorted = true;
   std::vector<std::uint32_t> frameSetup, staticSetup;
   std::vector<ShadowCaster> frameCasters, staticCasters;  // sorted
   bool staticDrawn = false;

@@ -127,6 +127,7 @@ struct GlRenderDevice::State {
   // What this frame's shadow map depends on (map, light), and which casters it draws anew.
   std::vector<std::uint32_t> shadowSetup;
   ShadowMapCache shadowCache;
+  SteadyShadowFit shadowFit;
   // The instances of the casters drawn anew, grouped by mesh.
   std::vector<InstanceData> shadowInstances;
   GLuint shadowInstanceBuffer = 0;
@@ -507,16 +508,24 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
     }
   }
   if (!any) return glm::mat4(1.0f);
-  const Bounds casters = Bounds::FromMinMax(low, high);
   const int mapSize = std::clamp(quality.shadowMapSize, 256, 8192);
   if (!targets.EnsureShadowMap(mapSize, lastError)) return glm::mat4(1.0f);
   if (!shadow.Built() &&
       !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError, programCache.get()))
     return glm::mat4(1.0f);
 
-  const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
+  shadowCache.Begin();
+  for (const DrawBatch& batch : batches) {
+    if (batch.casters == 0 || batch.transparent) continue;
+    const auto mesh = static_cast<std::uint32_t>(batch.mesh);
+    const std::uint32_t revision = meshes.at(mesh).revision;
+    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i)
+      shadowCache.Add({.mesh = mesh, .revision = revision, .world = instances[i].world, .instance = i});
+  }
+  shadowFit.Update(list.light.direction, Bounds::FromMinMax(low, high), shadowCache.Unchanged());
+  const glm::mat4& lightViewProjection = shadowFit.Matrix();
   // Receivers sample the map a little off their surface, about one texel, against acne.
-  normalOffset = glm::length(casters.extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
+  normalOffset = glm::length(shadowFit.Fitted().extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
   active = true;
 
   // Only casters that changed since the maps were drawn are drawn again; a board at rest
@@ -526,14 +535,6 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   shadowSetup.push_back(targets.ShadowTexture());
   for (int column = 0; column < 4; ++column)
     for (int row = 0; row < 4; ++row) shadowSetup.push_back(std::bit_cast<std::uint32_t>(lightViewProjection[column][row]));
-  shadowCache.Begin();
-  for (const DrawBatch& batch : batches) {
-    if (batch.casters == 0 || batch.transparent) continue;
-    const auto mesh = static_cast<std::uint32_t>(batch.mesh);
-    const std::uint32_t revision = meshes.at(mesh).revision;
-    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i)
-      shadowCache.Add({.mesh = mesh, .revision = revision, .world = instances[i].world, .instance = i});
-  }
   // A driver that refuses the second map draws every changed frame's casters anew.
   const ShadowPlan plan = shadowCache.Plan(shadowSetup, targets.EnsureStaticShadowMap(lastError));
   if (plan == ShadowPlan::Keep) {

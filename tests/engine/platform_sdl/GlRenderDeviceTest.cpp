@@ -216,44 +216,54 @@ TEST_F(GlRenderDeviceTest, ShadowMapsDrawOnlyWhatMovedAndGiveThePictureOfEveryCa
     return std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin(), b.Pixels().end());
   };
   // Items 1-9 are the cubes; the centre one (5) and a corner one (1) slide inside the others'
-  // bounds, so the light's fit stays and the static map can serve.
-  const auto scene = [&](float centreX, float cornerZ) {
+  // bounds, so the light's fit stays and the static map can serve; the centre one rising
+  // above them widens the fit while it moves.
+  const auto scene = [&](float centreX, float cornerZ, float rise) {
     DrawList list = Scene();
-    list.items[5].world = glm::translate(list.items[5].world, {centreX, 0.0f, 0.0f});
+    list.items[5].world = glm::translate(list.items[5].world, {centreX, rise, 0.0f});
     list.items[1].world = glm::translate(list.items[1].world, {0.0f, 0.0f, cornerZ});
     return list;
   };
   struct Step {
     const char* what;
-    float centreX, cornerZ;
+    float centreX, cornerZ, rise;
     int castersDrawn, kept;
+    bool tightFit = true;  // the picture is then the one of every caster drawn at once
   };
   const Step steps[] = {
-      {"the first frame draws every caster", 0, 0, 9, 0},
-      {"at rest the map is kept", 0, 0, 0, 1},
-      {"the centre starts moving: the others become the static map", 0.3f, 0, 9, 0},
-      {"it goes on: only it is drawn, over the static map", 0.6f, 0, 1, 0},
-      {"it stops", 0.6f, 0, 0, 1},
-      {"the corner starts moving", 0.6f, 0.3f, 9, 0},
-      {"the corner goes on", 0.6f, 0.6f, 1, 0},
-      {"both go back", 0, 0, 9, 0},
+      {"the first frame draws every caster", 0, 0, 0, 9, 0},
+      {"at rest the map is kept", 0, 0, 0, 0, 1},
+      {"the centre starts moving: the others become the static map", 0.3f, 0, 0, 9, 0},
+      {"it goes on: only it is drawn, over the static map", 0.6f, 0, 0, 1, 0},
+      {"it stops", 0.6f, 0, 0, 0, 1},
+      {"the corner starts moving", 0.6f, 0.3f, 0, 9, 0},
+      {"the corner goes on", 0.6f, 0.6f, 0, 1, 0},
+      {"both go back", 0, 0, 0, 9, 0},
+      {"the centre rises out of the fit, which widens: the static map is drawn anew in it", 0, 0, 0.6f, 9, 0, false},
+      {"it goes on inside the wider fit", 0, 0, 0.7f, 1, 0, false},
+      {"at rest the fit is tight again", 0, 0, 0.7f, 9, 0},
+      {"and kept", 0, 0, 0.7f, 0, 1},
   };
   Texture2D first;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    const DrawList list = scene(step.centreX, step.cornerZ);
+    const DrawList list = scene(step.centreX, step.cornerZ, step.rise);
     const Texture2D image = draw(*device, list);
     EXPECT_EQ(device->Stats().shadowCasters, step.castersDrawn);
     EXPECT_EQ(device->Stats().shadowMapsKept, step.kept);
-    EXPECT_TRUE(same(image, everyCaster(list)));
+    if (step.tightFit) {
+      EXPECT_TRUE(same(image, everyCaster(list)));
+    }
     if (first.Empty()) first = image;
-    EXPECT_EQ(same(image, first), step.centreX == 0 && step.cornerZ == 0) << "a moved cube shows";
+    EXPECT_EQ(same(image, first), step.centreX == 0 && step.cornerZ == 0 && step.rise == 0) << "a moved cube shows";
   }
 
   cubeShape = Mesh::RoundedBox({.size = glm::vec3(0.5f), .radius = 0.1f});
   ASSERT_TRUE(device->UpdateMesh(cube, cubeShape));
-  const Texture2D image = draw(*device, Scene());
+  draw(*device, Scene());
   EXPECT_EQ(device->Stats().shadowCasters, 9) << "a new shape casts a new shadow";
+  const Texture2D image = draw(*device, Scene());
+  EXPECT_EQ(device->Stats().shadowCasters, 9) << "in a fit made tight for it";
   EXPECT_TRUE(same(image, everyCaster(Scene())));
 }
 
