@@ -22,8 +22,8 @@ glm::mat4 FitDirectionalShadow(const glm::vec3& lightDirection, const Bounds& ca
 // fit is the tight one again. The first fit, and the first for a new light, is tight.
 class SteadyShadowFit {
  public:
-  // `casters` is this frame's box of the casters; `atRest` says no caster changed since the
-  // frame before.
+  // `casters` is this frame's box of the casters; `atRest` asks for the tight fit: no caster
+  // changed since the frame before (or redrawing them all is cheap).
   void Update(const glm::vec3& lightDirection, const Bounds& casters, bool atRest);
   const glm::mat4& Matrix() const { return matrix; }
   // The box the fit was made for.

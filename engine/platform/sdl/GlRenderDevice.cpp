@@ -522,7 +522,9 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
     for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i)
       shadowCache.Add({.mesh = mesh, .revision = revision, .world = instances[i].world, .instance = i});
   }
-  shadowFit.Update(list.light.direction, Bounds::FromMinMax(low, high), shadowCache.Unchanged());
+  // A software renderer holds the fit while casters move, so that most of them need not be
+  // drawn again; a GPU draws them cheaply and keeps the tight fit.
+  shadowFit.Update(list.light.direction, Bounds::FromMinMax(low, high), !software || shadowCache.Unchanged());
   const glm::mat4& lightViewProjection = shadowFit.Matrix();
   // Receivers sample the map a little off their surface, about one texel, against acne.
   normalOffset = glm::length(shadowFit.Fitted().extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;

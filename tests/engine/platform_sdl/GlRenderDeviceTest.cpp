@@ -217,7 +217,7 @@ TEST_F(GlRenderDeviceTest, ShadowMapsDrawOnlyWhatMovedAndGiveThePictureOfEveryCa
   };
   // Items 1-9 are the cubes; the centre one (5) and a corner one (1) slide inside the others'
   // bounds, so the light's fit stays and the static map can serve; the centre one rising
-  // above them widens the fit while it moves.
+  // above them widens the fit while it moves on a software renderer.
   const auto scene = [&](float centreX, float cornerZ, float rise) {
     DrawList list = Scene();
     list.items[5].world = glm::translate(list.items[5].world, {centreX, rise, 0.0f});
@@ -247,6 +247,7 @@ TEST_F(GlRenderDeviceTest, ShadowMapsDrawOnlyWhatMovedAndGiveThePictureOfEveryCa
   Texture2D first;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
+    if (!step.tightFit && !device->SoftwareRenderer()) continue;  // a GPU keeps the tight fit
     const DrawList list = scene(step.centreX, step.cornerZ, step.rise);
     const Texture2D image = draw(*device, list);
     EXPECT_EQ(device->Stats().shadowCasters, step.castersDrawn);
