@@ -44,8 +44,8 @@ class ShadowMapCache {
   bool Unchanged();
 
   // `setup` is what every caster's depth depends on (map size and texture, the light's
-  // matrix): a change redraws the static map, or everything when nothing moved. Without `staticMap` the plan is Keep or
-  // DrawAll. Still() and Moving() are grouped by mesh.
+  // matrix): a change redraws the static map, or everything when nothing moved. Without
+  // `staticMap` the plan is Keep or DrawAll. Still() and Moving() are grouped by mesh.
   ShadowPlan Plan(std::span<const std::uint32_t> setup, bool staticMap = true);
   std::span<const ShadowCaster> Still() const { return still; }
   std::span<const ShadowCaster> Moving() const { return moving; }
