@@ -158,7 +158,7 @@ PhysicsWorld::PhysicsWorld() {
   // stop of a move files some, and re-balancing the whole board each time cost more than the
   // balance saves in its queries.
   broadphase.m_fupdates = 0;
-  broadphase.setVelocityPrediction(1);
+  broadphase.setVelocityPrediction(PREDICTION);
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
