@@ -218,18 +218,17 @@ std::shared_ptr<const engine::Texture2D> Framed(const std::shared_ptr<const engi
     std::shared_ptr<const engine::Texture2D> texture;
   };
   static std::map<const engine::Texture2D*, Frame> framed;
-  Frame& entry = framed[picture.get()];
-  if (entry.picture.lock() != picture) entry = {picture, nullptr};
-  auto& texture = entry.texture;
-  if (!texture) {
-    auto frame = std::make_shared<engine::Texture2D>(FramedSide(picture->Width()), FramedSide(picture->Height()));
-    frame->name = picture->name;
-    frame->filterMode = picture->filterMode;
-    for (int y = 0; y < picture->Height(); ++y)
-      for (int x = 0; x < picture->Width(); ++x) frame->SetPixel(x, y, picture->GetPixel(x, y));
-    texture = std::move(frame);
-  }
-  return texture;
+  const auto found = framed.find(picture.get());
+  if (found != framed.end() && found->second.picture.lock() == picture) return found->second.texture;
+  // A new copy: the copies of pictures gone since go with it.
+  std::erase_if(framed, [](const auto& entry) { return entry.second.picture.expired(); });
+  auto frame = std::make_shared<engine::Texture2D>(FramedSide(picture->Width()), FramedSide(picture->Height()));
+  frame->name = picture->name;
+  frame->filterMode = picture->filterMode;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) frame->SetPixel(x, y, picture->GetPixel(x, y));
+  framed[picture.get()] = {picture, frame};
+  return frame;
 }
 
 // Panel textures have no side that is a power of two. A software renderer compiles its texture

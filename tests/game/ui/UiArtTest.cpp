@@ -45,5 +45,21 @@ TEST(UiArt, PicturesAreDrawnFromTexturesWithNoSideAPowerOfTwo) {
   render.SetDevice(nullptr);
 }
 
+TEST(UiArt, APicturesCopyGoesOnceThePictureIsGone) {
+  engine::testing::World world;
+  engine::RenderSystem& render = engine::RenderSystem::Instance();
+  engine::NullRenderDevice device;
+  render.SetDevice(&device);
+  auto gone = std::make_shared<engine::Texture2D>(128, 128, engine::Color32{10, 20, 30, 255});
+  const engine::TextureId copy = PictureSprite(gone).texture;
+  gone.reset();
+  const auto kept = std::make_shared<engine::Texture2D>(64, 64, engine::Color32{10, 20, 30, 255});
+  const engine::TextureId keptCopy = PictureSprite(kept).texture;
+  render.textures().RemoveUnused();
+  EXPECT_FALSE(device.TextureSize(copy).has_value());
+  EXPECT_TRUE(device.TextureSize(keptCopy).has_value());
+  render.SetDevice(nullptr);
+}
+
 }  // namespace
 }  // namespace OrvelGames::UI::Art
