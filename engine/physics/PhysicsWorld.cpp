@@ -159,6 +159,8 @@ PhysicsWorld::PhysicsWorld() {
   // balance saves in its queries.
   broadphase.m_fupdates = 0;
   broadphase.setVelocityPrediction(1);
+  // A ray test's first use of its stack would size it.
+  for (int i = 0; i < broadphase.m_rayTestStacks.size(); ++i) broadphase.m_rayTestStacks[i].reserve(btDbvt::DOUBLE_STACKSIZE);
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
