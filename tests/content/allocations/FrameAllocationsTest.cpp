@@ -17,12 +17,19 @@
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/LevelRun.hpp"
 #include "content/scenes/LevelTutorial.hpp"
+#include "game/assist/PuzzleAssistant.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
+#include "game/ui/BaseHandTutorial.hpp"
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/FileWriter.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/KeyCode.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Objects.hpp"
+#include "engine/core/Platform.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -30,10 +37,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -146,6 +155,64 @@ TEST_P(FrameAllocations, InTheWholeGameNoPeriodicSaveAllocates) {
   standFor(SaveSystem::HIBRIT_SAVE_DURATION);
   EXPECT_GT(saved(), afterFirst) << "no second periodic save";
   content::LevelTutorial::showHand = true;
+}
+
+// Hints asked for the way a player asks (the H key) in a level run, each shown until a touch
+// takes its hand away: the first from the stuck search's worker (no fill is known at the
+// level's start), the next ones from the kept plan, one of them asked again while it shows.
+// No frame from a request until its hand has gone back to its pool allocates.
+TEST_P(FrameAllocations, NoFrameAllocatesWhileAHintShowsAndGoes) {
+  using OrvelGames::Assist::PuzzleAssistant;
+  const content::LevelFile level = content::LevelFile::Read(content::LevelList::ShippedPath().parent_path() / "012.json");
+  const auto world = MakeWorld();
+  FrameCounter frames(*world, GetParam());
+  content::StartLevel(level, [&] { frames.Step(); });
+  for (int i = 0; i < static_cast<int>(GetParam() * 1.5); ++i) frames.Step();
+  auto* assistant = engine::FindObjectOfType<PuzzleAssistant>();
+  ASSERT_NE(assistant, nullptr);
+  const auto press = [&](engine::KeyCode key) {
+    world->platform().QueueKey({.key = key, .down = true});
+    frames.Step();
+    world->platform().QueueKey({.key = key, .down = false});
+    frames.Step();
+  };
+  // The screen's top left corner, where nothing lies.
+  const auto touch = [&] {
+    world->platform().QueuePointer({.phase = engine::PointerPhase::Down, .id = 1, .position = {2.0f, 2.0f}});
+    frames.Step();
+    world->platform().QueuePointer({.phase = engine::PointerPhase::Up, .id = 1, .position = {2.0f, 2.0f}});
+    frames.Step();
+  };
+  const auto showAndTakeAway = [&](bool fromWorker, bool askAgain) {
+    press(engine::KeyCode::H);
+    if (fromWorker) {
+      EXPECT_TRUE(assistant->hintPending() || assistant->hintHand() != nullptr);
+    } else {
+      EXPECT_NE(assistant->hintHand(), nullptr) << "no hint at once from the kept plan";
+    }
+    // The worker searches in real time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (assistant->hintHand() == nullptr && std::chrono::steady_clock::now() < deadline) {
+      frames.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const engine::Ref<OrvelGames::Systems::Tutorial::SwipeHandTutorial> hand = assistant->hintHand();
+    ASSERT_TRUE(hand) << "no hint shown";
+    // Through the hand's fade-in and two slides.
+    for (int i = 0; i < static_cast<int>(GetParam() * 3); ++i) frames.Step();
+    if (askAgain) {
+      press(engine::KeyCode::H);
+      EXPECT_EQ(assistant->hintHand(), hand.Get()) << "the same hand restarts its slide";
+      for (int i = 0; i < static_cast<int>(GetParam()); ++i) frames.Step();
+    }
+    touch();
+    EXPECT_EQ(assistant->hintHand(), nullptr);
+    for (int i = 0; i < static_cast<int>(GetParam() * 2) && hand->gameObject().activeInHierarchy(); ++i) frames.Step();
+    EXPECT_FALSE(hand->gameObject().activeInHierarchy()) << "the hand is not back in its pool";
+  };
+  showAndTakeAway(true, false);
+  showAndTakeAway(false, true);
+  showAndTakeAway(false, false);
 }
 
 // Frame rates change how many fixed steps a frame runs.
