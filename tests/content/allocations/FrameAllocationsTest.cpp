@@ -3,12 +3,14 @@
 // solution at 20, 60 and 144 frames per second, counting every allocator entry point on the
 // frame's thread (Bullet's allocator and the physics module included; the stuck search's and
 // the file writer's worker threads are not the frame's). The player is a returning one: a
-// fresh install's very first save makes the backup's entry in the preferences, once. Skipped
+// fresh install's very first save makes the backup's entry in the preferences, once. The
+// saves are in both of the game's save formats (JSON, the default, and binary). Skipped
 // where the allocator belongs to a sanitizer.
 // `ALLOCATION_SITES=N bench/level_allocations_bench` shows where a frame's allocations
 // come from.
 #include "engine/core/AllocationHooks.hpp"
 
+#include "content/ContentDirectory.hpp"
 #include "content/levels/LevelFile.hpp"
 #include "content/levels/LevelList.hpp"
 #include "content/levels/Replay.hpp"
@@ -18,6 +20,8 @@
 #include "content/scenes/LevelRun.hpp"
 #include "content/scenes/LevelTutorial.hpp"
 #include "game/assist/PuzzleAssistant.hpp"
+#include "game/core/AppSettings.hpp"
+#include "game/core/DataAssets.hpp"
 #include "game/core/Orvel.hpp"
 #include "game/persistence/SaveSystem.hpp"
 #include "game/ui/BaseHandTutorial.hpp"
@@ -36,10 +40,12 @@
 #include "tests/support/World.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -48,19 +54,25 @@ namespace {
 
 using OrvelGames::Systems::SaveSystem;
 
-// The first scene with the systems, which loads the first level behind the title.
-void StartTheGame() {
+// The first scene with the systems, which loads the first level behind the title, saving in
+// the given format ("JSON" or "Binary") with the shipped settings otherwise.
+void StartTheGame(const std::string& saveFormat = "JSON") {
   content::RegisterAll();
+  std::ifstream shipped(content::ContentDirectory::Path() / "assets" / "AppSettings.json");
+  nlohmann::json settings = nlohmann::json::parse(shipped);
+  settings["saveFormat"] = saveFormat;
+  using OrvelGames::Systems::App::AppSettings;
+  OrvelGames::DataAssets::Get<AppSettings>("AppSettings") = AppSettings::FromJson(settings);
   content::LevelAssets::UseList(content::LevelList::ShippedPath());
   engine::SceneManager::LoadScene(content::kFirstScene);
 }
 
 // A data directory that already holds the whole game's save, the way a returning player's
 // does.
-std::filesystem::path ReturningPlayersData() {
+std::filesystem::path ReturningPlayersData(const std::string& saveFormat = "JSON") {
   engine::testing::World first;
   first.KeepDataDir();
-  StartTheGame();
+  StartTheGame(saveFormat);
   first.StepUntil([] { return engine::Log::Contains("Level 1 ready"); }, 600);
   first.Step(30);
   OrvelGames::Systems::Orvel::GetSystem<SaveSystem>()->OnApplicationPause(true);
@@ -106,11 +118,13 @@ class FrameAllocations : public ::testing::TestWithParam<double> {
     if (!data.empty()) std::filesystem::remove_all(data, ec);
   }
 
-  // A world on the returning player's data, with the log not captured (the game does not
-  // capture it; a captured line is the test's own copy) and the tweens' capacity the game's
-  // first scene gives them (AppSystem), which a level run alone does not load.
-  std::unique_ptr<engine::testing::World> MakeWorld() {
-    auto world = std::make_unique<engine::testing::World>(engine::testing::WorldOptions{.fps = GetParam(), .dataDir = data});
+  // A world on the returning player's data (or on `dataDir`), with the log not captured (the
+  // game does not capture it; a captured line is the test's own copy) and the tweens'
+  // capacity the game's first scene gives them (AppSystem), which a level run alone does not
+  // load.
+  std::unique_ptr<engine::testing::World> MakeWorld(const std::filesystem::path& dataDir = {}) {
+    auto world = std::make_unique<engine::testing::World>(
+        engine::testing::WorldOptions{.fps = GetParam(), .dataDir = dataDir.empty() ? data : dataDir});
     world->KeepDataDir();
     engine::Log::StopCapture();
     engine::Tweens::SetTweensCapacity(250, 100);
@@ -137,23 +151,34 @@ TEST_P(FrameAllocations, NoFrameAllocatesAfterTheFirstSecondOfALevelRun) {
 // allocate nothing in their frames.
 TEST_P(FrameAllocations, InTheWholeGameNoPeriodicSaveAllocates) {
   content::LevelTutorial::showHand = false;
-  const auto world = MakeWorld();
-  StartTheGame();
-  FrameCounter frames(*world, GetParam());
-  const auto saved = [&] {
-    world->engine().Get<engine::FileWriter>().Wait();
-    return std::filesystem::last_write_time(SaveSystem::SaveFullPath());
-  };
-  const auto before = saved();
-  // Each save's file is replaced by the writer's worker within the frames that follow it.
-  const auto standFor = [&](double seconds) {
-    for (int i = 0; i < static_cast<int>(GetParam() * seconds); ++i) frames.Step();
-  };
-  standFor(SaveSystem::HIBRIT_SAVE_DURATION + 1);
-  const auto afterFirst = saved();
-  EXPECT_GT(afterFirst, before) << "no periodic save";
-  standFor(SaveSystem::HIBRIT_SAVE_DURATION);
-  EXPECT_GT(saved(), afterFirst) << "no second periodic save";
+  for (const std::string format : {"JSON", "Binary"}) {
+    SCOPED_TRACE(format);
+    const std::filesystem::path returning = format == "JSON" ? data : ReturningPlayersData(format);
+    auto world = MakeWorld(returning);
+    StartTheGame(format);
+    FrameCounter frames(*world, GetParam());
+    const auto saved = [&] {
+      world->engine().Get<engine::FileWriter>().Wait();
+      return std::filesystem::last_write_time(SaveSystem::SaveFullPath());
+    };
+    const auto before = saved();
+    // Each save's file is replaced by the writer's worker within the frames that follow it.
+    const auto standFor = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(GetParam() * seconds); ++i) frames.Step();
+    };
+    standFor(SaveSystem::HIBRIT_SAVE_DURATION + 1);
+    const auto afterFirst = saved();
+    EXPECT_GT(afterFirst, before) << "no periodic save";
+    standFor(SaveSystem::HIBRIT_SAVE_DURATION);
+    EXPECT_GT(saved(), afterFirst) << "no second periodic save";
+    EXPECT_EQ(OrvelGames::Systems::Orvel::GetSystem<SaveSystem>()->DataFormat() == OrvelGames::Systems::SaveFormat::Binary,
+              format == "Binary");
+    world.reset();
+    if (returning != data) {
+      std::error_code ec;
+      std::filesystem::remove_all(returning, ec);
+    }
+  }
   content::LevelTutorial::showHand = true;
 }
 
