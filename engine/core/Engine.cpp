@@ -234,7 +234,7 @@ void Engine::MergePendingUpdates() {
 
 void Engine::RegisterObject(GameObject& object) {
   objects.push_back(&object);
-  sceneState->AddRoot(object, sceneState->activeHandle());
+  sceneState->AddRoot(object, sceneState->activeHandle(), true);
 }
 
 void Engine::OnComponentAdded(Component& c) {

@@ -18,6 +18,7 @@
 #include "content/registry.hpp"
 #include "content/scenes/FirstScene.hpp"
 #include "content/scenes/LevelRun.hpp"
+#include "content/scenes/ReplayDriver.hpp"
 #include "content/scenes/LevelTutorial.hpp"
 #include "game/assist/PuzzleAssistant.hpp"
 #include "game/core/AppSettings.hpp"
@@ -184,8 +185,9 @@ TEST_P(FrameAllocations, InTheWholeGameNoPeriodicSaveAllocates) {
 
 // Hints asked for the way a player asks (the H key) in a level run, each shown until a touch
 // takes its hand away: the first from the stuck search's worker (no fill is known at the
-// level's start), the next ones from the kept plan, one of them asked again while it shows.
-// No frame from a request until its hand has gone back to its pool allocates.
+// level's start), the next ones from the kept plan, one of them asked again while it shows and
+// one followed (the player swipes the vehicle it points at) before the last. No frame from a
+// request until its hand has gone back to its pool allocates, the followed swipe's included.
 TEST_P(FrameAllocations, NoFrameAllocatesWhileAHintShowsAndGoes) {
   using OrvelGames::Assist::PuzzleAssistant;
   const content::LevelFile level = content::LevelFile::Read(content::LevelList::ShippedPath().parent_path() / "012.json");
@@ -208,7 +210,19 @@ TEST_P(FrameAllocations, NoFrameAllocatesWhileAHintShowsAndGoes) {
     world->platform().QueuePointer({.phase = engine::PointerPhase::Up, .id = 1, .position = {2.0f, 2.0f}});
     frames.Step();
   };
-  const auto showAndTakeAway = [&](bool fromWorker, bool askAgain) {
+  // A swipe from the hand's fingertip the way it slides.
+  const auto follow = [&](const OrvelGames::Systems::Tutorial::SwipeHandTutorial& hand) {
+    const engine::Vector3 tip = hand.transform().position();
+    const engine::Vector2 from{tip.x, tip.y};
+    const engine::Vector2 way = glm::normalize(hand.rightTo) * 60.0f;
+    for (const auto& [phase, at] : {std::pair{engine::PointerPhase::Down, from}, std::pair{engine::PointerPhase::Move, from + way * 0.5f},
+                                    std::pair{engine::PointerPhase::Move, from + way}, std::pair{engine::PointerPhase::Up, from + way}}) {
+      world->platform().QueuePointer({.phase = phase, .id = 1, .position = at});
+      frames.Step();
+    }
+    for (int i = 0; i < 2000 && content::ReplayDriver::BoardBusy(); ++i) frames.Step();
+  };
+  const auto showAndTakeAway = [&](bool fromWorker, bool askAgain, bool followed) {
     press(engine::KeyCode::H);
     if (fromWorker) {
       EXPECT_TRUE(assistant->hintPending() || assistant->hintHand() != nullptr);
@@ -230,14 +244,21 @@ TEST_P(FrameAllocations, NoFrameAllocatesWhileAHintShowsAndGoes) {
       EXPECT_EQ(assistant->hintHand(), hand.Get()) << "the same hand restarts its slide";
       for (int i = 0; i < static_cast<int>(GetParam()); ++i) frames.Step();
     }
-    touch();
+    if (followed) {
+      const std::string before = content::DescribeVehicles();
+      follow(*hand);
+      EXPECT_NE(content::DescribeVehicles(), before) << "the hinted vehicle did not move";
+    } else {
+      touch();
+    }
     EXPECT_EQ(assistant->hintHand(), nullptr);
     for (int i = 0; i < static_cast<int>(GetParam() * 2) && hand->gameObject().activeInHierarchy(); ++i) frames.Step();
     EXPECT_FALSE(hand->gameObject().activeInHierarchy()) << "the hand is not back in its pool";
   };
-  showAndTakeAway(true, false);
-  showAndTakeAway(false, true);
-  showAndTakeAway(false, false);
+  showAndTakeAway(true, false, false);
+  showAndTakeAway(false, true, false);
+  showAndTakeAway(false, false, true);
+  showAndTakeAway(false, false, false);
 }
 
 // Frame rates change how many fixed steps a frame runs.
