@@ -73,7 +73,7 @@ void BM_EventManagerSend8(benchmark::State& state) {
 }
 BENCHMARK(BM_EventManagerSend8);
 
-// Eight handlers of eight different methods: a send makes one indirect call per handler,
+// Eight handlers of eight different methods: a send makes one indirect jump per handler,
 // where handlers of one method make one per run of them. They listen for a record of the
 // bench's own, so both cases can stay registered side by side.
 class SampleEvent : public OrvelGames::Systems::EventSystem::CustomEvent {

@@ -1,6 +1,10 @@
 // tween_bench: one fixed update pass over 250 running tweens (moves only, and a mix of every
 // kind) with the cost of a 60 Hz frame's four passes, and the create-and-kill cost of a
 // pooled tween; counts heap allocations.
+//
+// A frame's cost is given twice: by the clock (frame_us) and by the thread's own CPU time
+// (frame_cpu_us). On a core shared with other busy processes the clock also counts the time
+// the bench waited for the core, so there frame_cpu_us is the cost of the passes.
 #include "bench/AllocationCounter.hpp"
 
 #include "engine/core/Engine.hpp"
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -20,6 +25,13 @@ namespace {
 using namespace engine;
 
 constexpr int kTweens = 250;
+
+// Microseconds of CPU time this thread has used.
+double ThreadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
 const TweenDef kLooping{
     .duration = 1.0f, .ease = Ease::InOutSine, .loops = kInfiniteLoops, .loopType = LoopType::Yoyo};
 
@@ -67,10 +79,12 @@ void BM_FixedPass(benchmark::State& state) {
   const long long before = bench::allocations.load();
   long long passes = 0;
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuMicros();
   for (auto _ : state) {
     tweens.FixedStep(Time::kFixedStep);
     ++passes;
   }
+  const double cpuSpent = ThreadCpuMicros() - cpuStart;
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   state.counters["allocs_per_pass"] =
       static_cast<double>(bench::allocations.load() - before) / static_cast<double>(passes);
@@ -80,6 +94,7 @@ void BM_FixedPass(benchmark::State& state) {
   state.counters["active"] = Tweens::ActiveCount();
   // A 60 Hz frame runs four fixed steps (target: 25 us for 250 tweens).
   state.counters["frame_us"] = 4.0 * spent.count() / static_cast<double>(passes);
+  state.counters["frame_cpu_us"] = 4.0 * cpuSpent / static_cast<double>(passes);
 }
 BENCHMARK(BM_FixedPass)->ArgName("mixed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 
 #include "engine/math/Color.hpp"
 #include "engine/render/Texture2D.hpp"
+#include "game/ui/UiArt.hpp"
 
 namespace content::templates {
 namespace {
@@ -109,7 +110,7 @@ std::shared_ptr<const engine::Texture2D> CoinIconTexture() {
   return texture;
 }
 
-engine::UiSprite CoinIconSprite() { return engine::UiSprite::FromTexture(CoinIconTexture()); }
+engine::UiSprite CoinIconSprite() { return OrvelGames::UI::Art::PictureSprite(CoinIconTexture()); }
 
 engine::UiSprite PillSprite() {
   static const std::shared_ptr<const engine::Texture2D> texture = PaintPill();

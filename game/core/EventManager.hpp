@@ -29,8 +29,8 @@ concept EventRecord = std::derived_from<T, CustomEvent>;
 class EventManager {
 public:
     // Appends (object, Method) to the list of Method's event type unless it is already
-    // there; a null object is ignored. A send calls Method through a trampoline made for
-    // it: one indirect call per run of handlers of one method next to each other, and a
+    // there; a null object is ignored. A send reaches Method through a trampoline made for
+    // it: one indirect jump per run of handlers of one method next to each other, and a
     // direct call per handler.
     template <auto Method, class Object>
     static void RegisterHandler(Object* object) {
@@ -69,18 +69,14 @@ private:
 
     // A handler as a send calls it. The trampoline is made once per method, so the pair is
     // also the handler's identity: the same object (named through any of its classes) and
-    // the same method. `run` counts the slots of the same method that end at this one (it
-    // included), so a send calls each such run with one indirect call.
+    // the same method.
     template <class T>
     struct Slot {
         void* receiver;  // null once cleared during a send
-        // Calls the receivers at [begin, end) of `list`, the last first, skipping cleared ones.
-        void (*invoke)(const std::vector<Slot>& list, std::size_t begin, std::size_t end, const T& eventData);
-        std::size_t run = 1;
+        // Calls the receivers from `at` of `list` down to the first, skipping cleared ones.
+        void (*invoke)(const std::vector<Slot>& list, std::size_t at, const T& eventData);
 
-        bool operator==(const Slot& other) const {
-            return receiver == other.receiver && invoke == other.invoke;
-        }
+        bool operator==(const Slot&) const = default;
     };
 
     template <class Method>
@@ -94,18 +90,28 @@ private:
     template <auto Method>
     using EventOf = typename MethodTraits<decltype(Method)>::Event;
 
-    // Calls Method on each receiver of a run, reading each slot at its turn: a handler may
-    // clear one or add handlers (which can move the list).
+    // Calls Method on the receiver at `at` and on each one of the same method just below it,
+    // then hands the rest of the list to the trampoline of the slot below, as a tail call:
+    // each trampoline's own jump predicts its successor, and the send keeps no loop of its
+    // own. (An unoptimised build nests one frame per run instead.) Each slot is read at its
+    // turn: a handler may clear one or add handlers, which can move the list.
     template <auto Method>
-    static void Trampoline(const std::vector<Slot<EventOf<Method>>>& list, std::size_t begin,
-                           std::size_t end, const EventOf<Method>& eventData) {
+    static void Trampoline(const std::vector<Slot<EventOf<Method>>>& list, std::size_t at,
+                           const EventOf<Method>& eventData) {
         using Receiver = typename MethodTraits<decltype(Method)>::Receiver;
-        do {
-            --end;
-            if (void* receiver = list[end].receiver) {
+        for (;;) {
+            if (void* receiver = list[at].receiver) {
                 (static_cast<Receiver*>(receiver)->*Method)(eventData);
             }
-        } while (end != begin);
+            if (at == 0) {
+                return;
+            }
+            --at;
+            const auto below = list[at].invoke;
+            if (below != &Trampoline<Method>) {
+                return below(list, at, eventData);
+            }
+        }
     }
 
     template <auto Method, class Object>
@@ -137,7 +143,6 @@ private:
             }
             if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) {
                 handlers.push_back(handler);
-                CountRuns(handlers.size() - 1);
             }
         }
 
@@ -147,9 +152,7 @@ private:
                 return;
             }
             if (sendDepth == 0) {
-                const auto position = static_cast<std::size_t>(found - handlers.begin());
                 handlers.erase(found);
-                CountRuns(position);
             } else {
                 Clear(*found);
             }
@@ -158,7 +161,6 @@ private:
         void RemoveReceiver(const void* receiver) {
             if (sendDepth == 0) {
                 std::erase_if(handlers, [receiver](const Handler& h) { return h.receiver == receiver; });
-                CountRuns(0);
                 return;
             }
             for (Handler& handler : handlers) {
@@ -168,15 +170,12 @@ private:
             }
         }
 
-        // A handler cleared or added meanwhile changes no run: a cleared slot keeps its method,
-        // and an added one lies above every position of a running send.
+        // A handler added meanwhile lies above every position of a running send, and a
+        // cleared slot keeps its place (and its method).
         void Send(const EventType& eventData) {
             const SendScope scope(*this);
-            for (std::size_t i = handlers.size(); i > 0;) {
-                const Handler& head = handlers[i - 1];
-                const std::size_t begin = i - head.run;
-                head.invoke(handlers, begin, i, eventData);
-                i = begin;
+            if (!handlers.empty()) {
+                handlers.back().invoke(handlers, handlers.size() - 1, eventData);
             }
         }
 
@@ -190,20 +189,11 @@ private:
             hasClearedSlots = true;
         }
 
-        // Recounts the runs of the slots from `from` on.
-        void CountRuns(std::size_t from) {
-            for (std::size_t i = from; i < handlers.size(); ++i) {
-                handlers[i].run =
-                    i > 0 && handlers[i - 1].invoke == handlers[i].invoke ? handlers[i - 1].run + 1 : 1;
-            }
-        }
-
         struct SendScope {
             explicit SendScope(EventHandlers& owner) : owner(owner) { ++owner.sendDepth; }
             ~SendScope() {
                 if (--owner.sendDepth == 0 && owner.hasClearedSlots) {
                     std::erase_if(owner.handlers, [](const Handler& h) { return h.receiver == nullptr; });
-                    owner.CountRuns(0);
                     owner.hasClearedSlots = false;
                 }
             }

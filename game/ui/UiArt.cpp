@@ -201,13 +201,40 @@ std::shared_ptr<const engine::Texture2D> CachedTexture(const std::string& key, V
 
 template <class Paint>
 engine::UiSprite CachedSprite(const std::string& key, Vector2 pixels, const char* name, Paint&& paint) {
-  return engine::UiSprite::FromTexture(CachedTexture(key, pixels, name, std::forward<Paint>(paint)));
+  return PictureSprite(CachedTexture(key, pixels, name, std::forward<Paint>(paint)));
+}
+
+// A side that is a power of two grows by half (1 to 3): see PictureSprite.
+int FramedSide(int side) {
+  if (!std::has_single_bit(static_cast<unsigned>(side))) return side;
+  return side == 1 ? 3 : side * 3 / 2;
+}
+
+// The picture in the lower-left corner of a texture whose sides are grown off powers of two,
+// kept while the picture lives.
+std::shared_ptr<const engine::Texture2D> Framed(const std::shared_ptr<const engine::Texture2D>& picture) {
+  struct Frame {
+    std::weak_ptr<const engine::Texture2D> picture;
+    std::shared_ptr<const engine::Texture2D> texture;
+  };
+  static std::map<const engine::Texture2D*, Frame> framed;
+  const auto found = framed.find(picture.get());
+  if (found != framed.end() && found->second.picture.lock() == picture) return found->second.texture;
+  // A new copy: the copies of pictures gone since go with it.
+  std::erase_if(framed, [](const auto& entry) { return entry.second.picture.expired(); });
+  auto frame = std::make_shared<engine::Texture2D>(FramedSide(picture->Width()), FramedSide(picture->Height()));
+  frame->name = picture->name;
+  frame->filterMode = picture->filterMode;
+  for (int y = 0; y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) frame->SetPixel(x, y, picture->GetPixel(x, y));
+  framed[picture.get()] = {picture, frame};
+  return frame;
 }
 
 // Panel textures have no side that is a power of two. A software renderer compiles its texture
-// sampling once for each kind of texture it meets, and one with a single such side (a 720 × 64
-// bar) is a kind of its own beside the other panels (neither side) and the icons and glyph
-// pages (both sides): one more compile before the first frame.
+// sampling once for each kind of texture it meets, and one with such a side (a 720 × 64 bar)
+// is a kind of its own beside the other panels, the icons and the glyph pages (neither side):
+// one more compile before the first frame.
 float OffPowersOfTwo(float side) {
   return std::has_single_bit(static_cast<unsigned>(side)) ? side + 1.0f : side;
 }
@@ -229,7 +256,19 @@ std::shared_ptr<const engine::Texture2D> IconTexture(Icon icon) {
                        [icon](ShapePainter& p) { PaintIcon(p, icon); });
 }
 
-engine::UiSprite IconSprite(Icon icon) { return engine::UiSprite::FromTexture(IconTexture(icon)); }
+engine::UiSprite IconSprite(Icon icon) { return PictureSprite(IconTexture(icon)); }
+
+engine::UiSprite PictureSprite(const std::shared_ptr<const engine::Texture2D>& picture) {
+  if (!picture || picture->Empty()) return engine::UiSprite::FromTexture(picture);
+  const int width = picture->Width(), height = picture->Height();
+  if (FramedSide(width) == width && FramedSide(height) == height) return engine::UiSprite::FromTexture(picture);
+  const std::shared_ptr<const engine::Texture2D> frame = Framed(picture);
+  engine::UiSprite sprite = engine::UiSprite::FromTexture(frame);
+  sprite.uv = {0.0f, 0.0f, static_cast<float>(width) / static_cast<float>(frame->Width()),
+               static_cast<float>(height) / static_cast<float>(frame->Height())};
+  sprite.size = {static_cast<float>(width), static_cast<float>(height)};
+  return sprite;
+}
 
 engine::UiSprite PanelSprite(Vector2 size, float corner) {
   const Vector2 px = PixelSize(size);

@@ -52,6 +52,12 @@ enum class Icon {
 };
 
 engine::UiSprite IconSprite(Icon icon);
+// A sprite showing the whole picture. A picture with a side that is a power of two is drawn
+// from a copy in the lower-left corner of a texture with that side half as long again: a
+// software renderer compiles its texture sampling once per kind of texture shape, and with no
+// side a power of two the icons share the panels' and glyph pages' kind. A power of two times
+// 1.5 keeps every mip level but the last (1 x 1) an exact box filter of the picture's own.
+engine::UiSprite PictureSprite(const std::shared_ptr<const engine::Texture2D>& picture);
 // The icon's picture itself (128 pixels square), for art that is baked into files.
 std::shared_ptr<const engine::Texture2D> IconTexture(Icon icon);
 

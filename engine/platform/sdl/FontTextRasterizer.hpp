@@ -21,7 +21,9 @@ class TextureRegistry;
 
 class FontTextRasterizer final : public TextRasterizer {
  public:
-  static constexpr int kPageSize = 1024;    // pixels, square
+  // Pixels, square. Not a power of two: a software renderer compiles texture sampling once per
+  // kind of texture shape, and so pages share the kind of the UI's panels and icons.
+  static constexpr int kPageSize = 1020;
   static constexpr int kLargestSize = 512;  // pixels: the largest size glyphs are rendered at
 
   // Neither is owned. The destructor touches neither, so the registry may go first.

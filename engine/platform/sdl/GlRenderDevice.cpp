@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -115,6 +116,7 @@ struct GlRenderDevice::State {
   bool frameOpen = false;         // drawn into since the last present
   bool drawingToOutput = false;   // the edge filter has run: the rest of the frame goes to the output
   std::string edgeFilterLogged;   // the level the fallback was last logged for
+  std::function<void()> beforeFirstDraw;
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
   std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -386,7 +388,10 @@ std::string GlRenderDevice::RendererName() const {
 
 bool GlRenderDevice::SoftwareRenderer() const { return s->software; }
 
+void GlRenderDevice::BeforeFirstDraw(std::function<void()> wait) { s->beforeFirstDraw = std::move(wait); }
+
 void GlRenderDevice::Render(const DrawList& list) {
+  if (s->beforeFirstDraw) std::exchange(s->beforeFirstDraw, nullptr)();
   // Resolves count per frame (the edge filter may run between lists), the rest per list.
   const int resolves = s->frameOpen ? s->stats.resolves : 0;
   s->stats = {};

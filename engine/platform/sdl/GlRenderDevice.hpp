@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,8 @@ class GlRenderDevice final : public RenderDevice {
   std::string DriverName() const;
   // Programs loaded from the program cache rather than compiled.
   int ProgramsFromCache() const;
+  // Runs `wait` once, as the first list is about to be drawn.
+  void BeforeFirstDraw(std::function<void()> wait);
 
  private:
   struct State;

@@ -109,6 +109,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformDef& def, std:
 }
 
 SdlPlatform::~SdlPlatform() {
+  warmUp.reset();
   // The device's GL objects go while the window's context is still there.
   if (sdlWindow) sdlWindow->MakeCurrent();
   glDevice.reset();
@@ -118,6 +119,20 @@ void SdlPlatform::Attach(Engine& engine) {
   Application::SetHeadless(false);
   RenderSystem& render = engine.Get<RenderSystem>();
   render.SetDevice(glDevice.get());
+  // A software renderer with a program cache that gave none of our programs is on its first
+  // start, its shader cache cold too (as far as can be told): the first frame's variants are
+  // compiled meanwhile.
+  if (!warmUpTried && glDevice->SoftwareRenderer() && !def.programCache.empty() &&
+      glDevice->ProgramsFromCache() == 0) {
+    warmUpTried = true;
+    warmUp = GlWarmUp::Start(render.quality().Current(), def.window, *sdlWindow);
+    if (warmUp) {
+      Log::Info("Render: the first frame's shaders are compiled while the level loads");
+      glDevice->BeforeFirstDraw([this] {
+        if (warmUp) warmUp->Wait();
+      });
+    }
+  }
 
   if (!fontTried) {
     fontTried = true;
@@ -339,6 +354,7 @@ void SdlPlatform::EndFrame() {
     shown = true;
   }
   sdlWindow->SwapBuffers();
+  if (warmUp && warmUp->Done()) warmUp.reset();
   Pace();
 }
 

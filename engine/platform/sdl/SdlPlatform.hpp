@@ -24,6 +24,7 @@
 #include "engine/math/Geometry.hpp"
 #include "engine/platform/sdl/FontRasterizer.hpp"
 #include "engine/platform/sdl/GlRenderDevice.hpp"
+#include "engine/platform/sdl/GlWarmUp.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 union SDL_Event;
@@ -109,6 +110,10 @@ class SdlPlatform final : public Platform {
   SdlPlatformDef def;
   std::unique_ptr<SdlWindow> sdlWindow;
   std::unique_ptr<GlRenderDevice> glDevice;
+  // On a first start with a software renderer: the first frame's shaders, compiled while the
+  // level loads; gone once they are.
+  std::unique_ptr<GlWarmUp> warmUp;
+  bool warmUpTried = false;
   std::unique_ptr<FontRasterizer> font;  // opened by the first Attach
   bool fontTried = false;
   glm::ivec2 drawable{0};

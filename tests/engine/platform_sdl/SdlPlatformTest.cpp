@@ -329,6 +329,30 @@ TEST_F(SdlPlatformTest, AFailedScreenshotIsReportedWithItsFileAndStillQuits) {
       << platform->screenshotError();
 }
 
+TEST_F(SdlPlatformTest, OnlyAFirstStartOnASoftwareRendererCompilesTheFirstFramesShadersWhileItLoads) {
+  const bool software = platform->device().SoftwareRenderer();
+  platform.reset();
+  const std::filesystem::path programs = std::filesystem::temp_directory_path() / "lotfill_platform_programs";
+  std::filesystem::remove_all(programs);
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "first start" : "second start");
+    Log::StartCapture();
+    std::string error;
+    auto started = SdlPlatform::Create(
+        {.window = {.title = "test", .size = kWindow, .hidden = true, .vsync = false}, .programCache = programs}, &error);
+    ASSERT_NE(started, nullptr) << error;
+    {
+      Engine engine(*started);
+      started->Attach(engine);
+      BuildLitBoxes();
+      engine.Run(3);
+      EXPECT_EQ(Log::Contains("shaders are compiled while the level loads"), software && first);
+    }
+    Log::StopCapture();
+  }
+  std::filesystem::remove_all(programs);
+}
+
 TEST_F(SdlPlatformTest, WithoutASoundDeviceAudioFallsBackToSilence) {
   const char* previous = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = previous ? previous : "";
