@@ -5,7 +5,8 @@
 // (simulation, draw lists, device and present), frames per second (targets on a software
 // renderer: 60 at the level the device chose, 30 at Medium), draw calls (budget: 50 for the
 // board and every vehicle), triangles, and resolves and presents per frame (at most one
-// each), at rest and with one vehicle moving (its shadow drawn anew each frame). Then the largest shipped level played
+// each), at rest and with one vehicle moving (only its shadow drawn anew each frame, over the
+// others' kept map), with the casters drawn into shadow maps. Then the largest shipped level played
 // from its replay for 600 frames per quality, moves and all: fps, draw calls and triangles
 // per frame over the run. Then the generated frame with 3 and with all 30 vehicles' bodies
 // bent anew every frame, as round a corner, at the level the device chose: what moving
@@ -121,6 +122,7 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
   state.counters["shadow_maps_kept"] = stats.shadowMapsKept;
+  state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["edge_filter"] = fixture->platform->device().EdgeFilterOn();
   state.counters["items"] = stats.items;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
@@ -184,7 +186,7 @@ void BM_LevelPlay(benchmark::State& state) {
   const content::LevelFile level = content::LevelFile::Read(file);
   const content::Replay replay = content::Replay::Read(content::LevelList::ReplayPathOf(file));
   state.SetLabel(ChooseQuality(state) + ", level " + level.id + " played");
-  double frames = 0, drawCalls = 0, triangles = 0, keptMaps = 0;
+  double frames = 0, drawCalls = 0, triangles = 0, keptMaps = 0, casters = 0;
   for (auto _ : state) {
     content::PlayLevel(level, replay, [&] {
       Step();
@@ -193,6 +195,7 @@ void BM_LevelPlay(benchmark::State& state) {
       drawCalls += stats.drawCalls;
       triangles += static_cast<double>(stats.triangles);
       keptMaps += stats.shadowMapsKept;
+      casters += stats.shadowCasters;
     }, kPlayFrames);
     fixture->platform->device().Finish();
   }
@@ -201,6 +204,7 @@ void BM_LevelPlay(benchmark::State& state) {
   state.counters["draw_calls"] = drawCalls / frames;
   state.counters["triangles"] = triangles / frames;
   state.counters["shadow_maps_kept"] = keptMaps / frames;
+  state.counters["shadow_casters"] = casters / frames;
 }
 BENCHMARK(BM_LevelPlay)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -19,6 +19,7 @@ struct RenderStats {
   int drawCalls = 0;        // every draw the device issued, shadow and UI passes included
   int shadowDrawCalls = 0;  // of which in the shadow pass
   int shadowMapsKept = 0;   // shadow maps kept from the frame before, no caster having changed
+  int shadowCasters = 0;    // caster instances drawn into shadow maps (the others were copied or kept)
   int batches = 0;          // instanced mesh batches
   int items = 0;            // mesh instances drawn
   long long triangles = 0;  // in the main pass

@@ -167,6 +167,7 @@ void RenderSystem::Submit(const DrawList& list) {
   frameStats.drawCalls += s.drawCalls;
   frameStats.shadowDrawCalls += s.shadowDrawCalls;
   frameStats.shadowMapsKept += s.shadowMapsKept;
+  frameStats.shadowCasters += s.shadowCasters;
   frameStats.batches += s.batches;
   frameStats.items += s.items;
   frameStats.triangles += s.triangles;

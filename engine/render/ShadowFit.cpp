@@ -7,6 +7,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 namespace engine {
 
@@ -33,6 +34,27 @@ glm::mat4 FitDirectionalShadow(const glm::vec3& lightDirection, const Bounds& ca
   return glm::ortho(lo.x - margin, hi.x + margin, lo.y - margin, hi.y + margin, nearPlane,
                     farPlane) *
          view;
+}
+
+void SteadyShadowFit::Update(const glm::vec3& lightDirection, const Bounds& casters, bool atRest) {
+  const glm::vec3 low = casters.min(), high = casters.max();
+  if (fits && lightDirection == direction) {
+    const glm::vec3 fittedLow = fitted.min(), fittedHigh = fitted.max();
+    if (fittedLow == low && fittedHigh == high) return;
+    // Wider than the casters by at most twice the slack on any side: still worth keeping.
+    const glm::vec3 slack(glm::length(casters.extents) * 0.1f);
+    const bool inside = glm::all(glm::lessThanEqual(fittedLow, low)) && glm::all(glm::lessThanEqual(high, fittedHigh));
+    const bool snug = glm::all(glm::lessThanEqual(low - fittedLow, slack)) &&
+                      glm::all(glm::lessThanEqual(fittedHigh - high, slack));
+    if (!atRest && inside && snug) return;
+  }
+  // The first fit, and one for a new light, is tight.
+  const bool tight = atRest || !fits || lightDirection != direction;
+  const glm::vec3 pad(glm::length(casters.extents) * 0.05f);
+  fitted = tight ? casters : Bounds::FromMinMax(low - pad, high + pad);
+  matrix = FitDirectionalShadow(lightDirection, fitted);
+  direction = lightDirection;
+  fits = true;
 }
 
 }  // namespace engine

@@ -51,7 +51,9 @@ void GlFrameTargets::ReleaseScene() {
 void GlFrameTargets::ReleaseShadow() {
   if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
   if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-  shadowFbo = shadowTexture = 0;
+  if (staticFbo) glDeleteFramebuffers(1, &staticFbo);
+  if (staticTexture) glDeleteTextures(1, &staticTexture);
+  shadowFbo = shadowTexture = staticFbo = staticTexture = 0;
   shadowSize = 0;
 }
 
@@ -113,30 +115,43 @@ bool GlFrameTargets::Ensure(glm::ivec2 wanted, int wantedSamples, bool wantedFil
 bool GlFrameTargets::EnsureShadowMap(int wanted, std::string& error) {
   if (wanted == shadowSize && shadowFbo) return true;
   ReleaseShadow();
-  glGenTextures(1, &shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, wanted, wanted, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  if (!DepthMap(wanted, shadowFbo, shadowTexture, "shadow", error)) return false;
   // Linear filtering with comparison gives a 2×2 filtered tap for each lookup.
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
-  const bool ok = Complete("shadow", error);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!ok) {
-    ReleaseShadow();
-    return false;
-  }
   shadowSize = wanted;
   return true;
+}
+
+bool GlFrameTargets::EnsureStaticShadowMap(std::string& error) {
+  if (staticFbo) return true;
+  return shadowSize > 0 && DepthMap(shadowSize, staticFbo, staticTexture, "static shadow", error);
+}
+
+bool GlFrameTargets::DepthMap(int side, GLuint& fbo, GLuint& texture, const char* what, std::string& error) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool ok = Complete(what, error);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &texture);
+    fbo = texture = 0;
+  }
+  return ok;
 }
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // With one sample the scene is drawn straight into the output, so there is nothing to
 // resolve; with more, a multisampled scene target resolves into it. A filtered target is a
 // single-sampled scene texture that a filter pass resolves into the output; the output then
-// shares the scene's depth, so what is drawn after the filter is still depth tested.
+// shares the scene's depth, so what is drawn after the filter is still depth tested. A second
+// depth map of the shadow map's size holds the casters at rest, copied in before the moving
+// ones are drawn.
 // Rebuilt only when size, sample count or filtering change.
 #pragma once
 
@@ -25,6 +27,8 @@ class GlFrameTargets {
   // refuses the framebuffer; a retry with one sample is then the caller's choice.
   bool Ensure(glm::ivec2 size, int samples, bool filtered, std::string& error);
   bool EnsureShadowMap(int size, std::string& error);
+  // The static casters' map, of the shadow map's size; made on first use, released with it.
+  bool EnsureStaticShadowMap(std::string& error);
   // Frees the scene and output targets (a frame drawn straight into the window needs none).
   void ReleaseScene();
 
@@ -37,12 +41,14 @@ class GlFrameTargets {
   GLuint SceneTexture() const { return sceneTexture; }
   GLuint ShadowFramebuffer() const { return shadowFbo; }
   GLuint ShadowTexture() const { return shadowTexture; }
+  GLuint StaticShadowFramebuffer() const { return staticFbo; }
   glm::ivec2 Size() const { return size; }
   int Samples() const { return samples; }
   int ShadowMapSize() const { return shadowSize; }
 
  private:
   void ReleaseShadow();
+  static bool DepthMap(int side, GLuint& fbo, GLuint& texture, const char* what, std::string& error);
 
   glm::ivec2 size{0};
   int samples = 0;
@@ -52,6 +58,7 @@ class GlFrameTargets {
   GLuint outputFbo = 0, outputTexture = 0;
   int shadowSize = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
+  GLuint staticFbo = 0, staticTexture = 0;
 };
 
 }  // namespace engine

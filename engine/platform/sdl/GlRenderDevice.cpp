@@ -21,6 +21,7 @@
 #include "engine/render/DrawBatches.hpp"
 #include "engine/render/MipChain.hpp"
 #include "engine/render/ShadowFit.hpp"
+#include "engine/render/ShadowMapCache.hpp"
 
 namespace engine {
 namespace {
@@ -125,9 +126,14 @@ struct GlRenderDevice::State {
   std::vector<DrawBatch> batches;
   std::vector<InstanceData> instances;
   DrawBatchScratch batchScratch;
-  // What the shadow map was last drawn from (map, light, every caster's mesh and matrix),
-  // and this frame's: when they match, the map is kept.
-  std::vector<std::uint32_t> shadowKey, drawnShadowKey;
+  // What this frame's shadow map depends on (map, light), and which casters it draws anew.
+  std::vector<std::uint32_t> shadowSetup;
+  ShadowMapCache shadowCache;
+  SteadyShadowFit shadowFit;
+  // The instances of the casters drawn anew, grouped by mesh.
+  std::vector<InstanceData> shadowInstances;
+  GLuint shadowInstanceBuffer = 0;
+  GLsizeiptr shadowInstanceCapacity = 0;
   std::vector<UiBatchVertex> uiVertices;
   std::vector<std::uint32_t> uiIndices;
   std::vector<UiBatch> uiBatches;
@@ -141,6 +147,7 @@ struct GlRenderDevice::State {
     }
     for (auto& [id, texture] : textures) glDeleteTextures(1, &texture.name);
     glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &shadowInstanceBuffer);
     glDeleteVertexArrays(1, &uiVao);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteBuffers(1, &uiVbo);
@@ -154,10 +161,10 @@ struct GlRenderDevice::State {
     return it == textures.end() ? none : it->second.name;
   }
 
-  // Points the per-instance attributes of the bound VAO at instances [first, ...).
-  void BindInstances(std::uint32_t first) const {
+  // Points the per-instance attributes of the bound VAO at instances [first, ...) of `buffer`.
+  static void BindInstances(GLuint buffer, std::uint32_t first) {
     const std::size_t base = first * sizeof(InstanceData);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint column = 0; column < 4; ++column)
       glVertexAttribPointer(kInstanceWorld + column, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                             Offset(base + offsetof(InstanceData, world) + column * sizeof(glm::vec4)));
@@ -203,6 +210,8 @@ struct GlRenderDevice::State {
   void UseLit(GlProgram& lit, const DrawList& list, const glm::mat4& lightViewProjection, float normalOffset);
 
   glm::mat4 ShadowPass(const DrawList& list, bool& active, float& normalOffset);
+  // Draws `casters` into the bound depth map, one instanced draw per mesh.
+  void DrawCasters(std::span<const ShadowCaster> casters);
   void ScenePass(const DrawList& list, const glm::mat4& lightViewProjection, bool shadows, float normalOffset);
   void UiPass(const DrawList& list);
 };
@@ -255,6 +264,7 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   }
 
   glGenBuffers(1, &state->instanceBuffer);
+  glGenBuffers(1, &state->shadowInstanceBuffer);
 
   glGenVertexArrays(1, &state->emptyVao);
   glGenVertexArrays(1, &state->uiVao);
@@ -309,7 +319,7 @@ MeshId GlRenderDevice::CreateMesh(const Mesh& mesh) {
     glEnableVertexAttribArray(slot);
     glVertexAttribDivisor(slot, 1);
   }
-  s->BindInstances(0);
+  s->BindInstances(s->instanceBuffer, 0);
   glBindVertexArray(0);
   const std::uint32_t id = s->nextId++;
   s->meshes.emplace(id, gpu);
@@ -489,18 +499,17 @@ void GlRenderDevice::Present() {
 glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, float& normalOffset) {
   active = false;
   if (!quality.shadows || !list.light.shadows || list.light.shadowStrength <= 0.0f) return glm::mat4(1.0f);
+  // Corners gathered as a minimum and maximum give the same box in any order of the casters
+  // (a box grown one at a time rounds by the order), so the fit moves only when they do.
   bool any = false;
-  Bounds casters;
+  glm::vec3 low{0.0f}, high{0.0f};
   for (const DrawBatch& batch : batches) {
     const Bounds& local = meshes.at(static_cast<std::uint32_t>(batch.mesh)).bounds;
     for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i) {
       const Bounds world = local.Transformed(instances[i].world);
-      if (any) {
-        casters.Encapsulate(world);
-      } else {
-        casters = world;
-        any = true;
-      }
+      low = any ? glm::min(low, world.min()) : world.min();
+      high = any ? glm::max(high, world.max()) : world.max();
+      any = true;
     }
   }
   if (!any) return glm::mat4(1.0f);
@@ -510,35 +519,36 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
       !shadow.Build("shadow", glsl::kShadowVertex, glsl::kShadowFragment, lastError, programCache.get()))
     return glm::mat4(1.0f);
 
-  const glm::mat4 lightViewProjection = FitDirectionalShadow(list.light.direction, casters);
-  // Receivers sample the map a little off their surface, about one texel, against acne.
-  normalOffset = glm::length(casters.extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
-  active = true;
-
-  // A board at rest casts the same shadows every frame: nothing to draw again.
-  shadowKey.clear();
-  const auto add = [this](const glm::mat4& m) {
-    for (int column = 0; column < 4; ++column)
-      for (int row = 0; row < 4; ++row) shadowKey.push_back(std::bit_cast<std::uint32_t>(m[column][row]));
-  };
-  shadowKey.push_back(static_cast<std::uint32_t>(mapSize));
-  shadowKey.push_back(targets.ShadowTexture());
-  add(lightViewProjection);
+  shadowCache.Begin();
   for (const DrawBatch& batch : batches) {
     if (batch.casters == 0 || batch.transparent) continue;
-    shadowKey.push_back(static_cast<std::uint32_t>(batch.mesh));
-    shadowKey.push_back(meshes.at(static_cast<std::uint32_t>(batch.mesh)).revision);
-    shadowKey.push_back(batch.casters);
-    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i) add(instances[i].world);
+    const auto mesh = static_cast<std::uint32_t>(batch.mesh);
+    const std::uint32_t revision = meshes.at(mesh).revision;
+    for (std::uint32_t i = batch.first; i < batch.first + batch.casters; ++i)
+      shadowCache.Add({.mesh = mesh, .revision = revision, .world = instances[i].world, .instance = i});
   }
-  if (shadowKey == drawnShadowKey) {
+  // A software renderer holds the fit while casters move, so that most of them need not be
+  // drawn again; a GPU draws them cheaply and keeps the tight fit.
+  shadowFit.Update(list.light.direction, Bounds::FromMinMax(low, high), !software || shadowCache.Unchanged());
+  const glm::mat4& lightViewProjection = shadowFit.Matrix();
+  // Receivers sample the map a little off their surface, about one texel, against acne.
+  normalOffset = glm::length(shadowFit.Fitted().extents) * 2.0f / static_cast<float>(mapSize) * 1.5f;
+  active = true;
+
+  // Only casters that changed since the maps were drawn are drawn again; a board at rest
+  // draws none.
+  shadowSetup.clear();
+  shadowSetup.push_back(static_cast<std::uint32_t>(mapSize));
+  shadowSetup.push_back(targets.ShadowTexture());
+  for (int column = 0; column < 4; ++column)
+    for (int row = 0; row < 4; ++row) shadowSetup.push_back(std::bit_cast<std::uint32_t>(lightViewProjection[column][row]));
+  // A driver that refuses the second map draws every changed frame's casters anew.
+  const ShadowPlan plan = shadowCache.Plan(shadowSetup, targets.EnsureStaticShadowMap(lastError));
+  if (plan == ShadowPlan::Keep) {
     ++stats.shadowMapsKept;
     return lightViewProjection;
   }
-  std::swap(shadowKey, drawnShadowKey);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, targets.ShadowFramebuffer());
-  glViewport(0, 0, mapSize, mapSize);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
@@ -549,21 +559,46 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 0, mapSize, mapSize);
   shadow.Use();
   glUniformMatrix4fv(shadow.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  for (const DrawBatch& batch : batches) {
-    if (batch.casters == 0 || batch.transparent) continue;
-    const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
-    glBindVertexArray(mesh.vao);
-    BindInstances(batch.first);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.casters));
-    ++stats.drawCalls;
-    ++stats.shadowDrawCalls;
+  if (plan == ShadowPlan::RedrawStatic) {
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.StaticShadowFramebuffer());
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawCasters(shadowCache.Still());
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.ShadowFramebuffer());
+  if (plan == ShadowPlan::DrawAll) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.StaticShadowFramebuffer());
+    glBlitFramebuffer(0, 0, mapSize, mapSize, 0, 0, mapSize, mapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.ShadowFramebuffer());
+  }
+  DrawCasters(shadowCache.Moving());
   glDisable(GL_POLYGON_OFFSET_FILL);
   return lightViewProjection;
+}
+
+void GlRenderDevice::State::DrawCasters(std::span<const ShadowCaster> casters) {
+  if (casters.empty()) return;
+  shadowInstances.clear();
+  for (const ShadowCaster& caster : casters) shadowInstances.push_back(instances[caster.instance]);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowInstanceBuffer);
+  Stream(GL_ARRAY_BUFFER, shadowInstanceCapacity, shadowInstances.data(),
+         static_cast<GLsizeiptr>(shadowInstances.size() * sizeof(InstanceData)));
+  for (std::size_t first = 0; first < casters.size();) {
+    std::size_t end = first + 1;
+    while (end < casters.size() && casters[end].mesh == casters[first].mesh) ++end;
+    const GpuMesh& mesh = meshes.at(casters[first].mesh);
+    glBindVertexArray(mesh.vao);
+    BindInstances(shadowInstanceBuffer, static_cast<std::uint32_t>(first));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+    ++stats.drawCalls;
+    ++stats.shadowDrawCalls;
+    stats.shadowCasters += static_cast<int>(end - first);
+    first = end;
+  }
 }
 
 void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lightViewProjection,
@@ -616,7 +651,7 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
     const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
     glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, whiteTexture));
     glBindVertexArray(mesh.vao);
-    BindInstances(batch.first);
+    BindInstances(instanceBuffer, batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats.drawCalls;

@@ -189,32 +189,83 @@ TEST_F(GlRenderDeviceTest, ALowerRenderScaleDrawsTheSamePictureInFewerPixels) {
   EXPECT_GT(pastQuad.r + pastQuad.g + pastQuad.b, 3 * 60);
 }
 
-TEST_F(GlRenderDeviceTest, AShadowMapIsKeptWhileNoCasterChangesAndTheFrameStaysTheSame) {
+TEST_F(GlRenderDeviceTest, ShadowMapsDrawOnlyWhatMovedAndGiveThePictureOfEveryCasterDrawn) {
   QualityLevel level = QualitySettings::DefaultLevels().back();
   level.msaaSamples = 1;
-  device->ApplyQuality(level);
-  const auto draw = [this](const DrawList& list, int shadowDraws, int kept) {
-    device->Render(list);
-    device->Present();
-    EXPECT_EQ(device->Stats().shadowDrawCalls, shadowDraws);
-    EXPECT_EQ(device->Stats().shadowMapsKept, kept);
+  Mesh cubeShape = Mesh::RoundedBox({.size = glm::vec3(0.8f), .radius = 0.1f});
+  const auto draw = [&](RenderDevice& target, const DrawList& list) {
+    target.ApplyQuality(level);
+    target.Render(list);
+    target.Present();
     Texture2D image;
-    EXPECT_TRUE(device->ReadPixels(image));
+    EXPECT_TRUE(target.ReadPixels(image));
     return image;
+  };
+  // A device of its own draws every caster of the list: the picture each frame must show.
+  const auto everyCaster = [&](const DrawList& list) {
+    std::string error;
+    auto fresh = GlRenderDevice::Create({.outputSize = kOutput, .presentToWindow = false}, &error);
+    EXPECT_NE(fresh, nullptr) << error;
+    const MeshId freshCube = fresh->CreateMesh(cubeShape);
+    const MeshId freshGround = fresh->CreateMesh(Mesh::Plane({12, 12}));
+    DrawList copy = list;
+    for (DrawItem& item : copy.items) item.mesh = item.mesh == cube ? freshCube : freshGround;
+    return draw(*fresh, copy);
   };
   const auto same = [](const Texture2D& a, const Texture2D& b) {
     return std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin(), b.Pixels().end());
   };
-  const Texture2D first = draw(Scene(), 1, 0);
-  EXPECT_TRUE(same(draw(Scene(), 0, 1), first)) << "nothing moved: the kept map casts the same shadows";
+  // Items 1-9 are the cubes; the centre one (5) and a corner one (1) slide inside the others'
+  // bounds, so the light's fit stays and the static map can serve; the centre one rising
+  // above them widens the fit while it moves on a software renderer.
+  const auto scene = [&](float centreX, float cornerZ, float rise) {
+    DrawList list = Scene();
+    list.items[5].world = glm::translate(list.items[5].world, {centreX, rise, 0.0f});
+    list.items[1].world = glm::translate(list.items[1].world, {0.0f, 0.0f, cornerZ});
+    return list;
+  };
+  struct Step {
+    const char* what;
+    float centreX, cornerZ, rise;
+    int castersDrawn, kept;
+    bool tightFit = true;  // the picture is then the one of every caster drawn at once
+  };
+  const Step steps[] = {
+      {"the first frame draws every caster", 0, 0, 0, 9, 0},
+      {"at rest the map is kept", 0, 0, 0, 0, 1},
+      {"the centre starts moving: the others become the static map", 0.3f, 0, 0, 9, 0},
+      {"it goes on: only it is drawn, over the static map", 0.6f, 0, 0, 1, 0},
+      {"it stops", 0.6f, 0, 0, 0, 1},
+      {"the corner starts moving", 0.6f, 0.3f, 0, 9, 0},
+      {"the corner goes on", 0.6f, 0.6f, 0, 1, 0},
+      {"both go back", 0, 0, 0, 9, 0},
+      {"the centre rises out of the fit, which widens: the static map is drawn anew in it", 0, 0, 0.6f, 9, 0, false},
+      {"it goes on inside the wider fit", 0, 0, 0.7f, 1, 0, false},
+      {"at rest the fit is tight again", 0, 0, 0.7f, 9, 0},
+      {"and kept", 0, 0, 0.7f, 0, 1},
+  };
+  Texture2D first;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (!step.tightFit && !device->SoftwareRenderer()) continue;  // a GPU keeps the tight fit
+    const DrawList list = scene(step.centreX, step.cornerZ, step.rise);
+    const Texture2D image = draw(*device, list);
+    EXPECT_EQ(device->Stats().shadowCasters, step.castersDrawn);
+    EXPECT_EQ(device->Stats().shadowMapsKept, step.kept);
+    if (step.tightFit) {
+      EXPECT_TRUE(same(image, everyCaster(list)));
+    }
+    if (first.Empty()) first = image;
+    EXPECT_EQ(same(image, first), step.centreX == 0 && step.cornerZ == 0 && step.rise == 0) << "a moved cube shows";
+  }
 
-  DrawList moved = Scene();
-  moved.items[1].world = glm::translate(moved.items[1].world, {0.0f, 0.6f, 0.0f});
-  EXPECT_FALSE(same(draw(moved, 1, 0), first)) << "a caster rose: its shadow moved";
-  EXPECT_TRUE(same(draw(Scene(), 1, 0), first)) << "and back, drawn anew";
-
-  ASSERT_TRUE(device->UpdateMesh(cube, Mesh::RoundedBox({.size = glm::vec3(0.5f), .radius = 0.1f})));
-  draw(Scene(), 1, 0);  // a new shape casts a new shadow
+  cubeShape = Mesh::RoundedBox({.size = glm::vec3(0.5f), .radius = 0.1f});
+  ASSERT_TRUE(device->UpdateMesh(cube, cubeShape));
+  draw(*device, Scene());
+  EXPECT_EQ(device->Stats().shadowCasters, 9) << "a new shape casts a new shadow";
+  const Texture2D image = draw(*device, Scene());
+  EXPECT_EQ(device->Stats().shadowCasters, 9) << "in a fit made tight for it";
+  EXPECT_TRUE(same(image, everyCaster(Scene())));
 }
 
 TEST_F(GlRenderDeviceTest, MediumOnASoftwareRendererSmoothsEdgesAfterTheSceneAndDrawsTheUiAsItIs) {
