@@ -3,7 +3,8 @@
 // size: the median cost of a frame while the vehicle drives (target 12 us on 10 x 12), the
 // heap allocations of those frames, the cost per live object (which should stay flat as
 // boards grow), and, over every frame with those where moves start and end, the 99th
-// percentile against that median (target 2x) and the start and end frames' allocations.
+// percentile against that median (target 2x), the median start and end frames against it,
+// and the start and end frames' allocations.
 // ALLOCATION_SITES=N prints where the frames' allocations come from.
 #include "bench/AllocationCounter.hpp"
 #include "bench/AllocationSites.hpp"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,12 +118,14 @@ void BM_DrivingFrame(benchmark::State& state) {
   const double median = driving.empty() ? 0.0 : driving[driving.size() / 2];
   // Every frame, the ones where moves start and end included: the 99th percentile against
   // the driving median (target at most 2x), and what the start and end frames allocate.
-  std::vector<double> all;
+  std::vector<double> all, starts, ends;
   long long edgeAllocations = 0, edgeFrames = 0;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     all.push_back(frames[i].seconds);
-    const bool edge = frames[i].started || (i + 1 < frames.size() && frames[i + 1].started);
-    if (!edge) continue;
+    const bool ending = i + 1 < frames.size() && frames[i + 1].started;
+    if (frames[i].started) starts.push_back(frames[i].seconds);
+    if (ending) ends.push_back(frames[i].seconds);
+    if (!frames[i].started && !ending) continue;
     ++edgeFrames;
     edgeAllocations += frames[i].allocations;
   }
@@ -129,6 +133,14 @@ void BM_DrivingFrame(benchmark::State& state) {
   const double p99 = all.empty() ? 0.0 : all[all.size() * 99 / 100];
   state.counters["p99_all_us"] = p99 * 1e6;
   state.counters["p99_over_median"] = median > 0.0 ? p99 / median : 0.0;
+  // Where the 99th percentile comes from: the typical start and end frame against the median.
+  const auto middle = [](std::vector<double>& values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["start_over_median"] = median > 0.0 ? middle(starts) / median : 0.0;
+  state.counters["end_over_median"] = median > 0.0 ? middle(ends) / median : 0.0;
   state.counters["allocs_per_start_or_end_frame"] =
       edgeFrames == 0 ? 0.0 : static_cast<double>(edgeAllocations) / static_cast<double>(edgeFrames);
   const double objects = static_cast<double>(engine.AllObjects().size());

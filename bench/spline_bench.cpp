@@ -75,7 +75,7 @@ void BM_MovePointAndRebuild(benchmark::State& state) {
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
                                                   benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MovePointAndRebuild)->Arg(6)->Arg(12);
+BENCHMARK(BM_MovePointAndRebuild)->Arg(6)->Arg(12)->Arg(85);
 
 }  // namespace
 

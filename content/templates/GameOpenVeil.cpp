@@ -13,7 +13,10 @@ void GameOpenVeil::OnEnable() { EventManager::RegisterHandler<&GameOpenVeil::Han
 void GameOpenVeil::OnDisable() { EventManager::UnregisterHandler<&GameOpenVeil::HandleGameSceneLoaded>(this); }
 
 void GameOpenVeil::HandleGameSceneLoaded(const OrvelGames::Systems::Scenes::Events::GameSceneLoadedEvent&) {
-  if (cover) cover->SetColor(veil);
+  if (!cover) return;
+  cover->SetColor(veil);
+  // What shows under the veil takes the player's touches.
+  cover->SetRaycastTarget(false);
 }
 
 }  // namespace content::templates

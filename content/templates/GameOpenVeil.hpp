@@ -1,5 +1,6 @@
 // GameOpenVeil: the start-up screen's cover turns into a veil once the game scene has loaded,
-// so its last moment (the bar at 100 %) shows the level dimmed beneath it instead of hiding it.
+// so its last moment (the bar at 100 %) shows the level dimmed beneath it instead of hiding it,
+// and lets touches through to it.
 #pragma once
 
 #include "engine/core/Component.hpp"

@@ -40,8 +40,8 @@ Engine::Engine(Platform& platform) : platformBackend(&platform) {
   SmallBlocks::Prefill(64, 64);  // cells copied for events and kept by the undo history
   SmallBlocks::Prefill(4, 1024);
   // A frame's input: the first key or touch of a run takes no heap memory.
-  events.pointers.reserve(16);
-  events.keys.reserve(16);
+  events.pointers.reserve(kReservedInputEvents);
+  events.keys.reserve(kReservedInputEvents);
 }
 
 std::uint64_t Engine::RunNumber() { return runs; }
@@ -234,7 +234,7 @@ void Engine::MergePendingUpdates() {
 
 void Engine::RegisterObject(GameObject& object) {
   objects.push_back(&object);
-  sceneState->AddRoot(object, sceneState->activeHandle());
+  sceneState->AddRoot(object, sceneState->activeHandle(), true);
 }
 
 void Engine::OnComponentAdded(Component& c) {

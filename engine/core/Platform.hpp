@@ -6,6 +6,7 @@
 #include "engine/core/KeyCode.hpp"
 #include "engine/math/Math.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct KeyEvent {
   KeyCode key = KeyCode::None;
   bool down = true;
 };
+
+// Room kept for a frame's pointer and key events and for the pointers down at once, so a run's
+// first touch or key takes no heap memory.
+inline constexpr std::size_t kReservedInputEvents = 16;
 
 struct PlatformEvents {
   std::vector<PointerEvent> pointers;

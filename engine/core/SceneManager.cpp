@@ -92,14 +92,16 @@ int SceneManagerState::persistentHandle() {
   return persistent;
 }
 
-void SceneManagerState::AddRoot(GameObject& object, int handle) {
+void SceneManagerState::AddRoot(GameObject& object, int handle, bool created) {
   Record* r = Get(handle);
   if (r == nullptr || !r->loaded) r = Get(active);
   object.SetSceneHandle(r->handle);
-  // Room kept for objects that leave their parents for a while (a moving vehicle's blocks),
-  // so that happens without allocating once a scene is built.
+  // A new object keeps room for objects that leave their parents for a while (a moving
+  // vehicle's blocks); one leaving its parent takes that room and grows the list only when it
+  // is full, so that happens without allocating once a scene is built.
   constexpr std::size_t ROOT_SLACK = 64;
-  if (r->roots.capacity() - r->roots.size() < ROOT_SLACK) r->roots.reserve(r->roots.size() * 2 + ROOT_SLACK);
+  const std::size_t room = r->roots.capacity() - r->roots.size();
+  if (created ? room < ROOT_SLACK : room == 0) r->roots.reserve(r->roots.size() * 2 + ROOT_SLACK);
   r->roots.push_back(&object);
 }
 

@@ -31,7 +31,8 @@ class SceneManagerState {
   int activeHandle() const { return active; }
   int persistentHandle();
 
-  void AddRoot(GameObject& object, int handle);
+  // `created`: the object is new (not one leaving its parent).
+  void AddRoot(GameObject& object, int handle, bool created = false);
   void RemoveRoot(GameObject& object);
   int RootIndex(const GameObject& object) const;
   void SetRootIndex(GameObject& object, int index);

@@ -11,6 +11,11 @@ namespace engine {
 
 TouchGestures& TouchGestures::Instance() { return Engine::Instance().Get<TouchGestures>(); }
 
+TouchGestures::TouchGestures() {
+  for (auto* list : {&tracked, &frameFingers}) list->reserve(kReservedInputEvents);
+  for (auto* list : {&frameEvents, &injected}) list->reserve(kReservedInputEvents);
+}
+
 void TouchGestures::AddSource(PointerSource& source) {
   if (std::find(sources.begin(), sources.end(), &source) == sources.end()) sources.push_back(&source);
 }

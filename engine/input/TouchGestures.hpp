@@ -27,6 +27,8 @@ class TouchGestures final : public Subsystem {
   // The engine's instance, created on first use (fingers that went down before are not seen).
   static TouchGestures& Instance();
 
+  TouchGestures();
+
   FingerEvent& OnFingerDown() { return downEvent; }
   FingerEvent& OnFingerUpdate() { return updateEvent; }
   FingerEvent& OnFingerUp() { return upEvent; }

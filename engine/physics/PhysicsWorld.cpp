@@ -158,7 +158,10 @@ PhysicsWorld::PhysicsWorld() {
   // stop of a move files some, and re-balancing the whole board each time cost more than the
   // balance saves in its queries.
   broadphase.m_fupdates = 0;
-  broadphase.setVelocityPrediction(1);
+  broadphase.setVelocityPrediction(PREDICTION);
+  // The first ray test, and the first overlap pass of a moved body, would size their stacks.
+  for (int i = 0; i < broadphase.m_rayTestStacks.size(); ++i) broadphase.m_rayTestStacks[i].reserve(btDbvt::DOUBLE_STACKSIZE);
+  for (btDbvt& set : broadphase.m_sets) set.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
   pending.reserve(RESERVED_EVENTS);
@@ -202,7 +205,7 @@ void PhysicsWorld::Add(Collider& collider) {
   body.touching.reserve(TYPICAL_CONTACTS);
   bodies.push_back(std::move(owned));
   // Each body (and so each watched transform) is at most once in these lists.
-  for (auto* list : {&dirtyBodies, &evaluated}) {
+  for (auto* list : {&dirtyBodies, &evaluated, &keptMoving}) {
     if (list->capacity() < bodies.capacity()) list->reserve(bodies.capacity());
   }
   if (moved.capacity() < bodies.capacity()) moved.reserve(bodies.capacity());
@@ -221,6 +224,7 @@ void PhysicsWorld::Remove(Collider& collider) {
   for (PhysicsBody* partner : partners) Queue(false, *body, *partner);
 
   if (body->dirty) Erase(dirtyBodies, body);
+  if (body->kept) Erase(keptMoving, body);
   Unlink(*body);
   world.removeCollisionObject(body->object.get());
   collider.body = nullptr;
@@ -395,6 +399,30 @@ void PhysicsWorld::Sync(PhysicsBody& body) {
     UpdatePose(body);
     world.updateSingleAabb(body.object.get());
     MarkDirty(body);
+    body.movedPass = passes;
+    if (!body.kept) {
+      body.kept = true;
+      keptMoving.push_back(&body);
+    }
+  }
+}
+
+// Bodies that moved lately and not in this pass are given their bounds again, unchanged: the
+// broadphase then keeps them in its moving set, and does no work for them beyond that.
+void PhysicsWorld::KeepMoving() {
+  for (std::size_t i = 0; i < keptMoving.size();) {
+    PhysicsBody& body = *keptMoving[i];
+    if (passes - body.movedPass > KEEP_MOVING_PASSES) {
+      body.kept = false;
+      keptMoving[i] = keptMoving.back();
+      keptMoving.pop_back();
+      continue;
+    }
+    btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
+    if (body.movedPass != passes && proxy != nullptr) {
+      broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+    }
+    ++i;
   }
 }
 
@@ -402,7 +430,9 @@ void PhysicsWorld::Sync(PhysicsBody& body) {
 
 void PhysicsWorld::RunPass() {
   const AllocationScope counted(*this);
+  ++passes;
   SyncTransforms();
+  KeepMoving();
   for (std::size_t i = 0; i < dirtyBodies.size(); ++i) CollectEvaluations(*dirtyBodies[i]);
   // Lets the broadphase drop pairs whose bounds have parted.
   broadphase.calculateOverlappingPairs(&dispatcher);

@@ -72,6 +72,8 @@ struct PhysicsBody {
   bool shapeChanged = false;
   bool dirty = false;  // contacts to re-evaluate in the next pass
   bool evaluating = false;
+  bool kept = false;  // in PhysicsWorld::keptMoving
+  std::uint64_t movedPass = 0;  // the pass that last synced a move
   std::vector<PhysicsBody*> touching;  // current contacts
 };
 
@@ -118,6 +120,12 @@ class PhysicsWorld final : public Subsystem {
   static constexpr float PREDICTION = 1.0f;
   // Room in the per-pass lists.
   static constexpr std::size_t RESERVED_EVENTS = 256;
+  // Passes for which a body that stopped stays in the broadphase's set of moving bodies (a
+  // second at 240 passes a second). Left alone, the broadphase files a body as still after one
+  // pass without a move, and a body that moves again leaves that tree at the cost of a removal,
+  // an insertion and a search of both trees: a vehicle often moves again within moments of a
+  // stop (its pose fix, a rewind, the next swipe).
+  static constexpr std::uint64_t KEEP_MOVING_PASSES = 240;
 
   struct ContactEvent {
     bool enter;
@@ -126,6 +134,7 @@ class PhysicsWorld final : public Subsystem {
   };
 
   void Sync(PhysicsBody& body);
+  void KeepMoving();
   void Unlink(PhysicsBody& body);
   void UpdatePose(PhysicsBody& body);
   void Insert(PhysicsBody& body);
@@ -163,6 +172,9 @@ class PhysicsWorld final : public Subsystem {
   bool shapesChanged = false;     // some body's shape changed since the last scan
   std::vector<PhysicsBody*> dirtyBodies;
   std::vector<PhysicsBody*> evaluated;
+  // Bodies that moved in the last KEEP_MOVING_PASSES passes, each once.
+  std::vector<PhysicsBody*> keptMoving;
+  std::uint64_t passes = 0;
   std::uint64_t rigidbodyEpoch = 1;
 
   // Scratch of one pass.

@@ -115,10 +115,15 @@ GameObject* ObjectPool::Acquire(const Prefab& prefab, Transform* parent, bool wo
       member->scale = t.localScale();
     } else {
       member = clone->GetComponent<Member>();
-      // Back at the root of the active scene with the built pose, as a fresh clone starts.
+      // Back at the root of the active scene with the built pose, as a fresh clone starts; one
+      // placed under a parent in its local pose goes there straight, taking no root slot.
       Transform& t = clone->transform();
-      t.SetParent(nullptr, false);
-      SceneManager::MoveGameObjectToScene(*clone, SceneManager::GetActiveScene());
+      if (parent != nullptr && !worldPositionStays) {
+        t.SetParent(parent, false);
+      } else {
+        t.SetParent(nullptr, false);
+        SceneManager::MoveGameObjectToScene(*clone, SceneManager::GetActiveScene());
+      }
       t.SetLocalPosition(member->position);
       t.SetLocalRotation(member->rotation);
       t.SetLocalScale(member->scale);

@@ -5,6 +5,24 @@
 #include <cstdint>
 
 namespace engine::serial {
+namespace {
+
+// A CBOR item's head: its major type's base byte and its count, in the shortest form, big-endian.
+void WriteHead(std::uint8_t base, std::uint64_t count, std::string& out) {
+  if (count <= 0x17) {
+    out.push_back(static_cast<char>(base + count));
+    return;
+  }
+  const int bytes = count <= 0xFF ? 1 : count <= 0xFFFF ? 2 : count <= 0xFFFFFFFF ? 4 : 8;
+  out.push_back(static_cast<char>(base + (bytes == 1 ? 0x18 : bytes == 2 ? 0x19 : bytes == 4 ? 0x1A : 0x1B)));
+  for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<char>((count >> shift) & 0xFF));
+}
+
+constexpr std::uint8_t CBOR_TEXT = 0x60;
+constexpr std::uint8_t CBOR_ARRAY = 0x80;
+constexpr std::uint8_t CBOR_MAP = 0xA0;
+
+}  // namespace
 
 // An output adapter of the library that appends to whichever string it is pointed at.
 struct DocumentWriter::Output final : nlohmann::detail::output_adapter_protocol<char>,
@@ -44,9 +62,24 @@ void DocumentWriter::WriteJson(const nlohmann::json& document, int indent, std::
 void DocumentWriter::WriteCbor(const nlohmann::json& document, std::string& out) {
   out.clear();
   binary->target = &out;
-  nlohmann::detail::binary_writer<nlohmann::json, std::uint8_t>(
-      std::static_pointer_cast<nlohmann::detail::output_adapter_protocol<std::uint8_t>>(binary))
-      .write_cbor(document);
+  BinaryWriter writer(std::static_pointer_cast<nlohmann::detail::output_adapter_protocol<std::uint8_t>>(binary));
+  WriteCborValue(writer, document, out);
+}
+
+void DocumentWriter::WriteCborValue(BinaryWriter& writer, const nlohmann::json& value, std::string& out) {
+  if (value.is_object()) {
+    WriteHead(CBOR_MAP, value.size(), out);
+    for (const auto& [key, member] : value.get_ref<const nlohmann::json::object_t&>()) {
+      WriteHead(CBOR_TEXT, key.size(), out);
+      out.append(key);
+      WriteCborValue(writer, member, out);
+    }
+  } else if (value.is_array()) {
+    WriteHead(CBOR_ARRAY, value.size(), out);
+    for (const nlohmann::json& element : value) WriteCborValue(writer, element, out);
+  } else {
+    writer.write_cbor(value);
+  }
 }
 
 }  // namespace engine::serial

@@ -1,8 +1,11 @@
 // DocumentWriter: writes JSON documents as text (as nlohmann::json::dump does) or as CBOR (as
 // to_cbor does) into a caller's string, with the library's own serializer kept from one write
-// to the next. Writing a document again into a string that has room allocates nothing.
+// to the next. Writing a document again into a string that has room allocates nothing. CBOR
+// maps and arrays are framed here and their keys written in place (the library's writer makes a
+// JSON value of each key); every other value is the library's.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +28,9 @@ class DocumentWriter {
 
  private:
   struct Output;
+  using BinaryWriter = nlohmann::detail::binary_writer<nlohmann::json, std::uint8_t>;
+  void WriteCborValue(BinaryWriter& writer, const nlohmann::json& value, std::string& out);
+
   std::shared_ptr<Output> text;
   std::shared_ptr<Output> binary;
   std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> serializer;

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/component_wise.hpp>
 #include <glm/matrix.hpp>
 
 namespace engine {
@@ -75,6 +76,36 @@ glm::vec3 DeBoor(const std::vector<glm::vec3>& points, int degree, int spans, in
         }
     }
     return d[degree];
+}
+
+using Polynomial = std::array<glm::vec3, 4>;
+
+// The span `percent` falls in and the fraction `x` across it. The sampling loops inline this
+// and the two evaluations below; CurvePoint uses the same code, so both give the same values.
+[[gnu::always_inline]] inline const Polynomial& SpanAt(const std::vector<Polynomial>& polynomials, int spans,
+                                                       double percent, float& x) {
+    const double u = percent * spans;
+    const int span = std::min(static_cast<int>(u), spans - 1);
+    x = static_cast<float>(u - span);
+    return polynomials[static_cast<std::size_t>(span)];
+}
+
+[[gnu::always_inline]] inline glm::vec3 PositionOn(const Polynomial& c, float x) {
+    return glm::vec3(c[0].x + x * (c[1].x + x * (c[2].x + x * c[3].x)),
+                     c[0].y + x * (c[1].y + x * (c[2].y + x * c[3].y)),
+                     c[0].z + x * (c[1].z + x * (c[2].z + x * c[3].z)));
+}
+
+// d(position)/d(percent), with `scale` the spans per percent.
+[[gnu::always_inline]] inline glm::vec3 VelocityOn(const Polynomial& c, float x, float scale) {
+    return glm::vec3((c[1].x + x * (2.0f * c[2].x + x * (3.0f * c[3].x))) * scale,
+                     (c[1].y + x * (2.0f * c[2].y + x * (3.0f * c[3].y))) * scale,
+                     (c[1].z + x * (2.0f * c[2].z + x * (3.0f * c[3].z))) * scale);
+}
+
+[[gnu::always_inline]] inline float Distance(const glm::vec3& a, const glm::vec3& b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 }  // namespace
@@ -174,19 +205,46 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     std::size_t bestIndex = first;
     float bestT = 0.0f;
     float bestDistance2 = std::numeric_limits<float>::max();
-    for (std::size_t i = first; i <= end; ++i) {
-        const glm::vec3& a = samplePositions[i];
-        const glm::vec3 ab = samplePositions[i + 1] - a;
-        const float length2 = glm::dot(ab, ab);
-        float t = length2 > 0.0f ? glm::dot(point - a, ab) / length2 : 0.0f;
-        // Only the two end steps can be cut by [from, to].
-        t = std::clamp(t, i == first ? static_cast<float>(scaled0 - static_cast<double>(first)) : 0.0f,
-                       i == end ? static_cast<float>(scaled1 - static_cast<double>(end)) : 1.0f);
-        const float distance2 = Distance2(point, a + ab * t);
-        if (distance2 < bestDistance2) {
-            bestDistance2 = distance2;
-            bestIndex = i;
-            bestT = t;
+    // Steps are searched a span at a time, and a span whose control points all lie further away
+    // than the best step so far is passed over: the curve stays inside their hull. The nearest
+    // span's hull is searched first. The first step at the least distance wins, as in a search
+    // from `first` to `end`.
+    const std::size_t rate = static_cast<std::size_t>(sampleRate);
+    const std::size_t firstSpan = first / rate;
+    const std::size_t endSpan = end / rate;
+    const auto searchSpan = [&](std::size_t span) {
+        const std::size_t begin = std::max(first, span * rate);
+        const std::size_t stop = std::min(end, span * rate + rate - 1);
+        EnsureSampled(stop + 2);
+        for (std::size_t i = begin; i <= stop; ++i) {
+            const glm::vec3& a = samplePositions[i];
+            const glm::vec3 ab = samplePositions[i + 1] - a;
+            const float length2 = glm::dot(ab, ab);
+            float t = length2 > 0.0f ? glm::dot(point - a, ab) / length2 : 0.0f;
+            // Only the two end steps can be cut by [from, to].
+            t = std::clamp(t, i == first ? static_cast<float>(scaled0 - static_cast<double>(first)) : 0.0f,
+                           i == end ? static_cast<float>(scaled1 - static_cast<double>(end)) : 1.0f);
+            const float distance2 = Distance2(point, a + ab * t);
+            if (distance2 < bestDistance2 || (distance2 == bestDistance2 && i < bestIndex)) {
+                bestDistance2 = distance2;
+                bestIndex = i;
+                bestT = t;
+            }
+        }
+    };
+    std::size_t nearest = firstSpan;
+    float nearestDistance2 = std::numeric_limits<float>::max();
+    for (std::size_t span = firstSpan; span <= endSpan; ++span) {
+        const float distance2 = HullDistance2(span, point);
+        if (distance2 < nearestDistance2) {
+            nearestDistance2 = distance2;
+            nearest = span;
+        }
+    }
+    searchSpan(nearest);
+    for (std::size_t span = firstSpan; span <= endSpan; ++span) {
+        if (span != nearest && !(HullDistance2(span, point) > bestDistance2)) {
+            searchSpan(span);
         }
     }
     double best = std::clamp((static_cast<double>(bestIndex) + bestT) / static_cast<double>(last), from, to);
@@ -244,6 +302,7 @@ SplineSample SplineCurve::Evaluate(double percent) const {
     if (glm::dot(tangent, tangent) < MIN_TANGENT_LENGTH2 && samplePositions.size() > 1) {
         // Coincident control points stall the derivative: take the nearest sample chord that
         // has a length, looking forward first.
+        EnsureSampled(samplePositions.size());
         const std::size_t last = samplePositions.size() - 1;
         const std::size_t at =
             std::min(static_cast<std::size_t>(sample.percent * static_cast<double>(last)), last - 1);
@@ -272,6 +331,7 @@ glm::vec3 SplineCurve::EvaluatePosition(double percent) const {
     const double scaled = ClampPercent(percent) * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
     const float t = static_cast<float>(scaled - static_cast<double>(i));
+    EnsureSampled(i + 2);
     const glm::vec3& p0 = samplePositions[i];
     const glm::vec3& p1 = samplePositions[i + 1];
     if (degree < 2) {
@@ -304,6 +364,7 @@ void SplineCurve::Reserve(std::size_t pointCount) {
     points.reserve(pointCount);
     worldPoints.reserve(pointCount);
     spanPolynomials.reserve(pointCount);
+    spanBounds.reserve(pointCount);
     samplePositions.reserve(samples);
     sampleLengths.reserve(samples);
     sampleVelocities.reserve(samples);
@@ -341,30 +402,82 @@ void SplineCurve::Build() const {
 
     const std::size_t sampleCount =
         spans == 0 ? 1 : static_cast<std::size_t>(spans) * static_cast<std::size_t>(sampleRate) + 1;
-    const double steps = static_cast<double>(std::max<std::size_t>(sampleCount - 1, 1));
     samplePositions.resize(sampleCount);
     sampleLengths.resize(sampleCount);
-    sampleVelocities.assign(sampleCount, glm::vec3(0.0f));
+    sampleVelocities.resize(sampleCount);
+    sampleLengths[0] = 0.0;
+    measured = 1;
     if (spans == 0) {
         // A lone point, or the owner's origin for a curve without points.
         samplePositions[0] = count == 1 ? worldPoints[0] : ToWorld(glm::vec3(0.0f));
+        sampleVelocities[0] = glm::vec3(0.0f);
+        sampled = 1;
     } else {
-        for (std::size_t i = 0; i < sampleCount; ++i) {
-            samplePositions[i] = CurvePoint(static_cast<double>(i) / steps, &sampleVelocities[i]);
-        }
+        sampled = 0;
     }
-    // Each step's length from its chord and its two half chords (Richardson): the chord alone
-    // falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
-    sampleLengths[0] = 0.0;
-    for (std::size_t i = 1; i < sampleCount; ++i) {
-        const glm::vec3& a = samplePositions[i - 1];
-        const glm::vec3& b = samplePositions[i];
-        const glm::vec3 middle = CurvePoint((static_cast<double>(i) - 0.5) / steps, nullptr);
-        const double chord = glm::distance(a, b);
-        const double halves = static_cast<double>(glm::distance(a, middle)) + glm::distance(middle, b);
-        sampleLengths[i] = sampleLengths[i - 1] + (4.0 * halves - chord) / 3.0;
+
+    // Each span's curve lies in the hull of its control points; their box, widened by far more
+    // than the rounding of the samples, bounds the span's distance from a point.
+    spanBounds.resize(static_cast<std::size_t>(spans));
+    for (int span = 0; span < spans; ++span) {
+        glm::vec3 low = worldPoints[static_cast<std::size_t>(span)];
+        glm::vec3 high = low;
+        for (int j = 1; j <= degree; ++j) {
+            low = glm::min(low, worldPoints[static_cast<std::size_t>(span + j)]);
+            high = glm::max(high, worldPoints[static_cast<std::size_t>(span + j)]);
+        }
+        const float margin = 1e-4f * (1.0f + std::max(glm::compMax(glm::abs(low)), glm::compMax(glm::abs(high))));
+        spanBounds[static_cast<std::size_t>(span)] = {low - margin, high + margin};
     }
     dirty = false;
+}
+
+// Samples and lengths are made in order as far as a read needs them, so a move that reads only
+// the start of its curve pays only for that.
+void SplineCurve::EnsureSampled(std::size_t count) const {
+    count = std::min(count, samplePositions.size());
+    if (count <= sampled) {
+        return;
+    }
+    const double steps = static_cast<double>(samplePositions.size() - 1);
+    const float scale = static_cast<float>(spans);
+    float x = 0.0f;
+    for (std::size_t i = sampled; i < count; ++i) {
+        const Polynomial& c = SpanAt(spanPolynomials, spans, static_cast<double>(i) / steps, x);
+        samplePositions[i] = PositionOn(c, x);
+        sampleVelocities[i] = VelocityOn(c, x, scale);
+    }
+    sampled = count;
+}
+
+void SplineCurve::EnsureMeasured(std::size_t count) const {
+    count = std::min(count, sampleLengths.size());
+    if (count <= measured) {
+        return;
+    }
+    EnsureSampled(count);
+    // Each step's length from its chord and its two half chords (Richardson): the chord alone
+    // falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
+    const double steps = static_cast<double>(sampleLengths.size() - 1);
+    double length = sampleLengths[measured - 1];
+    float x = 0.0f;
+    for (std::size_t i = measured; i < count; ++i) {
+        const glm::vec3& a = samplePositions[i - 1];
+        const glm::vec3& b = samplePositions[i];
+        const Polynomial& c = SpanAt(spanPolynomials, spans, (static_cast<double>(i) - 0.5) / steps, x);
+        const glm::vec3 middle = PositionOn(c, x);
+        const double chord = Distance(a, b);
+        const double halves = static_cast<double>(Distance(a, middle)) + Distance(middle, b);
+        length += (4.0 * halves - chord) / 3.0;
+        sampleLengths[i] = length;
+    }
+    measured = count;
+}
+
+float SplineCurve::HullDistance2(std::size_t span, const glm::vec3& point) const {
+    const auto& [low, high] = spanBounds[span];
+    const glm::vec3 outside = glm::max(low - point, glm::vec3(0.0f)) + glm::max(point - high, glm::vec3(0.0f));
+    return glm::dot(outside, outside);
 }
 
 glm::vec3 SplineCurve::ToLocal(const glm::vec3& world) const {
@@ -385,18 +498,16 @@ glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* velocity, glm::vec3
         }
         return samplePositions[0];
     }
-    const double u = percent * spans;
-    const int span = std::min(static_cast<int>(u), spans - 1);
-    const float x = static_cast<float>(u - span);
+    float x = 0.0f;
+    const Polynomial& c = SpanAt(spanPolynomials, spans, percent, x);
     const float scale = static_cast<float>(spans);  // d(x)/d(percent)
-    const SpanPolynomial& c = spanPolynomials[static_cast<std::size_t>(span)];
     if (velocity != nullptr) {
-        *velocity = (c[1] + x * (2.0f * c[2] + x * (3.0f * c[3]))) * scale;
+        *velocity = VelocityOn(c, x, scale);
     }
     if (acceleration != nullptr) {
         *acceleration = (2.0f * c[2] + x * (6.0f * c[3])) * (scale * scale);
     }
-    return c[0] + x * (c[1] + x * (c[2] + x * c[3]));
+    return PositionOn(c, x);
 }
 
 // Within a sample step, length is a cubic Hermite curve of the step's fraction t, matching
@@ -432,19 +543,25 @@ double SplineCurve::LengthAt(double percent) const {
     }
     const double scaled = percent * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
+    EnsureMeasured(i + 2);
     return Step(i).At(scaled - static_cast<double>(i));
 }
 
 double SplineCurve::PercentAtLength(double length) const {
-    const double total = sampleLengths.back();
     if (length <= 0.0) {
         return 0.0;
     }
-    if (length >= total) {
+    // Lengths grow along the samples: measure until one lies beyond `length`, or to the end.
+    const std::size_t rate = static_cast<std::size_t>(sampleRate);
+    while (measured < sampleLengths.size() && !(sampleLengths[measured - 1] > length)) {
+        EnsureMeasured(measured + rate);
+    }
+    if (length >= sampleLengths[measured - 1]) {
         return 1.0;
     }
     // First sample beyond `length`; the one before it is at or below, so the step has a length.
-    const auto above = std::upper_bound(sampleLengths.begin(), sampleLengths.end(), length);
+    const auto end = sampleLengths.begin() + static_cast<std::ptrdiff_t>(measured);
+    const auto above = std::upper_bound(sampleLengths.begin(), end, length);
     const std::size_t i = static_cast<std::size_t>(above - sampleLengths.begin()) - 1;
     const LengthStep step = Step(i);
     // Newton's method from the chord's answer; the Hermite length is monotonic on [0, 1].

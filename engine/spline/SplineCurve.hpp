@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -21,7 +22,8 @@ namespace engine {
 // Percent is the curve parameter normalised to [0, 1] (uniform over the knot spans), not a
 // fraction of the length: Travel and CalculateLength convert between percent and world distance.
 //
-// Samples are rebuilt lazily by the first read after a change, or at once by Rebuild(true).
+// Samples are rebuilt lazily by the first read after a change, or at once by Rebuild(true);
+// either way the samples and lengths are then made only as far as reads reach along the curve.
 // Once built, Project, Evaluate, EvaluatePosition, Travel and CalculateLength do not allocate.
 // Reads are const but may rebuild the cache: one thread only.
 class SplineCurve {
@@ -86,6 +88,11 @@ private:
     }
     void EnsureBuilt() const;
     void Build() const;
+    // Makes the first `count` samples' positions and velocities, or lengths, valid.
+    void EnsureSampled(std::size_t count) const;
+    void EnsureMeasured(std::size_t count) const;
+    // Squared distance from `point` to the box around the span's control points.
+    float HullDistance2(std::size_t span, const glm::vec3& point) const;
     glm::vec3 ToLocal(const glm::vec3& world) const;
     glm::vec3 ToWorld(const glm::vec3& local) const;
     // Exact curve point at `percent`; `velocity` and `acceleration`, if given, get the first and
@@ -122,6 +129,9 @@ private:
     mutable std::vector<glm::vec3> samplePositions;  // at percent i / (count - 1); never empty
     mutable std::vector<double> sampleLengths;       // cumulative world length at each sample
     mutable std::vector<glm::vec3> sampleVelocities; // d(position)/d(percent) at each sample
+    mutable std::size_t sampled = 0;   // samples with their position and velocity made
+    mutable std::size_t measured = 0;  // samples with their length made
+    mutable std::vector<std::pair<glm::vec3, glm::vec3>> spanBounds;  // per span: low, high
 };
 
 }  // namespace engine

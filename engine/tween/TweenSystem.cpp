@@ -129,6 +129,7 @@ TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
 void TweenSystem::Grow(std::size_t slots) {
   const std::size_t total = chunks.size() * kChunkSize + slots;
   freeSlots.reserve(total);
+  freeSequenceSlots.reserve(total);
   dying.reserve(total);
   scratch.reserve(total);
   passPlan.items.reserve(total);
@@ -148,12 +149,26 @@ void TweenSystem::SetCapacity(int tweeners, int sequences) {
   const std::size_t have = chunks.size() * kChunkSize;
   if (wanted > have) Grow(wanted - have);
   for (auto& list : lists) list.reserve(wanted);
+  const auto rooms = static_cast<std::size_t>(std::max(sequences, 0));
+  while (freeSequenceSlots.size() < rooms && !freeSlots.empty()) {
+    const std::uint32_t slot = freeSlots.back();
+    freeSlots.pop_back();
+    Record(slot).steps.reserve(kSequenceSteps);
+    freeSequenceSlots.push_back(slot);
+  }
 }
 
 std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
-  if (freeSlots.empty()) Grow(kChunkSize);
-  const std::uint32_t slot = freeSlots.back();
-  freeSlots.pop_back();
+  // A sequence takes a record with room for steps first; another tween takes one only when no
+  // other record is free.
+  std::vector<std::uint32_t>* from =
+      (kind == TweenKind::Sequence ? !freeSequenceSlots.empty() : freeSlots.empty()) ? &freeSequenceSlots : &freeSlots;
+  if (from->empty()) {
+    Grow(kChunkSize);
+    from = &freeSlots;
+  }
+  const std::uint32_t slot = from->back();
+  from->pop_back();
   TweenRecord& r = Record(slot);
   r.state = TweenRecord::State::Live;
   r.kind = kind;
@@ -244,7 +259,7 @@ void TweenSystem::Flush() {
     r.onKill = nullptr;
     r.steps.clear();
     r.state = TweenRecord::State::Free;
-    freeSlots.push_back(slot);
+    (r.steps.capacity() > 0 ? freeSequenceSlots : freeSlots).push_back(slot);
   }
   --depth;
 }

@@ -33,7 +33,8 @@ enum class TweenKind : std::uint8_t {
 };
 
 // One pooled tween. Records live in fixed chunks, so a reference stays valid while callbacks
-// create more tweens; a released record keeps its vectors' capacity for the next tween.
+// create more tweens; a released record keeps its vectors' capacity for the next tween, and
+// one with room for steps is kept for the next sequence.
 // `from` is read when the tween starts; for rotations `to` holds the target angles until then
 // and the unwrapped end angles after.
 //
@@ -165,7 +166,11 @@ class TweenSystem final : public Subsystem {
   int KillAll(bool complete);
   bool IsTweening(const Object& target) const;
   int ActiveCount() const;
+  // Pre-sizes the pool: room for this many tweens in all, `sequences` of them with room for
+  // kSequenceSteps steps each.
   void SetCapacity(int tweeners, int sequences);
+
+  static constexpr std::size_t kSequenceSteps = 8;
 
  private:
   static constexpr std::uint32_t kChunkSize = 64;
@@ -255,6 +260,7 @@ class TweenSystem final : public Subsystem {
 
   std::vector<std::unique_ptr<TweenRecord[]>> chunks;
   std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> freeSequenceSlots;  // free records with room for steps
   std::vector<std::uint32_t> dying;
   std::vector<Entry> lists[kListCount];
   std::vector<std::uint32_t> scratch;

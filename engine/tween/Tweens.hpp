@@ -81,7 +81,8 @@ class Tweens {
   // Live tweens, those inside sequences included.
   static int ActiveCount();
 
-  // Pre-sizes the pool; more tweens than this still work (the pool grows).
+  // Pre-sizes the pool, sequences with room for a few steps each; more tweens than this still
+  // work (the pool grows).
   static void SetTweensCapacity(int tweeners, int sequences);
 
  private:

@@ -62,7 +62,10 @@ void Send(GameObject* target, F&& call) {
 EventSystem& EventSystem::current() { return Engine::Instance().Get<EventSystem>(); }
 
 // Subsystems see the frame's events in the order they were created.
-EventSystem::EventSystem() { TouchGestures::Instance(); }
+EventSystem::EventSystem() {
+  TouchGestures::Instance();
+  pointers.reserve(kReservedInputEvents);
+}
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
   for (const Pointer& p : pointers) {

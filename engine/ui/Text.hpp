@@ -23,6 +23,8 @@ class Text : public Graphic {
   const std::string& text() const { return content; }
   // Replaces the text, in the room of the one before where it fits.
   void SetText(std::string_view value) { content.assign(value); }
+  // Makes room for texts of up to `bytes` bytes.
+  void ReserveText(std::size_t bytes) { content.reserve(bytes); }
   float fontSize() const { return size; }  // local units
   void SetFontSize(float value) { size = value; }
   HorizontalAlignment horizontalAlignment() const { return hAlign; }

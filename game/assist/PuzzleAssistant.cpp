@@ -25,6 +25,7 @@
 #include "engine/ui/Text.hpp"
 
 #include <algorithm>
+#include <string_view>
 
 namespace OrvelGames::Assist {
 namespace {
@@ -177,6 +178,12 @@ void PuzzleAssistant::PrepareHintHand() {
   // one frame (its components start, the layout makes room for it), then waits in its pool.
   if (spare == nullptr || spare->IsVisible()) return;
   spare->Windows();
+  if (spare->text) {
+    std::size_t longest = 0;
+    for (const auto way : {Input::Direction::Right, Input::Direction::Left, Input::Direction::Up, Input::Direction::Down})
+      longest = std::max(longest, std::string_view(Instruction(way)).size());
+    spare->text->ReserveText(longest);
+  }
   preparedHand = spare;
 }
 

@@ -34,6 +34,9 @@ void BaseHandTutorial::Initialize() {
   SetDefaults();
   EventManager::RegisterHandler<&BaseHandTutorial::OnLevelLoaded>(this);
   EventManager::RegisterHandler<&BaseHandTutorial::OnLevelUnloaded>(this);
+  // Listening from the start (a hand that is not up ignores the first input), so a hand that
+  // first appears later in a level, for a hint, registers nothing then.
+  EventManager::RegisterHandler<&BaseHandTutorial::OnFirstInput>(this);
 }
 
 void BaseHandTutorial::OnDestroy() {

@@ -1,8 +1,7 @@
 // A save written again takes no heap memory on the calling thread: the kept encoder's
 // document, the file writer's spare buffers going back and forth to its worker, the Base64
-// text and the stored preference that holds it are all reused. The JSON form, the game's
-// default: the library's CBOR writer copies each object key as it writes it. Skipped where the
-// allocator belongs to a sanitizer.
+// text and the stored preference that holds it are all reused. In both forms of the save: JSON,
+// the game's default, and CBOR. Skipped where the allocator belongs to a sanitizer.
 #include "engine/core/Allocations.hpp"
 #include "engine/core/FileWriter.hpp"
 #include "engine/core/Prefs.hpp"
@@ -20,7 +19,9 @@ namespace {
 
 using namespace engine;
 
-TEST(SaveWriteAllocations, AWriteOfTheSameShapeTakesNoHeapMemoryOnTheCallersThread) {
+class SaveWriteAllocations : public ::testing::TestWithParam<serial::Encoding> {};
+
+TEST_P(SaveWriteAllocations, AWriteOfTheSameShapeTakesNoHeapMemoryOnTheCallersThread) {
   if (!Allocations::counting()) GTEST_SKIP() << "the allocator is a sanitizer's: nothing is counted";
   engine::testing::World world;
   serial::Dictionary data;
@@ -35,7 +36,7 @@ TEST(SaveWriteAllocations, AWriteOfTheSameShapeTakesNoHeapMemoryOnTheCallersThre
   const auto save = [&] {
     data.Assign("Orvel.Level.CurrentLevelNumber", ++level);
     FileWrite write = writer.Spare(file);
-    encoder.Encode(data, serial::Encoding::Json, write.bytes);
+    encoder.Encode(data, GetParam(), write.bytes);
     serial::EncodeBase64(std::span(reinterpret_cast<const std::uint8_t*>(write.bytes.data()), write.bytes.size()), backup);
     write.failurePrefix = "Writing error: ";
     write.doneMessage = "Saving data to local...";
@@ -54,5 +55,9 @@ TEST(SaveWriteAllocations, AWriteOfTheSameShapeTakesNoHeapMemoryOnTheCallersThre
   EXPECT_EQ(made, 0);
   EXPECT_EQ(Prefs::GetString("Lotfill_BACKUP"), backup);
 }
+
+INSTANTIATE_TEST_SUITE_P(Encodings, SaveWriteAllocations,
+                         ::testing::Values(serial::Encoding::Json, serial::Encoding::Cbor),
+                         [](const auto& info) { return info.param == serial::Encoding::Json ? "Json" : "Cbor"; });
 
 }  // namespace

@@ -298,6 +298,37 @@ TEST_F(TriggerContactTest, MovesAreSeenThroughParentsSharedObjectsRemovalAndRest
   EXPECT_EQ(StepAndTake(), join({exitB, exitB, {"cellA+child", "child+cellA"}}));
 }
 
+TEST_F(TriggerContactTest, BodiesThatStoppedMoveAgainOrGoWithTheirContactsRight) {
+  // A body that stopped a moment ago is kept among the broadphase's moving bodies for a while;
+  // its contacts must be the same as for one that stopped long ago, and one removed meanwhile
+  // must leave nothing behind.
+  MakeCollider("cellA", {});
+  MakeCollider("cellB", {.position = {3.0f, 0.0f, 0.0f}});
+  GameObject* mover = MakeCollider("mover", {.position = {-6.0f, 0.0f, 0.0f}, .rigidbody = true});
+  GameObject* other = MakeCollider("other", {.position = {-6.0f, 0.0f, 3.0f}, .rigidbody = true});
+  EXPECT_EQ(StepAndTake(), Log{});
+  for (int pause : {1, 3, 120}) {  // frames still: a moment, a few passes, past the keeping
+    SCOPED_TRACE(pause);
+    mover->transform().SetPosition({0.2f, 0.0f, 0.0f});
+    EXPECT_EQ(StepAndTake(), (Log{"cellA+mover", "mover+cellA"}));
+    EXPECT_EQ(StepAndTake(pause), Log{});
+    mover->transform().SetPosition({3.2f, 0.0f, 0.0f});
+    EXPECT_EQ(StepAndTake(), (Log{"cellA-mover", "mover-cellA", "cellB+mover", "mover+cellB"}));
+    EXPECT_EQ(StepAndTake(pause), Log{});
+    mover->transform().SetPosition({-6.0f, 0.0f, 0.0f});
+    EXPECT_EQ(StepAndTake(), (Log{"cellB-mover", "mover-cellB"}));
+  }
+  // Rebuilt (its trigger flag changed) and destroyed while kept, then the passes go on.
+  other->transform().SetPosition({3.0f, 0.0f, 0.2f});
+  EXPECT_EQ(StepAndTake(), (Log{"cellB+other", "other+cellB"}));
+  other->GetComponent<BoxCollider>()->SetIsTrigger(false);
+  EXPECT_EQ(StepAndTake(2), Log{});
+  DestroyImmediate(other);
+  EXPECT_EQ(StepAndTake(), (Log{"cellB-other", "other-cellB"}));
+  mover->transform().SetPosition({0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(StepAndTake(3), (Log{"cellA+mover", "mover+cellA"}));
+}
+
 TEST_F(TriggerContactTest, ContactsOfOnePassComeExitsFirstThenByInstanceIds) {
   // Created out of spatial order, so id order and position order differ.
   for (const int x : {3, 0, 5, 1, 4, 2}) {

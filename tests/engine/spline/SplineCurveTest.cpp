@@ -376,6 +376,51 @@ TEST(SplineCurveTest, EveryEditReachesTheNextRead) {
     }
 }
 
+// A long move: up a column of 30 cells, a hairpin, and back down beside it, so that the nearest
+// part of the curve to a point can be far from it along the curve.
+std::vector<glm::vec3> Hairpin() {
+    std::vector<glm::vec3> points;
+    for (int i = 0; i < 30; ++i) points.emplace_back(0.0f, 0.0f, static_cast<float>(i));
+    points.emplace_back(0.5f, 0.0f, 30.0f);
+    for (int i = 29; i >= 0; --i) points.emplace_back(1.0f, 0.0f, static_cast<float>(i));
+    return points;
+}
+
+TEST(SplineCurveTest, ReadsInAnyOrderGiveTheValuesOfAFullBuild) {
+    // The samples and lengths are made only as far as reads reach: whichever read comes first,
+    // every value must be the one a curve measured to its end gives.
+    const std::vector<glm::vec3> points = Hairpin();
+    SplineCurve full = MakeCurve(points);
+    full.CalculateLength();
+    const glm::vec3 nearEnd(1.1f, 0.0f, 2.3f);
+    const struct {
+        const char* name;
+        std::function<double(const SplineCurve&)> read;
+    } reads[] = {
+        {"project near the end", [&](const SplineCurve& c) { return c.Project(nearEnd); }},
+        {"project within a range", [&](const SplineCurve& c) { return c.Project(nearEnd, 0.2, 0.7); }},
+        {"travel back from the end", [](const SplineCurve& c) { return c.Travel(1.0, 3.5, SplineDirection::Backward); }},
+        {"travel past the end", [](const SplineCurve& c) { return c.Travel(0.1, 500.0); }},
+        {"travel forward", [](const SplineCurve& c) { return c.Travel(0.02, 7.25); }},
+        {"length of the middle", [](const SplineCurve& c) { return c.CalculateLength(0.4, 0.6); }},
+        {"sampled position", [](const SplineCurve& c) { return static_cast<double>(c.EvaluatePosition(0.97).z); }},
+    };
+    for (const auto& first : reads) {
+        SplineCurve lazy = MakeCurve(points);
+        lazy.Rebuild(true);
+        EXPECT_EQ(first.read(lazy), first.read(full)) << first.name;
+        for (const auto& then : reads) EXPECT_EQ(then.read(lazy), then.read(full)) << first.name << ", then " << then.name;
+    }
+
+    // The nearest point lies on the way back, far along the curve from where the search starts.
+    const SplineCurve curve = MakeCurve(points);
+    for (const glm::vec3& point : {nearEnd, glm::vec3(0.45f, 0.3f, 12.0f), glm::vec3(0.55f, 0.0f, 12.0f),
+                                   glm::vec3(-3.0f, 0.0f, 29.5f), glm::vec3(0.5f, 0.0f, 31.0f)}) {
+        ExpectVecNear(curve.Evaluate(curve.Project(point)).position, ReferenceNearest(curve, point, 0.0, 1.0),
+                      1e-4f, Str(point));
+    }
+}
+
 TEST(SplineCurveTest, DegenerateCurvesStayFinite) {
     const glm::mat4 owner = glm::translate(glm::mat4(1.0f), glm::vec3(1, 2, 3));
     const struct {
