@@ -345,6 +345,27 @@ TEST_F(Tweening, ACallbackEarlierInThePassCountsForTheTweensAfterIt) {
   EXPECT_TRUE(first.IsActive());
 }
 
+TEST_F(Tweening, OnUpdateCanBeReplacedOrClearedAndIsNotLeftToTheNextTweenOfItsRecord) {
+  int first = 0;
+  int second = 0;
+  Tween tween = FloatTween(1.0f, {.duration = 1.0f}).OnUpdate([&first] { ++first; });
+  world.Step();
+  EXPECT_EQ(first, 4);
+  tween.OnUpdate([&second] { ++second; });
+  world.Step();
+  EXPECT_EQ(first, 4);
+  EXPECT_EQ(second, 4);
+  tween.OnUpdate({});
+  world.Step();
+  EXPECT_EQ(second, 4);
+  tween.OnUpdate([&second] { ++second; }).Kill();
+  world.Step();
+  Tween next = FloatTween(2.0f, {.duration = 1.0f});
+  world.Step();
+  EXPECT_TRUE(next.IsActive());
+  EXPECT_EQ(second, 4);
+}
+
 Routine AwaitTween(Tween tween, std::vector<std::string>& log) {
   co_await tween.WaitForCompletion();
   log.push_back("resumed@" + std::to_string(Time::frameCount()));
