@@ -79,7 +79,7 @@ bool GlProgram::Build(std::string_view name, const char* vertexSource,
 }
 
 GLint GlProgram::Uniform(const char* uniformName) {
-  auto it = locations.find(uniformName);
+  const auto it = locations.find(std::string_view(uniformName));
   if (it != locations.end()) return it->second;
   const GLint location = glGetUniformLocation(program, uniformName);
   locations.emplace(uniformName, location);

@@ -2,9 +2,10 @@
 // uniform locations looked up once by name.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <epoxy/gl.h>
 
@@ -30,7 +31,9 @@ class GlProgram {
 
  private:
   GLuint program = 0;
-  std::unordered_map<std::string, GLint> locations;
+  // Looked up by the caller's name as it is: a key built for each look-up would allocate for
+  // names past the short-string size, every frame.
+  std::map<std::string, GLint, std::less<>> locations;
 };
 
 }  // namespace engine

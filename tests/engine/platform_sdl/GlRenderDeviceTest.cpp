@@ -1,8 +1,10 @@
 // The OpenGL device in a hidden window: instanced cubes come back in the read-back image
 // at the right size and within their draw budget, quality levels change the picture, a
-// window's device draws the same picture into the window, and screenshots decode. Skipped
-// when there is no display.
+// window's device draws the same picture into the window, screenshots decode, and a program's
+// uniforms are looked up again without allocating. Skipped when there is no display.
+#include "engine/core/AllocationHooks.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/sdl/GlProgram.hpp"
 #include "engine/platform/sdl/GlRenderDevice.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "engine/render/Screenshot.hpp"
@@ -64,6 +66,26 @@ class GlRenderDeviceTest : public ::testing::Test {
   std::unique_ptr<GlRenderDevice> device;
   MeshId cube = MeshId::None, ground = MeshId::None;
 };
+
+TEST_F(GlRenderDeviceTest, AUniformLookedUpAgainTakesNoHeapMemoryWhateverItsNamesLength) {
+  if (!Allocations::counting()) GTEST_SKIP() << "the allocator is a sanitizer's: nothing is counted";
+  GlProgram program;
+  std::string error;
+  ASSERT_TRUE(program.Build("uniforms",
+                            "#version 330 core\nuniform mat4 uLightViewProjection;\nuniform float uA;\n"
+                            "void main() { gl_Position = uLightViewProjection * vec4(uA); }\n",
+                            "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n", error))
+      << error;
+  const char* names[] = {"uA", "uLightViewProjection", "uAnUnusedNameLongerThanAShortString"};
+  GLint first[std::size(names)];
+  for (std::size_t i = 0; i < std::size(names); ++i) first[i] = program.Uniform(names[i]);
+  EXPECT_NE(first[0], -1);
+  EXPECT_NE(first[1], -1);
+  EXPECT_EQ(first[2], -1);
+  const long long before = Allocations::threadCount();
+  for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(program.Uniform(names[i]), first[i]) << names[i];
+  EXPECT_EQ(Allocations::threadCount() - before, 0);
+}
 
 TEST_F(GlRenderDeviceTest, InstancedCubesShowInTheReadBackWithinTheirDrawBudget) {
   device->ApplyQuality(QualitySettings::DefaultLevels().back());
