@@ -78,6 +78,9 @@ void GlWarmUp::Draw(SdlWindow& window, const QualityLevel& level, Pass pass) {
     }
   }
   SDL_GL_MakeCurrent(window.Handle(), nullptr);
+  // SDL keeps the current window and context in thread-local storage that it frees by itself
+  // only for its own threads.
+  SDL_TLSCleanup();
 }
 
 }  // namespace engine
