@@ -160,7 +160,8 @@ PhysicsWorld::PhysicsWorld() {
   broadphase.m_fupdates = 0;
   broadphase.setVelocityPrediction(PREDICTION);
   // The first ray test, and the first overlap pass of a moved body, would size their stacks.
-  for (int i = 0; i < broadphase.m_rayTestStacks.size(); ++i) broadphase.m_rayTestStacks[i].reserve(btDbvt::DOUBLE_STACKSIZE);
+  for (int i = 0; i < broadphase.m_rayTestStacks.size(); ++i)
+    broadphase.m_rayTestStacks[i].reserve(btDbvt::DOUBLE_STACKSIZE);
   for (btDbvt& set : broadphase.m_sets) set.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
   for (auto* list : {&exits, &enters}) list->reserve(RESERVED_EVENTS);
   for (auto* list : {&found, &partners, &overlapScratch}) list->reserve(RESERVED_EVENTS);
