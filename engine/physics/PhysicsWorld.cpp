@@ -35,6 +35,7 @@ enum Filter : int {
   kMoverTrigger = 1 << 4,
   kQueryOnly = 1 << 5,  // meets nothing but queries
 };
+constexpr int kPairingGroups = kStaticSolid | kStaticTrigger | kMoverSolid | kMoverTrigger;
 
 int GroupOf(const PhysicsBody& b) {
   if (b.queryOnly) return kQueryOnly;
@@ -151,7 +152,7 @@ void ReservedPairCache::Reserve(btHashedOverlappingPairCache& cache, int pairs) 
   (cache.*next).resize(capacity, empty);
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() : broadphase(&pairCache, kPairingGroups) {
   CountBulletAllocations();
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   // Bodies filed as still are re-balanced one leaf per pass, not 1 % of them: every start or
