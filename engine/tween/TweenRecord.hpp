@@ -1,7 +1,7 @@
 // The data of one pooled tween, split by how often the update pass reads it: a clock (timing,
 // state, flags) that every pass plans from, a motion line that applying a step reads, and a
-// cold record with all the rest. TweenSystem keeps each part in its own packed array, indexed
-// by the tween's slot.
+// cold record with all the rest. TweenSystem keeps each slot's clock and motion side by side
+// in one packed hot array and the records in another, both indexed by the tween's slot.
 #pragma once
 
 #include "engine/core/Ref.hpp"

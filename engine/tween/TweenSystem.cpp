@@ -44,6 +44,33 @@ Quaternion Turned(const PoseMotion& m, double eased) {
   return Euler(turn(0), turn(1), turn(2));
 }
 
+// The kinds below are kept out of line, so that the lerped kinds' path through ApplyEased stays
+// short.
+[[gnu::noinline]] void SetValue(const TweenRecord& r, const TweenClock& c, const ValueMotion& m,
+                                double eased) {
+  if (r.setter) r.setter(Interpolate(c.valueType, m.from, m.to, eased));
+}
+
+[[gnu::noinline]] void Turn(const TweenClock& c, const PoseMotion& m, double eased) {
+  if (c.kind == TweenKind::Rotation) {
+    m.moved->SetRotation(Turned(m, eased));
+  } else {
+    m.moved->SetLocalRotation(Turned(m, eased));
+  }
+}
+
+[[gnu::noinline]] void Shake(ShakePath& path, const TweenClock& c, PoseMotion& m, double eased) {
+  Vector3 p = m.from + path.Offset(static_cast<float>(eased), m.extra.shake);
+  if (c.snapping) p = glm::round(p);
+  m.moved->SetPosition(p);
+}
+
+[[gnu::noinline]] void Punch(const PoseMotion& m, double eased) {
+  const PoseMotion::Punch& punch = m.extra.punch;
+  m.moved->SetLocalScale(
+      m.from + PunchOffset(m.to, punch.vibrato, punch.elasticity, static_cast<float>(eased)));
+}
+
 double ChangeLength(const TweenClock& c, const PackedValue& from, const PackedValue& to) {
   switch (c.kind) {
     case TweenKind::Value:
@@ -186,7 +213,7 @@ void TweenSystem::List(std::uint32_t slot) {
   for (const Entry& e : list) {
     if (e.slot == slot && e.generation == c.generation) return;
   }
-  list.push_back({slot, c.generation});
+  list.push_back({&HotOf(slot), slot, c.generation});
 }
 
 void TweenSystem::Release(std::uint32_t slot) {
@@ -347,8 +374,8 @@ int TweenSystem::KillMatching(Match match, bool complete) {
   found.clear();
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
     const TweenRecord& r = Record(slot);
-    if (Clock(slot).state == TweenClock::State::Live && r.parent == TweenRecord::kNoSlot && match(r))
-      found.push_back(slot);
+    const bool alive = Clock(slot).state == TweenClock::State::Live;
+    if (alive && r.parent == TweenRecord::kNoSlot && match(r)) found.push_back(slot);
   }
   std::sort(found.begin(), found.end(), [this](std::uint32_t a, std::uint32_t b) {
     return Record(a).serial < Record(b).serial;
@@ -476,10 +503,12 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
   PassPlan plan = std::move(passPlan);
   PlanPass(list, fixedDelta, plan);
   for (const EaseRun& run : plan.runs)
-    Evaluate(run.ease, Record(run.slot).easeShape, plan.curved.data() + run.begin, run.end - run.begin);
-  for (std::size_t k = 0; k < plan.curved.size(); ++k) plan.items[plan.curvedItems[k]].progress = plan.curved[k];
+    Evaluate(run.ease, Record(run.slot).easeShape, plan.curved.data() + run.begin,
+             run.end - run.begin);
+  for (std::size_t k = 0; k < plan.curved.size(); ++k)
+    plan.items[plan.curvedItems[k]].progress = plan.curved[k];
   for (const PassItem& item : plan.items) {
-    TweenClock& c = Clock(item.slot);
+    TweenClock& c = item.hot->clock;
     if (c.generation != item.generation || c.listed != list) continue;
     if (c.paused) {
       if (TargetGone(item.slot)) Release(item.slot);
@@ -494,7 +523,7 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
       continue;
     }
     c.position = item.time;
-    ApplyEased(item.slot, c, 0, item.progress);
+    ApplyEased(item.slot, c, item.hot->motion, 0, item.progress);
     if (c.generation != item.generation) continue;
     if (c.hasOnUpdate) {
       Record(item.slot).onUpdate();
@@ -518,7 +547,6 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   // would read every vector again for each tween. Items are written in place: a whole item
   // built aside and copied in stalls on its own narrow stores.
   Entry* const entry = entries.data();
-  const std::unique_ptr<Chunk>* const chunk = chunks.data();
   PassItem* const items = plan.items.data();
   float* const curvedProgress = plan.curved.data();
   std::uint32_t* const curvedItems = plan.curvedItems.data();
@@ -526,14 +554,17 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   const double realDelta = list == 0 ? fixedDelta : Time::unscaledDeltaTime();
   std::size_t count = 0;
   std::uint32_t curved = 0;
-  EaseRun* run = nullptr;  // the last run
+  // The last run's curve; its shape is the record's of its first item.
+  Ease runEase = Ease::Linear;
+  std::uint32_t runSlot = TweenRecord::kNoSlot;
   for (std::size_t j = 0; j < listed; ++j) {
     const Entry e = entry[j];
-    const TweenClock& c = chunk[e.slot / kChunkSize]->clocks[e.slot % kChunkSize];
+    const TweenClock& c = e.hot->clock;
     if (c.generation != e.generation || c.listed != list) continue;
     if (count != j) entry[count] = e;
     const auto at = static_cast<std::uint32_t>(count++);
     PassItem& item = items[at];
+    item.hot = e.hot;
     item.slot = e.slot;
     item.generation = e.generation;
     item.time = c.position + (c.realtime ? realDelta : frameDelta);
@@ -556,12 +587,13 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
     if (c.ease == Ease::Linear) continue;
     curvedProgress[curved] = linear;
     curvedItems[curved] = at;
-    if (run == nullptr || c.ease != run->ease ||
-        (HasShape(c.ease) && Record(e.slot).easeShape != Record(run->slot).easeShape)) {
+    if (c.ease != runEase ||
+        (HasShape(c.ease) && Record(e.slot).easeShape != Record(runSlot).easeShape)) {
       plan.runs.push_back({curved, curved + 1, c.ease, e.slot});
-      run = &plan.runs.back();
+      runEase = c.ease;
+      runSlot = e.slot;
     } else {
-      run->end = curved + 1;
+      plan.runs.back().end = curved + 1;
     }
     ++curved;
   }
@@ -742,18 +774,17 @@ bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
   const bool backward = c.loopType == LoopType::Yoyo && loop % 2 == 1;
   const auto t = static_cast<float>(backward ? 1.0 - fraction : fraction);
   const TweenRecord& r = Record(slot);
-  ApplyEased(slot, c, loop, r.customEase ? r.customEase(t) : Evaluate(c.ease, t, r.easeShape));
+  ApplyEased(slot, c, Motion(slot), loop,
+             r.customEase ? r.customEase(t) : Evaluate(c.ease, t, r.easeShape));
   return true;
 }
 
-void TweenSystem::ApplyEased(std::uint32_t slot, const TweenClock& c, int loop, double eased) {
-  TweenMotion& m = Motion(slot);
+void TweenSystem::ApplyEased(std::uint32_t slot, const TweenClock& c, TweenMotion& m, int loop,
+                             double eased) {
   switch (c.kind) {
-    case TweenKind::Value: {
-      const TweenRecord& r = Record(slot);
-      if (r.setter) r.setter(Interpolate(c.valueType, m.value.from, m.value.to, eased));
+    case TweenKind::Value:
+      SetValue(Record(slot), c, m.value, eased);
       break;
-    }
     case TweenKind::Position:
       m.pose.moved->SetPosition(Lerp(m.pose, eased));
       break;
@@ -764,25 +795,15 @@ void TweenSystem::ApplyEased(std::uint32_t slot, const TweenClock& c, int loop, 
       m.pose.moved->SetLocalScale(Lerp(m.pose, eased));
       break;
     case TweenKind::Rotation:
-      m.pose.moved->SetRotation(Turned(m.pose, eased));
-      break;
     case TweenKind::LocalRotation:
-      m.pose.moved->SetLocalRotation(Turned(m.pose, eased));
+      Turn(c, m.pose, eased);
       break;
-    case TweenKind::ShakePosition: {
-      Vector3 p = m.pose.from +
-                  Record(slot).shake.Offset(static_cast<float>(eased), m.pose.extra.shake);
-      if (c.snapping) p = glm::round(p);
-      m.pose.moved->SetPosition(p);
+    case TweenKind::ShakePosition:
+      Shake(Record(slot).shake, c, m.pose, eased);
       break;
-    }
-    case TweenKind::PunchScale: {
-      const PoseMotion::Punch& punch = m.pose.extra.punch;
-      m.pose.moved->SetLocalScale(m.pose.from + PunchOffset(m.pose.to, punch.vibrato,
-                                                            punch.elasticity,
-                                                            static_cast<float>(eased)));
+    case TweenKind::PunchScale:
+      Punch(m.pose, eased);
       break;
-    }
     case TweenKind::Sequence:
       ApplySequence(slot, loop, eased * c.duration);
       break;

@@ -66,16 +66,22 @@ class TweenSystem final : public Subsystem {
  private:
   static constexpr std::uint32_t kChunkSize = 64;
   static constexpr int kListCount = 2;
-  // A chunk of slots, each part in its own packed array. Chunks never move, so a reference
-  // stays valid while callbacks create more tweens.
+  // A tween's hot data: its motion line and its clock in the line after, so that one pointer
+  // reaches both and a fetch of the pair brings both.
+  struct Hot {
+    TweenMotion motion;
+    TweenClock clock;
+  };
+  // A chunk of slots: the hot data packed in one array, the cold records in another. Chunks
+  // never move, so a reference stays valid while callbacks create more tweens.
   struct Chunk {
-    TweenClock clocks[kChunkSize];
-    TweenMotion motions[kChunkSize];
+    Hot hot[kChunkSize];
     TweenRecord records[kChunkSize];
   };
   // A listed tween. Release bumps a slot's generation and unlists it, so an entry whose
   // generation and list still match is a live tween of that list.
   struct Entry {
+    Hot* hot;
     std::uint32_t slot;
     std::uint32_t generation;
   };
@@ -85,6 +91,7 @@ class TweenSystem final : public Subsystem {
   // of one curve at a time, and then written back to their items (`curvedItems`).
   struct PassItem {
     double time;
+    Hot* hot;
     std::uint32_t slot;
     std::uint32_t generation;
     float progress;
@@ -116,14 +123,15 @@ class TweenSystem final : public Subsystem {
     TweenSystem& system;
   };
 
-  TweenClock& Clock(std::uint32_t slot) { return chunks[slot / kChunkSize]->clocks[slot % kChunkSize]; }
+  Hot& HotOf(std::uint32_t slot) { return chunks[slot / kChunkSize]->hot[slot % kChunkSize]; }
+  TweenClock& Clock(std::uint32_t slot) { return HotOf(slot).clock; }
   const TweenClock& Clock(std::uint32_t slot) const {
-    return chunks[slot / kChunkSize]->clocks[slot % kChunkSize];
+    return chunks[slot / kChunkSize]->hot[slot % kChunkSize].clock;
   }
-  TweenMotion& Motion(std::uint32_t slot) {
-    return chunks[slot / kChunkSize]->motions[slot % kChunkSize];
+  TweenMotion& Motion(std::uint32_t slot) { return HotOf(slot).motion; }
+  TweenRecord& Record(std::uint32_t slot) {
+    return chunks[slot / kChunkSize]->records[slot % kChunkSize];
   }
-  TweenRecord& Record(std::uint32_t slot) { return chunks[slot / kChunkSize]->records[slot % kChunkSize]; }
   const TweenRecord& Record(std::uint32_t slot) const {
     return chunks[slot / kChunkSize]->records[slot % kChunkSize];
   }
@@ -156,7 +164,7 @@ class TweenSystem final : public Subsystem {
   // False (and nothing applied) once a target is gone.
   bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
   // Applies eased progress of loop `loop` (sequences only look at it); the targets are alive.
-  void ApplyEased(std::uint32_t slot, const TweenClock& c, int loop, double eased);
+  void ApplyEased(std::uint32_t slot, const TweenClock& c, TweenMotion& m, int loop, double eased);
   void ApplySequence(std::uint32_t slot, int loop, double time);
   void PlaySteps(std::uint32_t slot, double from, double to);
   void Rewind(std::uint32_t slot);
