@@ -164,7 +164,9 @@ class TweenSystem final : public Subsystem {
   // False (and nothing applied) once a target is gone.
   bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
   // Applies eased progress of loop `loop` (sequences only look at it); the targets are alive.
-  void ApplyEased(std::uint32_t slot, const TweenClock& c, TweenMotion& m, int loop, double eased);
+  // Inlined into the pass: a call costs about as much as a lerped step.
+  [[gnu::always_inline]] inline void ApplyEased(std::uint32_t slot, const TweenClock& c,
+                                                TweenMotion& m, int loop, double eased);
   void ApplySequence(std::uint32_t slot, int loop, double time);
   void PlaySteps(std::uint32_t slot, double from, double to);
   void Rewind(std::uint32_t slot);
