@@ -96,7 +96,8 @@ struct ValueMotion {
   PackedValue to;
 };
 
-// What applying one step reads: one cache line, its layout chosen by the clock's kind.
+// What applying one step reads: one cache line, its layout chosen by the clock's kind. `from`
+// is read when the tween starts.
 union alignas(64) TweenMotion {
   PoseMotion pose;
   ValueMotion value;
