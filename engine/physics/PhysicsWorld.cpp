@@ -422,7 +422,8 @@ void PhysicsWorld::KeepMoving() {
     }
     btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
     if (body.movedPass != passes && proxy != nullptr) {
-      broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+      // Unchanged bounds lie inside the leaf, so Bullet's own update does all there is to do.
+      broadphase.btDbvtBroadphase::setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
     }
     ++i;
   }
