@@ -117,6 +117,7 @@ struct GlRenderDevice::State {
   bool frameOpen = false;         // drawn into since the last present
   bool drawingToOutput = false;   // the edge filter has run: the rest of the frame goes to the output
   std::string edgeFilterLogged;   // the level the fallback was last logged for
+  int staticRefusalLogged = 0;    // the shadow map size a refused static map was logged for
   std::function<void()> beforeFirstDraw;
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -543,7 +544,14 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   for (int column = 0; column < 4; ++column)
     for (int row = 0; row < 4; ++row) shadowSetup.push_back(std::bit_cast<std::uint32_t>(lightViewProjection[column][row]));
   // A driver that refuses the second map draws every changed frame's casters anew.
-  const ShadowPlan plan = shadowCache.Plan(shadowSetup, targets.EnsureStaticShadowMap(lastError));
+  const bool staticMap = targets.EnsureStaticShadowMap(lastError);
+  if (!staticMap && targets.StaticShadowMapRefusedSize() != staticRefusalLogged) {
+    staticRefusalLogged = targets.StaticShadowMapRefusedSize();
+    Log::Warning("Render: the driver refused a second {0}x{0} shadow map ({1}); frames in which a caster moves "
+                 "draw every caster",
+                 staticRefusalLogged, lastError);
+  }
+  const ShadowPlan plan = shadowCache.Plan(shadowSetup, staticMap);
   if (plan == ShadowPlan::Keep) {
     ++stats.shadowMapsKept;
     return lightViewProjection;
