@@ -53,6 +53,7 @@ void BuildVehicleSpawner(GameObject& root) {
   // The road tile stretched along the lane and deepened down to the ground, without its marks.
   engine::MeshRenderer* lane = AddLook(root, "Lane", looks::RoadMesh(), looks::LaneMaterials());
   lane->castShadows = false;
+  lane->isStatic = true;
   lane->transform().SetLocalPosition({0.0f, 0.0f, 0.5f - LANE_LENGTH * 0.5f});
   lane->transform().SetLocalScale({1.0f, 2.0f, LANE_LENGTH / 0.96f});
 }

@@ -38,7 +38,8 @@ void BuildDrawBatches(std::span<const DrawItem> items, const glm::mat4& view, st
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     if (items[i].mesh == MeshId::None) continue;
     order.push_back(i);
-    depth[i] = glm::dot(forward, items[i].world[3]);
+    const std::optional<glm::vec3>& point = items[i].depthPoint;
+    depth[i] = glm::dot(forward, point ? glm::vec4(*point, 1.0f) : items[i].world[3]);
   }
   auto key = [&items](std::uint32_t i) {
     const DrawItem& item = items[i];

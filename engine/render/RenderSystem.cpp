@@ -2,6 +2,7 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -11,6 +12,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/UiQuadSource.hpp"
+
+#include <glm/geometric.hpp>
 
 namespace engine {
 namespace {
@@ -145,7 +148,10 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
     list.ambientColor = sun.ambientColor;
   }
 
+  staticBatches.Update(renderers);
+  std::size_t staticIndex = 0;
   for (MeshRenderer* renderer : renderers) {
+    const std::size_t member = renderer->isStatic ? staticIndex++ : SIZE_MAX;
     const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
     if (!mesh || !DrawsLayer(camera, renderer->gameObject().layer())) continue;
     const std::vector<MeshId>& parts = PartsOf(mesh);
@@ -153,9 +159,27 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
     const std::size_t count = std::min(parts.size(), slots.size());
     const Matrix4x4& world = renderer->transform().localToWorldMatrix();
     for (std::size_t i = 0; i < count; ++i) {
-      if (slots[i] && parts[i] != MeshId::None)
+      if (slots[i] && parts[i] != MeshId::None && (member == SIZE_MAX || !staticBatches.Merged(member, i)))
         list.Add(parts[i], world, *slots[i], renderer->castShadows, renderer->background);
     }
+  }
+  for (const StaticBatches::Group& group : staticBatches.groups()) {
+    if (!DrawsLayer(camera, group.layer)) continue;
+    const std::vector<MeshId>& parts = PartsOf(group.mesh);
+    if (parts.empty() || parts.front() == MeshId::None) continue;
+    // Sorted by its nearest part, as the instances it replaces were.
+    const glm::vec4 forward(-list.view[0][2], -list.view[1][2], -list.view[2][2], -list.view[3][2]);
+    const Vector3* nearest = &group.origins.front();
+    for (const Vector3& origin : group.origins)
+      if (glm::dot(forward, glm::vec4(origin, 1.0f)) < glm::dot(forward, glm::vec4(*nearest, 1.0f))) nearest = &origin;
+    list.items.push_back({.mesh = parts.front(),
+                          .world = Matrix4x4(1.0f),
+                          .color = group.color,
+                          .emission = group.emission,
+                          .texture = group.texture,
+                          .castShadows = group.castShadows,
+                          .background = group.background,
+                          .depthPoint = *nearest});
   }
   for (UiQuadSource* source : uiSources) source->AppendCameraQuads(camera, list.ui);
 }
