@@ -63,6 +63,9 @@ struct DrawItem {
   // The point whose view depth sorts the item when it is not the world matrix's origin: for
   // a mesh merged from several placed parts, the nearest part's place.
   std::optional<glm::vec3> depthPoint{};
+  // False when wholly outside the camera's view: it is sorted and casts its shadow as
+  // before, but nothing of it is drawn in the view.
+  bool inView = true;
 };
 
 struct UiVertex {

@@ -643,6 +643,7 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   GlProgram* bound = nullptr;
   bool blending = false;
   for (const DrawBatch& batch : batches) {
+    if (batch.shown == 0) continue;
     GlProgram* program = LitProgram(shadowMode, batch.texture != TextureId::None);
     if (program == nullptr) continue;
     if (program != bound) {
@@ -659,13 +660,13 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
     const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
     glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, whiteTexture));
     glBindVertexArray(mesh.vao);
-    BindInstances(instanceBuffer, batch.first);
+    BindInstances(instanceBuffer, batch.first + batch.hiddenCasters);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
+                            static_cast<GLsizei>(batch.shown));
     ++stats.drawCalls;
     ++stats.batches;
-    stats.items += static_cast<int>(batch.count);
-    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.count;
+    stats.items += static_cast<int>(batch.shown);
+    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.shown;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

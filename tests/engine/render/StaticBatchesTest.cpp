@@ -30,7 +30,7 @@ class StaticBatchesTest : public ::testing::Test {
 
   void SetUp() override {
     auto* camera = GameObject::Create("camera");
-    camera->transform().SetPosition({0, 10, -10});
+    camera->transform().SetPosition({0, 20, -20});
     camera->transform().LookAt({0, 0, 0});
     camera->AddComponent<Camera>();
   }
