@@ -1,7 +1,8 @@
 // StaticBatches: the static mesh renderers that share a material, a layer and their shadow
 // flags, merged into one mesh placed in world space, so that a board of identical tiles
-// is one draw item instead of one per tile. A software renderer transforms (and takes heap
-// memory for) every instance of a draw on its own, so fewer instances cost it less.
+// is one draw item instead of one per tile. A software renderer runs every instance of a
+// draw through its vertex stage on its own, taking heap memory for each run of about a
+// thousand indices, so fewer instances cost it less.
 #pragma once
 
 #include <cstdint>
