@@ -154,7 +154,7 @@ void SdlPlatform::DecideWarmUp(const QualityLevel& quality) {
 
 // Once the first frame is drawn and the warm-up is over, the driver's cache holds the variants.
 void SdlPlatform::KeepWarmUpRecord() {
-  if (!recordQuality || !firstDrawn || warmUp) return;
+  if (!recordQuality || !firstDrawn || (warmUp && !warmUp->Done())) return;
   const DriverShaderCache cache = DriverShaderCache::Find();
   if (cache.state == DriverShaderCache::State::Present)
     SaveShaderWarmUpRecord(recordPath, ShaderWarmUpRecord::For(DriverName(), *recordQuality, cache));
@@ -384,6 +384,7 @@ void SdlPlatform::EndFrame() {
     Application::Quit();
   }
   ApplyVSync();
+  KeepWarmUpRecord();
   if (held) return;
   if (!shown && !def.window.hidden) {
     sdlWindow->Show();  // returns once the window is mapped, so the swap below lands on it
@@ -391,7 +392,6 @@ void SdlPlatform::EndFrame() {
   }
   sdlWindow->SwapBuffers();
   if (warmUp && warmUp->Done()) warmUp.reset();
-  KeepWarmUpRecord();
   Pace();
 }
 
