@@ -88,6 +88,11 @@ void SaveShaderWarmUpRecord(const std::filesystem::path& path, const ShaderWarmU
     return;  // a driver name that is not UTF-8: no record, so the next start warms up again
   }
   const std::string prefix = fmt::format("Render: {} was not saved: ", path.string());
+  // The program cache makes the directory only when it has binaries to save.
+  if (std::error_code error; !AtomicFile::MakeDirectory(path.parent_path(), error) && error != std::errc::file_exists) {
+    Log::Warning("{}{}", prefix, error.message());
+    return;
+  }
   if (FileWriter* writer = FileWriter::Current()) {
     writer->Write({.path = path, .bytes = std::move(bytes), .failureLevel = LogLevel::Warning, .failurePrefix = prefix});
   } else if (std::string error; !AtomicFile::Write(path, bytes, &error)) {

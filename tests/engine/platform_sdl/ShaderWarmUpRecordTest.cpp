@@ -187,12 +187,13 @@ TEST_F(ShaderWarmUpRecordTest, OnlyAMatchingRecordOfAPresentCacheSkipsTheWarmUp)
   EXPECT_NE(decision.log.find("made anew"), std::string::npos) << decision.log;
 }
 
-TEST_F(ShaderWarmUpRecordTest, ARecordReadsBackAsItWasSaved) {
+TEST_F(ShaderWarmUpRecordTest, ARecordReadsBackAsItWasSavedIntoADirectoryNotMadeYet) {
   MakeCache(root / "cache");
   const ShaderWarmUpRecord record =
       ShaderWarmUpRecord::For(driver, low, Find({{"MESA_SHADER_CACHE_DIR", (root / "cache").string()}}));
-  SaveShaderWarmUpRecord(RecordPath(), record);
-  const StoredShaderWarmUpRecord stored = StoredShaderWarmUpRecord::Load(RecordPath());
+  const std::filesystem::path path = root / "data" / "ProgramCache" / "ShaderWarmUp.json";
+  SaveShaderWarmUpRecord(path, record);
+  const StoredShaderWarmUpRecord stored = StoredShaderWarmUpRecord::Load(path);
   ASSERT_EQ(stored.state, StoredShaderWarmUpRecord::State::Read) << stored.error;
   EXPECT_EQ(stored.record, record);
   EXPECT_FALSE(record.shaders.empty());
