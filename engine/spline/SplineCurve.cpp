@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -82,12 +83,11 @@ using Polynomial = std::array<glm::vec3, 4>;
 
 // The span `percent` falls in and the fraction `x` across it. The sampling loops inline this
 // and the two evaluations below; CurvePoint uses the same code, so both give the same values.
-[[gnu::always_inline]] inline const Polynomial& SpanAt(const std::vector<Polynomial>& polynomials, int spans,
-                                                       double percent, float& x) {
+[[gnu::always_inline]] inline std::size_t SpanAt(int spans, double percent, float& x) {
     const double u = percent * spans;
     const int span = std::min(static_cast<int>(u), spans - 1);
     x = static_cast<float>(u - span);
-    return polynomials[static_cast<std::size_t>(span)];
+    return static_cast<std::size_t>(span);
 }
 
 [[gnu::always_inline]] inline glm::vec3 PositionOn(const Polynomial& c, float x) {
@@ -158,8 +158,12 @@ void SplineCurve::AddPoint(const glm::vec3& position, SplineSpace space) {
 }
 
 void SplineCurve::SetOwnerMatrix(const glm::mat4& matrix) {
-    localToWorld = matrix;
-    worldToLocal = glm::inverse(matrix);
+    // An owner that did not move keeps its inverse: the same bits give the same inverse.
+    if (!ownerMatrixSet || std::memcmp(&matrix, &localToWorld, sizeof matrix) != 0) {
+        localToWorld = matrix;
+        worldToLocal = glm::inverse(matrix);
+        ownerMatrixSet = true;
+    }
     MarkChanged();
 }
 
@@ -196,6 +200,9 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     if (last == 0 || from == to) {
         return from;
     }
+    if (!bounded) {
+        MakeBounds();
+    }
 
     // Nearest point of the sample polyline within [from, to].
     const double scaled0 = from * static_cast<double>(last);
@@ -215,7 +222,7 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     const auto searchSpan = [&](std::size_t span) {
         const std::size_t begin = std::max(first, span * rate);
         const std::size_t stop = std::min(end, span * rate + rate - 1);
-        EnsureSampled(stop + 2);
+        EnsureSampled(begin, stop + 2);
         for (std::size_t i = begin; i <= stop; ++i) {
             const glm::vec3& a = samplePositions[i];
             const glm::vec3 ab = samplePositions[i + 1] - a;
@@ -302,7 +309,7 @@ SplineSample SplineCurve::Evaluate(double percent) const {
     if (glm::dot(tangent, tangent) < MIN_TANGENT_LENGTH2 && samplePositions.size() > 1) {
         // Coincident control points stall the derivative: take the nearest sample chord that
         // has a length, looking forward first.
-        EnsureSampled(samplePositions.size());
+        EnsureSampled(0, samplePositions.size());
         const std::size_t last = samplePositions.size() - 1;
         const std::size_t at =
             std::min(static_cast<std::size_t>(sample.percent * static_cast<double>(last)), last - 1);
@@ -331,7 +338,7 @@ glm::vec3 SplineCurve::EvaluatePosition(double percent) const {
     const double scaled = ClampPercent(percent) * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
     const float t = static_cast<float>(scaled - static_cast<double>(i));
-    EnsureSampled(i + 2);
+    EnsureSampled(i, i + 2);
     const glm::vec3& p0 = samplePositions[i];
     const glm::vec3& p1 = samplePositions[i + 1];
     if (degree < 2) {
@@ -354,6 +361,27 @@ double SplineCurve::Travel(double fromPercent, double distance, SplineDirection 
     return PercentAtLength(LengthAt(fromPercent) + signedDistance);
 }
 
+void SplineCurve::Travel(double fromPercent, std::span<const float> distances, SplineDirection direction,
+                         std::span<double> percents) const {
+    EnsureBuilt();
+    fromPercent = ClampPercent(fromPercent);
+    bool started = false;
+    double start = 0.0;
+    const std::size_t count = std::min(distances.size(), percents.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double distance = distances[i];
+        if (distance == 0.0 || !std::isfinite(distance)) {
+            percents[i] = fromPercent;
+            continue;
+        }
+        if (!started) {
+            start = LengthAt(fromPercent);
+            started = true;
+        }
+        percents[i] = PercentAtLength(start + (direction == SplineDirection::Forward ? distance : -distance));
+    }
+}
+
 double SplineCurve::CalculateLength(double from, double to) const {
     EnsureBuilt();
     return std::abs(LengthAt(ClampPercent(to)) - LengthAt(ClampPercent(from)));
@@ -364,10 +392,12 @@ void SplineCurve::Reserve(std::size_t pointCount) {
     points.reserve(pointCount);
     worldPoints.reserve(pointCount);
     spanPolynomials.reserve(pointCount);
+    polynomialMade.reserve(pointCount);
     spanBounds.reserve(pointCount);
     samplePositions.reserve(samples);
     sampleLengths.reserve(samples);
     sampleVelocities.reserve(samples);
+    sampleMade.reserve(samples);
 }
 
 void SplineCurve::EnsureBuilt() const {
@@ -390,35 +420,44 @@ void SplineCurve::Build() const {
         spans = count - degree;
     }
 
+    // Polynomials, samples and bounds are made when a read first needs them.
     spanPolynomials.resize(static_cast<std::size_t>(spans));
-    for (int span = 0; span < spans; ++span) {
-        // Each span is one polynomial of degree <= 3: Hermite data at its two ends fix it.
-        glm::vec3 d0, d1;
-        const glm::vec3 p0 = DeBoor(worldPoints, degree, spans, span, 0.0f, d0);
-        const glm::vec3 p1 = DeBoor(worldPoints, degree, spans, span, 1.0f, d1);
-        spanPolynomials[static_cast<std::size_t>(span)] = {
-            p0, d0, 3.0f * (p1 - p0) - 2.0f * d0 - d1, 2.0f * (p0 - p1) + d0 + d1};
-    }
+    polynomialMade.assign(static_cast<std::size_t>(spans), 0);
+    spanBounds.resize(static_cast<std::size_t>(spans));
+    bounded = false;
 
     const std::size_t sampleCount =
         spans == 0 ? 1 : static_cast<std::size_t>(spans) * static_cast<std::size_t>(sampleRate) + 1;
     samplePositions.resize(sampleCount);
     sampleLengths.resize(sampleCount);
     sampleVelocities.resize(sampleCount);
+    sampleMade.assign(sampleCount, 0);
     sampleLengths[0] = 0.0;
     measured = 1;
+    sampled = 0;
     if (spans == 0) {
         // A lone point, or the owner's origin for a curve without points.
         samplePositions[0] = count == 1 ? worldPoints[0] : ToWorld(glm::vec3(0.0f));
         sampleVelocities[0] = glm::vec3(0.0f);
+        sampleMade[0] = 1;
         sampled = 1;
-    } else {
-        sampled = 0;
     }
+    dirty = false;
+}
 
+void SplineCurve::MakePolynomial(std::size_t span) const {
+    // Each span is one polynomial of degree <= 3: Hermite data at its two ends fix it.
+    const int at = static_cast<int>(span);
+    glm::vec3 d0, d1;
+    const glm::vec3 p0 = DeBoor(worldPoints, degree, spans, at, 0.0f, d0);
+    const glm::vec3 p1 = DeBoor(worldPoints, degree, spans, at, 1.0f, d1);
+    spanPolynomials[span] = {p0, d0, 3.0f * (p1 - p0) - 2.0f * d0 - d1, 2.0f * (p0 - p1) + d0 + d1};
+    polynomialMade[span] = 1;
+}
+
+void SplineCurve::MakeBounds() const {
     // Each span's curve lies in the hull of its control points; their box, widened by far more
     // than the rounding of the samples, bounds the span's distance from a point.
-    spanBounds.resize(static_cast<std::size_t>(spans));
     for (int span = 0; span < spans; ++span) {
         glm::vec3 low = worldPoints[static_cast<std::size_t>(span)];
         glm::vec3 high = low;
@@ -429,25 +468,31 @@ void SplineCurve::Build() const {
         const float margin = 1e-4f * (1.0f + std::max(glm::compMax(glm::abs(low)), glm::compMax(glm::abs(high))));
         spanBounds[static_cast<std::size_t>(span)] = {low - margin, high + margin};
     }
-    dirty = false;
+    bounded = true;
 }
 
-// Samples and lengths are made in order as far as a read needs them, so a move that reads only
-// the start of its curve pays only for that.
-void SplineCurve::EnsureSampled(std::size_t count) const {
-    count = std::min(count, samplePositions.size());
-    if (count <= sampled) {
+// Samples are made where reads need them, so a move that reads only one end of its curve pays
+// only for that.
+void SplineCurve::EnsureSampled(std::size_t begin, std::size_t end) const {
+    end = std::min(end, samplePositions.size());
+    if (end <= sampled) {
         return;
     }
     const double steps = static_cast<double>(samplePositions.size() - 1);
     const float scale = static_cast<float>(spans);
     float x = 0.0f;
-    for (std::size_t i = sampled; i < count; ++i) {
-        const Polynomial& c = SpanAt(spanPolynomials, spans, static_cast<double>(i) / steps, x);
+    for (std::size_t i = std::max(begin, sampled); i < end; ++i) {
+        if (sampleMade[i]) {
+            continue;
+        }
+        const Polynomial& c = PolynomialOf(SpanAt(spans, static_cast<double>(i) / steps, x));
         samplePositions[i] = PositionOn(c, x);
         sampleVelocities[i] = VelocityOn(c, x, scale);
+        sampleMade[i] = 1;
     }
-    sampled = count;
+    while (sampled < sampleMade.size() && sampleMade[sampled]) {
+        ++sampled;
+    }
 }
 
 void SplineCurve::EnsureMeasured(std::size_t count) const {
@@ -455,7 +500,7 @@ void SplineCurve::EnsureMeasured(std::size_t count) const {
     if (count <= measured) {
         return;
     }
-    EnsureSampled(count);
+    EnsureSampled(0, count);
     // Each step's length from its chord and its two half chords (Richardson): the chord alone
     // falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
     const double steps = static_cast<double>(sampleLengths.size() - 1);
@@ -464,7 +509,7 @@ void SplineCurve::EnsureMeasured(std::size_t count) const {
     for (std::size_t i = measured; i < count; ++i) {
         const glm::vec3& a = samplePositions[i - 1];
         const glm::vec3& b = samplePositions[i];
-        const Polynomial& c = SpanAt(spanPolynomials, spans, (static_cast<double>(i) - 0.5) / steps, x);
+        const Polynomial& c = PolynomialOf(SpanAt(spans, (static_cast<double>(i) - 0.5) / steps, x));
         const glm::vec3 middle = PositionOn(c, x);
         const double chord = Distance(a, b);
         const double halves = static_cast<double>(Distance(a, middle)) + Distance(middle, b);
@@ -499,7 +544,7 @@ glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* velocity, glm::vec3
         return samplePositions[0];
     }
     float x = 0.0f;
-    const Polynomial& c = SpanAt(spanPolynomials, spans, percent, x);
+    const Polynomial& c = PolynomialOf(SpanAt(spans, percent, x));
     const float scale = static_cast<float>(spans);  // d(x)/d(percent)
     if (velocity != nullptr) {
         *velocity = VelocityOn(c, x, scale);

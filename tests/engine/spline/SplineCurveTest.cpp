@@ -2,6 +2,7 @@
 // space and cache invalidation, against brute-force references on the exact curve.
 #include "engine/spline/SplineCurve.hpp"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -336,6 +337,16 @@ TEST(SplineCurveTest, OwnerMatrixCarriesTheCurve) {
         ExpectVecNear(glm::vec3(owner * glm::vec4(local[i], 1.0f)), TURN[i], 1e-5f, "stored locally");
     }
     ExpectVecNear(curve.Evaluate(1.0).position, TURN.back(), 1e-5f, "end after rewrite");
+
+    // An owner set again, after another one or to the same matrix, still takes world writes in.
+    curve.SetOwnerMatrix(glm::mat4(1.0f));
+    curve.SetPoint(1, {7, 0, 7});
+    ExpectVecNear(curve.GetPoint(1, SplineSpace::Local), {7, 0, 7}, 1e-6f, "written under another owner");
+    curve.SetOwnerMatrix(owner);
+    curve.SetOwnerMatrix(owner);
+    curve.SetPoint(2, {8, 0, 8});
+    ExpectVecNear(glm::vec3(owner * glm::vec4(curve.GetPoint(2, SplineSpace::Local), 1.0f)), {8, 0, 8}, 1e-5f,
+                  "written under an owner set twice");
 }
 
 TEST(SplineCurveTest, EveryEditReachesTheNextRead) {
@@ -404,12 +415,27 @@ TEST(SplineCurveTest, ReadsInAnyOrderGiveTheValuesOfAFullBuild) {
         {"travel forward", [](const SplineCurve& c) { return c.Travel(0.02, 7.25); }},
         {"length of the middle", [](const SplineCurve& c) { return c.CalculateLength(0.4, 0.6); }},
         {"sampled position", [](const SplineCurve& c) { return static_cast<double>(c.EvaluatePosition(0.97).z); }},
+        {"exact point near the end", [](const SplineCurve& c) { return static_cast<double>(c.Evaluate(0.93).position.x); }},
     };
     for (const auto& first : reads) {
         SplineCurve lazy = MakeCurve(points);
         lazy.Rebuild(true);
         EXPECT_EQ(first.read(lazy), first.read(full)) << first.name;
         for (const auto& then : reads) EXPECT_EQ(then.read(lazy), then.read(full)) << first.name << ", then " << then.name;
+    }
+
+    // A body's blocks travelled to at once get what travelling to each gives, zero and bad
+    // distances included.
+    const float distances[] = {0.0f, 1.5f, 3.25f, std::numeric_limits<float>::quiet_NaN(), 500.0f};
+    for (const double from : {0.0, 0.5, 0.96, 1.0}) {
+        for (const SplineDirection direction : {SplineDirection::Forward, SplineDirection::Backward}) {
+            SplineCurve lazy = MakeCurve(points);
+            std::array<double, std::size(distances)> percents{};
+            lazy.Travel(from, distances, direction, percents);
+            for (std::size_t i = 0; i < std::size(distances); ++i) {
+                EXPECT_EQ(percents[i], full.Travel(from, distances[i], direction)) << from << " by " << distances[i];
+            }
+        }
     }
 
     // The nearest point lies on the way back, far along the curve from where the search starts.
