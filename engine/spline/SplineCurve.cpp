@@ -56,27 +56,35 @@ glm::quat LookRotation(glm::vec3 direction) {
     return glm::quatLookAtLH(direction, up);
 }
 
-// de Boor's algorithm at fraction x of `span` on the open uniform knot vector
-// t(i) = clamp(i - degree, 0, spans), knots taken relative to the span's start. `derivative`
-// gets d(position)/du.
-glm::vec3 DeBoor(const std::vector<glm::vec3>& points, int degree, int spans, int span, float x,
-                 glm::vec3& derivative) {
-    const auto knot = [&](int i) { return static_cast<float>(std::clamp(i - degree, 0, spans) - span); };
-    std::array<glm::vec3, MAX_DEGREE + 1> d;
-    for (int j = 0; j <= degree; ++j) {
-        d[j] = points[static_cast<std::size_t>(span + j)];
+// de Boor's algorithm at both ends of `span` (x = 0 and x = 1) on the open uniform knot vector
+// t(i) = clamp(i - degree, 0, spans), knots taken relative to the span's start. `d0` and `d1` get
+// d(position)/du there. The knots are found once for both ends.
+void DeBoorEnds(const std::vector<glm::vec3>& points, int degree, int spans, int span, glm::vec3& p0,
+                glm::vec3& d0, glm::vec3& p1, glm::vec3& d1) {
+    // knots[i] is t(span + 1 + i), for the 2 * degree knots the recursion reads.
+    std::array<float, 2 * MAX_DEGREE> knots;
+    for (int i = 0; i < 2 * degree; ++i) {
+        knots[static_cast<std::size_t>(i)] = static_cast<float>(std::clamp(span + 1 + i - degree, 0, spans) - span);
     }
-    for (int r = 1; r <= degree; ++r) {
-        if (r == degree) {
-            derivative = static_cast<float>(degree) * (d[degree] - d[degree - 1]);
+    const auto at = [&](float x, glm::vec3& derivative) {
+        std::array<glm::vec3, MAX_DEGREE + 1> d;
+        for (int j = 0; j <= degree; ++j) {
+            d[static_cast<std::size_t>(j)] = points[static_cast<std::size_t>(span + j)];
         }
-        for (int j = degree; j >= r; --j) {
-            const float lo = knot(j + span);
-            const float hi = knot(j + 1 + span + degree - r);
-            d[j] = glm::mix(d[j - 1], d[j], (x - lo) / (hi - lo));
+        for (int r = 1; r <= degree; ++r) {
+            if (r == degree) {
+                derivative = static_cast<float>(degree) * (d[static_cast<std::size_t>(degree)] - d[static_cast<std::size_t>(degree - 1)]);
+            }
+            for (int j = degree; j >= r; --j) {
+                const float lo = knots[static_cast<std::size_t>(j - 1)];
+                const float hi = knots[static_cast<std::size_t>(j + degree - r)];
+                d[static_cast<std::size_t>(j)] = glm::mix(d[static_cast<std::size_t>(j - 1)], d[static_cast<std::size_t>(j)], (x - lo) / (hi - lo));
+            }
         }
-    }
-    return d[degree];
+        return d[static_cast<std::size_t>(degree)];
+    };
+    p0 = at(0.0f, d0);
+    p1 = at(1.0f, d1);
 }
 
 using Polynomial = std::array<glm::vec3, 4>;
@@ -243,6 +251,7 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     float nearestDistance2 = std::numeric_limits<float>::max();
     for (std::size_t span = firstSpan; span <= endSpan; ++span) {
         const float distance2 = HullDistance2(span, point);
+        hullDistances[span] = distance2;
         if (distance2 < nearestDistance2) {
             nearestDistance2 = distance2;
             nearest = span;
@@ -250,7 +259,7 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     }
     searchSpan(nearest);
     for (std::size_t span = firstSpan; span <= endSpan; ++span) {
-        if (span != nearest && !(HullDistance2(span, point) > bestDistance2)) {
+        if (span != nearest && !(hullDistances[span] > bestDistance2)) {
             searchSpan(span);
         }
     }
@@ -394,6 +403,7 @@ void SplineCurve::Reserve(std::size_t pointCount) {
     spanPolynomials.reserve(pointCount);
     polynomialMade.reserve(pointCount);
     spanBounds.reserve(pointCount);
+    hullDistances.reserve(pointCount);
     samplePositions.reserve(samples);
     sampleLengths.reserve(samples);
     sampleVelocities.reserve(samples);
@@ -424,6 +434,7 @@ void SplineCurve::Build() const {
     spanPolynomials.resize(static_cast<std::size_t>(spans));
     polynomialMade.assign(static_cast<std::size_t>(spans), 0);
     spanBounds.resize(static_cast<std::size_t>(spans));
+    hullDistances.resize(static_cast<std::size_t>(spans));
     bounded = false;
 
     const std::size_t sampleCount =
@@ -447,10 +458,8 @@ void SplineCurve::Build() const {
 
 void SplineCurve::MakePolynomial(std::size_t span) const {
     // Each span is one polynomial of degree <= 3: Hermite data at its two ends fix it.
-    const int at = static_cast<int>(span);
-    glm::vec3 d0, d1;
-    const glm::vec3 p0 = DeBoor(worldPoints, degree, spans, at, 0.0f, d0);
-    const glm::vec3 p1 = DeBoor(worldPoints, degree, spans, at, 1.0f, d1);
+    glm::vec3 p0, d0, p1, d1;
+    DeBoorEnds(worldPoints, degree, spans, static_cast<int>(span), p0, d0, p1, d1);
     spanPolynomials[span] = {p0, d0, 3.0f * (p1 - p0) - 2.0f * d0 - d1, 2.0f * (p0 - p1) + d0 + d1};
     polynomialMade[span] = 1;
 }

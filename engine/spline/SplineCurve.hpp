@@ -150,6 +150,7 @@ private:
     mutable std::size_t measured = 0;  // samples with their length made
     mutable std::vector<std::pair<glm::vec3, glm::vec3>> spanBounds;  // per span: low, high
     mutable bool bounded = false;      // spanBounds made
+    mutable std::vector<float> hullDistances;  // per span: from the point Project last looked for
 };
 
 }  // namespace engine
