@@ -13,7 +13,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/component_wise.hpp>
 #include <glm/matrix.hpp>
 
 namespace engine {
@@ -467,14 +466,23 @@ void SplineCurve::MakePolynomial(std::size_t span) const {
 void SplineCurve::MakeBounds() const {
     // Each span's curve lies in the hull of its control points; their box, widened by far more
     // than the rounding of the samples, bounds the span's distance from a point.
+    // Written out per coordinate: glm's component-wise min and max go through a function pointer.
+    const auto largest = [](const glm::vec3& v) {
+        const float x = v.x >= 0.0f ? v.x : -v.x, y = v.y >= 0.0f ? v.y : -v.y, z = v.z >= 0.0f ? v.z : -v.z;
+        const float xy = x < y ? y : x;
+        return xy < z ? z : xy;
+    };
     for (int span = 0; span < spans; ++span) {
         glm::vec3 low = worldPoints[static_cast<std::size_t>(span)];
         glm::vec3 high = low;
         for (int j = 1; j <= degree; ++j) {
-            low = glm::min(low, worldPoints[static_cast<std::size_t>(span + j)]);
-            high = glm::max(high, worldPoints[static_cast<std::size_t>(span + j)]);
+            const glm::vec3& p = worldPoints[static_cast<std::size_t>(span + j)];
+            for (int c = 0; c < 3; ++c) {
+                low[c] = p[c] < low[c] ? p[c] : low[c];
+                high[c] = high[c] < p[c] ? p[c] : high[c];
+            }
         }
-        const float margin = 1e-4f * (1.0f + std::max(glm::compMax(glm::abs(low)), glm::compMax(glm::abs(high))));
+        const float margin = 1e-4f * (1.0f + std::max(largest(low), largest(high)));
         spanBounds[static_cast<std::size_t>(span)] = {low - margin, high + margin};
     }
     bounded = true;
