@@ -370,7 +370,7 @@ double SplineCurve::Travel(double fromPercent, double distance, SplineDirection 
 }
 
 void SplineCurve::Travel(double fromPercent, std::span<const float> distances, SplineDirection direction,
-                         std::span<double> percents) const {
+                         std::span<double> percents, SplineEnd measuredFrom) const {
     EnsureBuilt();
     fromPercent = ClampPercent(fromPercent);
     bool started = false;
@@ -382,11 +382,13 @@ void SplineCurve::Travel(double fromPercent, std::span<const float> distances, S
             percents[i] = fromPercent;
             continue;
         }
+        const bool fromEnd = measuredFrom == SplineEnd::End;
         if (!started) {
-            start = LengthAt(fromPercent);
+            start = fromEnd ? TailLengthAt(fromPercent) : LengthAt(fromPercent);
             started = true;
         }
-        percents[i] = PercentAtLength(start + (direction == SplineDirection::Forward ? distance : -distance));
+        const double length = start + (direction == SplineDirection::Forward ? distance : -distance);
+        percents[i] = fromEnd ? PercentAtTailLength(length) : PercentAtLength(length);
     }
 }
 
@@ -405,6 +407,7 @@ void SplineCurve::Reserve(std::size_t pointCount) {
     hullDistances.reserve(pointCount);
     samplePositions.reserve(samples);
     sampleLengths.reserve(samples);
+    tailLengths.reserve(samples);
     sampleVelocities.reserve(samples);
     sampleMade.reserve(samples);
 }
@@ -444,6 +447,9 @@ void SplineCurve::Build() const {
     sampleMade.assign(sampleCount, 0);
     sampleLengths[0] = 0.0;
     measured = 1;
+    tailLengths.resize(sampleCount);
+    tailLengths[sampleCount - 1] = 0.0;
+    tailFirst = sampleCount - 1;
     sampled = 0;
     if (spans == 0) {
         // A lone point, or the owner's origin for a curve without points.
@@ -518,22 +524,39 @@ void SplineCurve::EnsureMeasured(std::size_t count) const {
         return;
     }
     EnsureSampled(0, count);
-    // Each step's length from its chord and its two half chords (Richardson): the chord alone
-    // falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
-    const double steps = static_cast<double>(sampleLengths.size() - 1);
     double length = sampleLengths[measured - 1];
-    float x = 0.0f;
     for (std::size_t i = measured; i < count; ++i) {
-        const glm::vec3& a = samplePositions[i - 1];
-        const glm::vec3& b = samplePositions[i];
-        const Polynomial& c = PolynomialOf(SpanAt(spans, (static_cast<double>(i) - 0.5) / steps, x));
-        const glm::vec3 middle = PositionOn(c, x);
-        const double chord = Distance(a, b);
-        const double halves = static_cast<double>(Distance(a, middle)) + Distance(middle, b);
-        length += (4.0 * halves - chord) / 3.0;
+        length += StepLength(i);
         sampleLengths[i] = length;
     }
     measured = count;
+}
+
+void SplineCurve::EnsureTailMeasured(std::size_t first) const {
+    if (first >= tailFirst) {
+        return;
+    }
+    EnsureSampled(first, tailFirst + 1);
+    double length = tailLengths[tailFirst];
+    for (std::size_t i = tailFirst; i > first; --i) {
+        length -= StepLength(i);
+        tailLengths[i - 1] = length;
+    }
+    tailFirst = first;
+}
+
+// Each step's length from its chord and its two half chords (Richardson): the chord alone
+// falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
+inline double SplineCurve::StepLength(std::size_t i) const {
+    const double steps = static_cast<double>(sampleLengths.size() - 1);
+    const glm::vec3& a = samplePositions[i - 1];
+    const glm::vec3& b = samplePositions[i];
+    float x = 0.0f;
+    const Polynomial& c = PolynomialOf(SpanAt(spans, (static_cast<double>(i) - 0.5) / steps, x));
+    const glm::vec3 middle = PositionOn(c, x);
+    const double chord = Distance(a, b);
+    const double halves = static_cast<double>(Distance(a, middle)) + Distance(middle, b);
+    return (4.0 * halves - chord) / 3.0;
 }
 
 float SplineCurve::HullDistance2(std::size_t span, const glm::vec3& point) const {
@@ -575,16 +598,16 @@ glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* velocity, glm::vec3
 // Within a sample step, length is a cubic Hermite curve of the step's fraction t, matching
 // the lengths and speeds at both samples: exact to far below the sampling error of a chord.
 // Slopes are held to [0, 3 * step length] so that length keeps growing with t.
-SplineCurve::LengthStep SplineCurve::Step(std::size_t i) const {
-    const double length = sampleLengths[i + 1] - sampleLengths[i];
+SplineCurve::LengthStep SplineCurve::Step(const std::vector<double>& lengths, std::size_t i) const {
+    const double length = lengths[i + 1] - lengths[i];
     if (degree < 2) {
         // Straight segments: length is linear in t, and the speed jumps at the control points.
-        return {sampleLengths[i], length, length, length};
+        return {lengths[i], length, length, length};
     }
-    const double step = 1.0 / static_cast<double>(sampleLengths.size() - 1);
+    const double step = 1.0 / static_cast<double>(lengths.size() - 1);
     const double speed0 = glm::length(sampleVelocities[i]);
     const double speed1 = glm::length(sampleVelocities[i + 1]);
-    return {sampleLengths[i], length, std::clamp(speed0 * step, 0.0, 3.0 * length),
+    return {lengths[i], length, std::clamp(speed0 * step, 0.0, 3.0 * length),
             std::clamp(speed1 * step, 0.0, 3.0 * length)};
 }
 
@@ -606,7 +629,18 @@ double SplineCurve::LengthAt(double percent) const {
     const double scaled = percent * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
     EnsureMeasured(i + 2);
-    return Step(i).At(scaled - static_cast<double>(i));
+    return Step(sampleLengths, i).At(scaled - static_cast<double>(i));
+}
+
+double SplineCurve::TailLengthAt(double percent) const {
+    const std::size_t last = tailLengths.size() - 1;
+    if (last == 0) {
+        return 0.0;
+    }
+    const double scaled = percent * static_cast<double>(last);
+    const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
+    EnsureTailMeasured(i);
+    return Step(tailLengths, i).At(scaled - static_cast<double>(i));
 }
 
 double SplineCurve::PercentAtLength(double length) const {
@@ -624,8 +658,30 @@ double SplineCurve::PercentAtLength(double length) const {
     // First sample beyond `length`; the one before it is at or below, so the step has a length.
     const auto end = sampleLengths.begin() + static_cast<std::ptrdiff_t>(measured);
     const auto above = std::upper_bound(sampleLengths.begin(), end, length);
-    const std::size_t i = static_cast<std::size_t>(above - sampleLengths.begin()) - 1;
-    const LengthStep step = Step(i);
+    return PercentInStep(sampleLengths, static_cast<std::size_t>(above - sampleLengths.begin()) - 1, length);
+}
+
+double SplineCurve::PercentAtTailLength(double length) const {
+    if (length >= 0.0) {
+        return 1.0;
+    }
+    // Tail lengths grow towards the end: measure back until one lies at or below `length`, or
+    // to the start.
+    const std::size_t rate = static_cast<std::size_t>(sampleRate);
+    while (tailFirst > 0 && !(tailLengths[tailFirst] <= length)) {
+        EnsureTailMeasured(tailFirst > rate ? tailFirst - rate : 0);
+    }
+    if (length <= tailLengths[0] && tailFirst == 0) {
+        return 0.0;
+    }
+    // The last sample at or below `length`; the one after it is beyond, so the step has a length.
+    const auto begin = tailLengths.begin() + static_cast<std::ptrdiff_t>(tailFirst);
+    const auto above = std::upper_bound(begin, tailLengths.end(), length);
+    return PercentInStep(tailLengths, static_cast<std::size_t>(above - tailLengths.begin()) - 1, length);
+}
+
+double SplineCurve::PercentInStep(const std::vector<double>& lengths, std::size_t i, double length) const {
+    const LengthStep step = Step(lengths, i);
     // Newton's method from the chord's answer; the Hermite length is monotonic on [0, 1].
     double t = (length - step.start) / step.length;
     for (int iteration = 0; iteration < 3; ++iteration) {
@@ -635,7 +691,7 @@ double SplineCurve::PercentAtLength(double length) const {
         }
         t = std::clamp(t - (step.At(t) - length) / rate, 0.0, 1.0);
     }
-    return (static_cast<double>(i) + t) / static_cast<double>(sampleLengths.size() - 1);
+    return (static_cast<double>(i) + t) / static_cast<double>(lengths.size() - 1);
 }
 
 }  // namespace engine

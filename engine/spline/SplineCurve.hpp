@@ -79,10 +79,12 @@ public:
     // Percent reached after `distance` world units from `fromPercent`, clamped to [0, 1].
     double Travel(double fromPercent, double distance,
                   SplineDirection direction = SplineDirection::Forward) const;
-    // Travel from one percent by each of `distances`, into `percents` (as many as distances):
-    // the values Travel gives, with the starting length found once.
+    // Travel from one percent by each of `distances`, into `percents` (as many as distances),
+    // with the starting length found once. Measured from the start, these are the values Travel
+    // gives. Measured from the end, a read near the end measures the curve only from there, and
+    // the percents agree with Travel's to rounding (about 1e-15 of the length), not bit for bit.
     void Travel(double fromPercent, std::span<const float> distances, SplineDirection direction,
-                std::span<double> percents) const;
+                std::span<double> percents, SplineEnd measuredFrom = SplineEnd::Start) const;
     // World length between two percents, whichever order they come in.
     double CalculateLength(double from = 0.0, double to = 1.0) const;
 
@@ -97,6 +99,10 @@ private:
     void EnsureSampled(std::size_t begin, std::size_t end) const;
     // Makes the lengths of the first `count` samples valid.
     void EnsureMeasured(std::size_t count) const;
+    // Makes the lengths from the end valid from sample `first` on.
+    void EnsureTailMeasured(std::size_t first) const;
+    // Length of the sample step that ends at sample i (i >= 1), whose samples must be made.
+    double StepLength(std::size_t i) const;
     using SpanPolynomial = std::array<glm::vec3, 4>;
     const SpanPolynomial& PolynomialOf(std::size_t span) const {
         if (!polynomialMade[span]) {
@@ -122,9 +128,15 @@ private:
         double At(double t) const;
         double Rate(double t) const;
     };
-    LengthStep Step(std::size_t i) const;
+    // Step i of `lengths`: sampleLengths, or tailLengths.
+    LengthStep Step(const std::vector<double>& lengths, std::size_t i) const;
     double LengthAt(double percent) const;
     double PercentAtLength(double length) const;
+    // The same from the end: minus the length from `percent` to the end, and back.
+    double TailLengthAt(double percent) const;
+    double PercentAtTailLength(double length) const;
+    // Percent at `length` within the measured step i of `lengths`.
+    double PercentInStep(const std::vector<double>& lengths, std::size_t i, double length) const;
 
     std::vector<glm::vec3> points;  // owner's local space
     glm::mat4 localToWorld{1.0f};
@@ -148,6 +160,10 @@ private:
     mutable std::vector<unsigned char> sampleMade;   // per sample: position and velocity made
     mutable std::size_t sampled = 0;   // the samples before this one are all made
     mutable std::size_t measured = 0;  // samples with their length made
+    // Minus the world length from each sample to the last one, so that they grow like
+    // sampleLengths; made for the samples from tailFirst on.
+    mutable std::vector<double> tailLengths;
+    mutable std::size_t tailFirst = 0;
     mutable std::vector<std::pair<glm::vec3, glm::vec3>> spanBounds;  // per span: low, high
     mutable bool bounded = false;      // spanBounds made
     mutable std::vector<float> hullDistances;  // per span: from the point Project last looked for

@@ -119,9 +119,14 @@ void BlockVehicle::SetProgress(double newProgress) {
   const engine::SplineSample head = spline->Evaluate(Progress);
   Blocks[0]->SetPositionAndRotation(head.position, head.rotation);
   transform().SetPositionAndRotation(head.position, head.rotation);
+  // A backing-up move starts at its curve's end: lengths measured from there spare its first
+  // frame the measuring of the whole curve.
+  const engine::SplineEnd measuredFrom =
+      LastAction->ActionType == VehicleMovementType::Backward ? engine::SplineEnd::End : engine::SplineEnd::Start;
   const std::size_t behind = std::min(Blocks.size() - 1, blockPercents.size());
   spline->curve().Travel(Progress, std::span<const float>(blockDistances).subspan(1, behind),
-                         engine::SplineDirection::Backward, std::span<double>(blockPercents).first(behind));
+                         engine::SplineDirection::Backward, std::span<double>(blockPercents).first(behind),
+                         measuredFrom);
   for (std::size_t i = 0; i < behind; ++i) {
     const engine::SplineSample sample = spline->Evaluate(blockPercents[i]);
     Blocks[i + 1]->SetPositionAndRotation(sample.position, sample.rotation);
