@@ -384,7 +384,7 @@ void SplineCurve::Travel(double fromPercent, std::span<const float> distances, S
         }
         const bool fromEnd = measuredFrom == SplineEnd::End;
         if (!started) {
-            start = fromEnd ? TailLengthAt(fromPercent) : LengthAt(fromPercent);
+            start = LengthAt(fromPercent, measuredFrom);
             started = true;
         }
         const double length = start + (direction == SplineDirection::Forward ? distance : -distance);
@@ -621,26 +621,19 @@ double SplineCurve::LengthStep::Rate(double t) const {
     return length * (6.0 * t - 6.0 * t2) + slope0 * (3.0 * t2 - 4.0 * t + 1.0) + slope1 * (3.0 * t2 - 2.0 * t);
 }
 
-double SplineCurve::LengthAt(double percent) const {
+double SplineCurve::LengthAt(double percent, SplineEnd from) const {
     const std::size_t last = sampleLengths.size() - 1;
     if (last == 0) {
         return 0.0;
     }
     const double scaled = percent * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
-    EnsureMeasured(i + 2);
-    return Step(sampleLengths, i).At(scaled - static_cast<double>(i));
-}
-
-double SplineCurve::TailLengthAt(double percent) const {
-    const std::size_t last = tailLengths.size() - 1;
-    if (last == 0) {
-        return 0.0;
+    if (from == SplineEnd::Start) {
+        EnsureMeasured(i + 2);
+    } else {
+        EnsureTailMeasured(i);
     }
-    const double scaled = percent * static_cast<double>(last);
-    const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
-    EnsureTailMeasured(i);
-    return Step(tailLengths, i).At(scaled - static_cast<double>(i));
+    return Step(from == SplineEnd::Start ? sampleLengths : tailLengths, i).At(scaled - static_cast<double>(i));
 }
 
 double SplineCurve::PercentAtLength(double length) const {

@@ -130,10 +130,9 @@ private:
     };
     // Step i of `lengths`: sampleLengths, or tailLengths.
     LengthStep Step(const std::vector<double>& lengths, std::size_t i) const;
-    double LengthAt(double percent) const;
+    // Measured from the end, the length at `percent` is minus the length from it to the end.
+    double LengthAt(double percent, SplineEnd from = SplineEnd::Start) const;
     double PercentAtLength(double length) const;
-    // The same from the end: minus the length from `percent` to the end, and back.
-    double TailLengthAt(double percent) const;
     double PercentAtTailLength(double length) const;
     // Percent at `length` within the measured step i of `lengths`.
     double PercentInStep(const std::vector<double>& lengths, std::size_t i, double length) const;
