@@ -13,23 +13,26 @@ constexpr float kPi = std::numbers::pi_v<float>;
 }  // namespace
 
 void ShakePath::Reset(const Vector3& strengthValue, int vibrato, float randomnessDegrees, bool fade,
-                      std::uint32_t seedValue) {
+                      std::uint32_t seedValue, ShakeSegment& at) {
   strength = strengthValue;
-  points = std::max(vibrato, 1);
   randomness = std::clamp(randomnessDegrees, 0.0f, 180.0f);
   fadeOut = fade;
   seed = seedValue;
-  segment = -1;
+  at = {.index = -1, .points = std::max(vibrato, 1), .from = Vector3(0.0f), .to = Vector3(0.0f)};
 }
 
-Vector3 ShakePath::Offset(float u) {
+Vector3 ShakePath::Offset(float u, ShakeSegment& at) {
   u = std::clamp(u, 0.0f, 1.0f);
-  const int segments = points + 1;
+  const int segments = at.points + 1;
   const float scaled = u * static_cast<float>(segments);
   const int s = std::min(static_cast<int>(scaled), segments - 1);
-  if (segment < 0 || s < segment) Rewind();
-  while (segment < s) Advance();
-  return glm::mix(from, to, scaled - static_cast<float>(s));
+  if (s != at.index) Walk(s, at);
+  return glm::mix(at.from, at.to, scaled - static_cast<float>(s));
+}
+
+void ShakePath::Walk(int segment, ShakeSegment& at) {
+  if (at.index < 0 || segment < at.index) Rewind(at);
+  while (at.index < segment) Advance(at);
 }
 
 float ShakePath::Uniform() {
@@ -38,29 +41,29 @@ float ShakePath::Uniform() {
   return static_cast<float>(static_cast<double>(random() - std::minstd_rand::min()) / range);
 }
 
-void ShakePath::Rewind() {
+void ShakePath::Rewind(ShakeSegment& at) {
   random.seed(seed);
-  segment = 0;
-  from = Vector3(0.0f);
+  at.index = 0;
+  at.from = Vector3(0.0f);
   const float z = 2.0f * Uniform() - 1.0f;
   const float phi = 2.0f * kPi * Uniform();
   const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
   direction = {r * std::cos(phi), r * std::sin(phi), z};
-  to = direction * strength;
+  at.to = direction * strength;
 }
 
-void ShakePath::Advance() {
-  ++segment;
-  from = to;
-  const int point = segment + 1;  // 1-based index of the point this segment runs to
-  if (point > points) {
-    to = Vector3(0.0f);
+void ShakePath::Advance(ShakeSegment& at) {
+  ++at.index;
+  at.from = at.to;
+  const int point = at.index + 1;  // 1-based index of the point this segment runs to
+  if (point > at.points) {
+    at.to = Vector3(0.0f);
     return;
   }
   direction = NextDirection();
   const float amplitude =
-      fadeOut ? 1.0f - static_cast<float>(point - 1) / static_cast<float>(points) : 1.0f;
-  to = direction * strength * amplitude;
+      fadeOut ? 1.0f - static_cast<float>(point - 1) / static_cast<float>(at.points) : 1.0f;
+  at.to = direction * strength * amplitude;
 }
 
 Vector3 ShakePath::NextDirection() {

@@ -13,65 +13,66 @@ TweenSystem* System() {
   return Engine::Exists() ? Engine::Instance().Find<TweenSystem>() : nullptr;
 }
 
-TweenRecord* RecordOf(const TweenHandle& handle) {
+TweenParts PartsOf(const TweenHandle& handle) {
   TweenSystem* system = System();
-  return system != nullptr ? system->Find(handle) : nullptr;
+  return system != nullptr ? system->Find(handle) : TweenParts{};
 }
 
 // Timing can change only while a tween has not started and belongs to no sequence.
-TweenRecord* Unstarted(const TweenHandle& handle) {
-  TweenRecord* r = RecordOf(handle);
-  return r != nullptr && !r->started && r->parent == TweenRecord::kNoSlot ? r : nullptr;
+TweenParts Unstarted(const TweenHandle& handle) {
+  const TweenParts t = PartsOf(handle);
+  return t && !t.clock->started && t.record->parent == TweenRecord::kNoSlot ? t : TweenParts{};
 }
 
 }  // namespace
 
 template <class Self>
 Self& BasicTween<Self>::SetEase(Ease ease, EaseShape shape) {
-  if (TweenRecord* r = RecordOf(*this)) {
-    r->ease = ease;
-    r->easeShape = shape;
-    r->customEase = nullptr;
-    r->customCurve = false;
-    ++r->easeStamp;
+  if (const TweenParts t = PartsOf(*this)) {
+    t.clock->ease = ease;
+    t.record->easeShape = shape;
+    t.record->customEase = nullptr;
+    t.clock->customCurve = false;
+    ++t.clock->easeStamp;
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetEase(std::function<float(float)> curve) {
-  if (TweenRecord* r = RecordOf(*this)) {
-    r->customEase = std::move(curve);
-    r->customCurve = static_cast<bool>(r->customEase);
-    ++r->easeStamp;
+  if (const TweenParts t = PartsOf(*this)) {
+    t.record->customEase = std::move(curve);
+    t.clock->customCurve = static_cast<bool>(t.record->customEase);
+    ++t.clock->easeStamp;
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetDelay(float seconds) {
-  if (TweenRecord* r = Unstarted(*this)) r->delay = std::max(0.0, static_cast<double>(seconds));
+  if (const TweenParts t = Unstarted(*this))
+    t.clock->delay = std::max(0.0, static_cast<double>(seconds));
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetLoops(int count, LoopType type) {
-  if (TweenRecord* r = Unstarted(*this)) {
-    r->loops = count < 0 ? kInfiniteLoops : std::max(count, 1);
-    r->loopType = type;
+  if (const TweenParts t = Unstarted(*this)) {
+    t.clock->loops = count < 0 ? kInfiniteLoops : std::max(count, 1);
+    t.clock->loopType = type;
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetSpeedBased(bool value) {
-  if (TweenRecord* r = Unstarted(*this)) r->speedBased = value;
+  if (const TweenParts t = Unstarted(*this)) t.record->speedBased = value;
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetUpdate(bool realtime) {
-  if (const TweenRecord* r = RecordOf(*this)) System()->SetUpdate(*this, r->update, realtime);
+  if (const TweenParts t = PartsOf(*this)) System()->SetUpdate(*this, t.record->update, realtime);
   return self();
 }
 
@@ -83,58 +84,58 @@ Self& BasicTween<Self>::SetUpdate(UpdateType type, bool realtime) {
 
 template <class Self>
 Self& BasicTween<Self>::SetTarget(Object& target) {
-  if (TweenRecord* r = RecordOf(*this)) {
-    r->target = &target;
-    r->hasTarget = true;
-    r->targetsCheckedAt = TweenRecord::kUnchecked;
+  if (const TweenParts t = PartsOf(*this)) {
+    t.record->target = &target;
+    t.record->hasTarget = true;
+    t.clock->targetsCheckedAt = TweenClock::kUnchecked;
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::SetId(std::uint64_t id) {
-  if (TweenRecord* r = RecordOf(*this)) {
-    r->id = id;
-    r->hasId = true;
+  if (const TweenParts t = PartsOf(*this)) {
+    t.record->id = id;
+    t.record->hasId = true;
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::OnStart(std::function<void()> callback) {
-  if (TweenRecord* r = RecordOf(*this)) r->onStart = std::move(callback);
+  if (const TweenParts t = PartsOf(*this)) t.record->onStart = std::move(callback);
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::OnUpdate(std::function<void()> callback) {
-  if (TweenRecord* r = RecordOf(*this)) {
-    r->onUpdate = std::move(callback);
-    r->hasOnUpdate = static_cast<bool>(r->onUpdate);
+  if (const TweenParts t = PartsOf(*this)) {
+    t.record->onUpdate = std::move(callback);
+    t.clock->hasOnUpdate = static_cast<bool>(t.record->onUpdate);
   }
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::OnComplete(std::function<void()> callback) {
-  if (TweenRecord* r = RecordOf(*this)) r->onComplete = std::move(callback);
+  if (const TweenParts t = PartsOf(*this)) t.record->onComplete = std::move(callback);
   return self();
 }
 
 template <class Self>
 Self& BasicTween<Self>::OnKill(std::function<void()> callback) {
-  if (TweenRecord* r = RecordOf(*this)) r->onKill = std::move(callback);
+  if (const TweenParts t = PartsOf(*this)) t.record->onKill = std::move(callback);
   return self();
 }
 
 template <class Self>
 void BasicTween<Self>::Pause() {
-  if (TweenRecord* r = RecordOf(*this)) r->paused = true;
+  if (const TweenParts t = PartsOf(*this)) t.clock->paused = true;
 }
 
 template <class Self>
 void BasicTween<Self>::Play() {
-  if (TweenRecord* r = RecordOf(*this)) r->paused = false;
+  if (const TweenParts t = PartsOf(*this)) t.clock->paused = false;
 }
 
 template <class Self>
@@ -149,13 +150,13 @@ void BasicTween<Self>::Complete() {
 
 template <class Self>
 bool BasicTween<Self>::IsActive() const {
-  return RecordOf(*this) != nullptr;
+  return static_cast<bool>(PartsOf(*this));
 }
 
 template <class Self>
 bool BasicTween<Self>::IsPlaying() const {
-  const TweenRecord* r = RecordOf(*this);
-  return r != nullptr && !r->paused;
+  const TweenParts t = PartsOf(*this);
+  return t && !t.clock->paused;
 }
 
 template <class Self>

@@ -16,10 +16,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // Accumulated float steps may fall this short of a duration (seconds) and still complete it.
 constexpr double kTimeEpsilon = 1e-6;
 
-bool IsTransformKind(TweenKind kind) {
-  return kind != TweenKind::Value && kind != TweenKind::Sequence;
-}
-
 // What Kill(target) matches: the target given, or else the transform a tween moves.
 const Object* KillTargetOf(const TweenRecord& r) {
   if (r.hasTarget) return r.target.Get();
@@ -29,62 +25,56 @@ const Object* KillTargetOf(const TweenRecord& r) {
 PackedValue Pack(const Vector3& v) { return {v.x, v.y, v.z, 0.0}; }
 Vector3 Unpack(const PackedValue& p) { return Vector3(glm::dvec3(p)); }
 
-double EaseOf(const TweenRecord& r, double p) {
-  const float t = static_cast<float>(p);
-  return r.customEase ? r.customEase(t) : Evaluate(r.ease, t, r.easeShape);
-}
-
-// Start and end values of a tween as they are now; for rotations the end angles are unwrapped
-// so that every axis turns the shortest way.
-void StartValues(const TweenRecord& r, PackedValue& from, PackedValue& to) {
-  to = r.to;
-  from = r.from;
-  const Transform* t = r.transform.Get();
-  switch (r.kind) {
-    case TweenKind::Value:
-      if (!r.hasFrom && r.getter) from = r.getter();
-      break;
-    case TweenKind::Position:
-    case TweenKind::ShakePosition:
-      from = Pack(t->position());
-      break;
-    case TweenKind::LocalPosition:
-      from = Pack(t->localPosition());
-      break;
-    case TweenKind::LocalScale:
-    case TweenKind::PunchScale:
-      from = Pack(t->localScale());
-      break;
-    case TweenKind::Rotation:
-    case TweenKind::LocalRotation: {
-      const Vector3 start =
-          EulerAngles(r.kind == TweenKind::Rotation ? t->rotation() : t->localRotation());
-      Vector3 end = start;
-      for (int i = 0; i < 3; ++i) end[i] += DeltaAngle(start[i], static_cast<float>(r.to[i]));
-      from = Pack(start);
-      to = Pack(end);
-      break;
-    }
-    case TweenKind::Sequence:
-      break;
-  }
+// from + (to - from) * eased, in double precision.
+Vector3 Lerp(const PoseMotion& m, double eased) {
+  const glm::dvec3 from(m.from);
+  return Vector3(from + (glm::dvec3(m.to) - from) * eased);
 }
 
 // Euler(from + (to - from) * eased) of a started rotation tween, turning only the axes that
 // change.
-Quaternion Turned(const TweenRecord& r, double eased) {
-  const auto turn = [&r, eased](int axis) {
-    return (r.turning >> axis & 1) != 0
-               ? HalfTurnOf(static_cast<float>(r.from[axis] + (r.to[axis] - r.from[axis]) * eased))
-               : r.fixedTurns[axis];
+Quaternion Turned(const PoseMotion& m, double eased) {
+  const PoseMotion::Turns& turns = m.extra.turns;
+  const auto turn = [&m, &turns, eased](int axis) {
+    const double from = m.from[axis];
+    return (turns.turning >> axis & 1) != 0
+               ? HalfTurnOf(static_cast<float>(from + (m.to[axis] - from) * eased))
+               : turns.fixed[axis];
   };
   return Euler(turn(0), turn(1), turn(2));
 }
 
-double ChangeLength(const TweenRecord& r, const PackedValue& from, const PackedValue& to) {
-  switch (r.kind) {
+// The kinds below are kept out of line, so that the lerped kinds' path through ApplyEased stays
+// short.
+[[gnu::noinline]] void SetValue(const TweenRecord& r, const TweenClock& c, const ValueMotion& m,
+                                double eased) {
+  if (r.setter) r.setter(Interpolate(c.valueType, m.from, m.to, eased));
+}
+
+[[gnu::noinline]] void Turn(const TweenClock& c, const PoseMotion& m, double eased) {
+  if (c.kind == TweenKind::Rotation) {
+    m.moved->SetRotation(Turned(m, eased));
+  } else {
+    m.moved->SetLocalRotation(Turned(m, eased));
+  }
+}
+
+[[gnu::noinline]] void Shake(ShakePath& path, const TweenClock& c, PoseMotion& m, double eased) {
+  Vector3 p = m.from + path.Offset(static_cast<float>(eased), m.extra.shake);
+  if (c.snapping) p = glm::round(p);
+  m.moved->SetPosition(p);
+}
+
+[[gnu::noinline]] void Punch(const PoseMotion& m, double eased) {
+  const PoseMotion::Punch& punch = m.extra.punch;
+  m.moved->SetLocalScale(
+      m.from + PunchOffset(m.to, punch.vibrato, punch.elasticity, static_cast<float>(eased)));
+}
+
+double ChangeLength(const TweenClock& c, const PackedValue& from, const PackedValue& to) {
+  switch (c.kind) {
     case TweenKind::Value:
-      return Distance(r.valueType, from, to);
+      return Distance(c.valueType, from, to);
     case TweenKind::Position:
     case TweenKind::LocalPosition:
     case TweenKind::LocalScale:
@@ -112,18 +102,19 @@ void TweenSystem::FrameUpdate() { RunPass(1, 0.0); }
 // ---- pool -------------------------------------------------------------------------------
 
 bool TweenSystem::Alive(std::uint32_t slot, std::uint32_t generation) const {
-  const TweenRecord& r = Record(slot);
-  return r.generation == generation && r.state == TweenRecord::State::Live;
+  const TweenClock& c = Clock(slot);
+  return c.generation == generation && c.state == TweenClock::State::Live;
 }
 
-const TweenRecord* TweenSystem::Find(const TweenHandle& handle) const {
-  if (handle.slot >= chunks.size() * kChunkSize) return nullptr;
-  const TweenRecord& r = Record(handle.slot);
-  return r.generation == handle.generation && r.state == TweenRecord::State::Live ? &r : nullptr;
+const TweenClock* TweenSystem::FindClock(const TweenHandle& handle) const {
+  if (handle.slot >= chunks.size() * kChunkSize || !Alive(handle.slot, handle.generation))
+    return nullptr;
+  return &Clock(handle.slot);
 }
 
-TweenRecord* TweenSystem::Find(const TweenHandle& handle) {
-  return const_cast<TweenRecord*>(std::as_const(*this).Find(handle));
+TweenParts TweenSystem::Find(const TweenHandle& handle) {
+  if (FindClock(handle) == nullptr) return {};
+  return {&Clock(handle.slot), &Record(handle.slot)};
 }
 
 void TweenSystem::Grow(std::size_t slots) {
@@ -133,13 +124,12 @@ void TweenSystem::Grow(std::size_t slots) {
   dying.reserve(total);
   scratch.reserve(total);
   passPlan.items.reserve(total);
-  passPlan.progress.reserve(total);
   passPlan.curved.reserve(total);
   passPlan.curvedItems.reserve(total);
   passPlan.runs.reserve(total);
   while (chunks.size() * kChunkSize < total) {
     const auto base = static_cast<std::uint32_t>(chunks.size() * kChunkSize);
-    chunks.push_back(std::make_unique<TweenRecord[]>(kChunkSize));
+    chunks.push_back(std::make_unique<Chunk>());
     for (std::uint32_t i = kChunkSize; i-- > 0;) freeSlots.push_back(base + i);
   }
 }
@@ -169,39 +159,43 @@ std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
   }
   const std::uint32_t slot = from->back();
   from->pop_back();
+  TweenClock& c = Clock(slot);
+  c.state = TweenClock::State::Live;
+  c.kind = kind;
+  c.valueType = TweenValueType::Float;
+  c.realtime = def.realtime;
+  c.listed = TweenClock::kUnlisted;
+  c.delay = std::max(0.0, static_cast<double>(def.delay));
+  c.duration = std::max(0.0, static_cast<double>(def.duration));
+  c.position = 0.0;
+  c.loops = def.loops < 0 ? kInfiniteLoops : std::max(def.loops, 1);
+  c.loopType = def.loopType;
+  c.paused = false;
+  c.started = false;
+  c.atEnd = false;
+  c.ease = def.ease;
+  c.targetsCheckedAt = TweenClock::kUnchecked;
+  c.snapping = false;
+  TweenMotion& m = Motion(slot);
+  if (IsTransformKind(kind)) {
+    m.pose = PoseMotion{.moved = nullptr,
+                        .from = Vector3(0.0f),
+                        .to = Vector3(0.0f),
+                        .extra = {.turns = {.fixed = {}, .turning = 0b111}}};
+  } else {
+    m.value = ValueMotion{.from = PackedValue(0.0), .to = PackedValue(0.0)};
+  }
   TweenRecord& r = Record(slot);
-  r.state = TweenRecord::State::Live;
-  r.kind = kind;
-  r.valueType = TweenValueType::Float;
   r.update = def.update;
-  r.realtime = def.realtime;
-  r.listed = TweenRecord::kUnlisted;
   r.parent = TweenRecord::kNoSlot;
   r.serial = nextSerial++;
-  r.delay = std::max(0.0, static_cast<double>(def.delay));
-  r.duration = std::max(0.0, static_cast<double>(def.duration));
-  r.position = 0.0;
-  r.loops = def.loops < 0 ? kInfiniteLoops : std::max(def.loops, 1);
-  r.loopType = def.loopType;
   r.speedBased = def.speedBased;
-  r.paused = false;
-  r.started = false;
-  r.atEnd = false;
   r.completing = false;
-  r.ease = def.ease;
   r.easeShape = def.easeShape;
   r.hasTarget = false;
-  r.targetsCheckedAt = TweenRecord::kUnchecked;
-  r.moved = nullptr;
   r.id = 0;
   r.hasId = false;
-  r.from = PackedValue(0.0);
-  r.to = PackedValue(0.0);
-  r.turning = 0b111;
   r.hasFrom = false;
-  r.vibrato = 0;
-  r.elasticity = 0.0f;
-  r.snapping = false;
   r.lastStepStart = 0.0;
   r.head = -1.0;
   r.headLoop = 0;
@@ -211,26 +205,27 @@ std::uint32_t TweenSystem::Allocate(TweenKind kind, const TweenDef& def) {
 }
 
 void TweenSystem::List(std::uint32_t slot) {
-  TweenRecord& r = Record(slot);
-  const int index = ListIndex(r);
-  r.listed = static_cast<std::int8_t>(index);
+  TweenClock& c = Clock(slot);
+  const int index = ListIndex(slot);
+  c.listed = static_cast<std::int8_t>(index);
   auto& list = lists[index];
   // An entry left behind by an earlier move between lists is taken back rather than doubled.
   for (const Entry& e : list) {
-    if (e.slot == slot && e.generation == r.generation) return;
+    if (e.slot == slot && e.generation == c.generation) return;
   }
-  list.push_back({&r, slot, r.generation});
+  list.push_back({&HotOf(slot), slot, c.generation});
 }
 
 void TweenSystem::Release(std::uint32_t slot) {
-  TweenRecord& r = Record(slot);
-  if (r.state != TweenRecord::State::Live) return;
-  r.state = TweenRecord::State::Dying;
-  if (++r.generation == 0) r.generation = 1;
-  r.listed = TweenRecord::kUnlisted;
+  TweenClock& c = Clock(slot);
+  if (c.state != TweenClock::State::Live) return;
+  c.state = TweenClock::State::Dying;
+  if (++c.generation == 0) c.generation = 1;
+  c.listed = TweenClock::kUnlisted;
   --live;
   dying.push_back(slot);
-  if (r.kind == TweenKind::Sequence) {
+  TweenRecord& r = Record(slot);
+  if (c.kind == TweenKind::Sequence) {
     for (const TweenRecord::Step& step : r.steps) {
       if (step.child != TweenRecord::kNoSlot && Alive(step.child, step.childGeneration))
         Release(step.child);
@@ -244,21 +239,22 @@ void TweenSystem::Flush() {
   while (!dying.empty()) {
     const std::uint32_t slot = dying.back();
     dying.pop_back();
+    TweenClock& c = Clock(slot);
     TweenRecord& r = Record(slot);
     r.customEase = nullptr;
-    r.customCurve = false;
+    c.customCurve = false;
     r.target = nullptr;
     r.transform = nullptr;
-    r.moved = nullptr;
+    if (IsTransformKind(c.kind)) Motion(slot).pose.moved = nullptr;
     r.getter = nullptr;
     r.setter = nullptr;
     r.onStart = nullptr;
     r.onUpdate = nullptr;
-    r.hasOnUpdate = false;
+    c.hasOnUpdate = false;
     r.onComplete = nullptr;
     r.onKill = nullptr;
     r.steps.clear();
-    r.state = TweenRecord::State::Free;
+    c.state = TweenClock::State::Free;
     (r.steps.capacity() > 0 ? freeSequenceSlots : freeSlots).push_back(slot);
   }
   --depth;
@@ -272,71 +268,71 @@ Tween TweenSystem::CreateValue(TweenValueType type, std::function<PackedValue()>
                                const TweenDef& def) {
   const std::uint32_t slot = Allocate(TweenKind::Value, def);
   TweenRecord& r = Record(slot);
-  r.valueType = type;
+  Clock(slot).valueType = type;
   r.getter = std::move(getter);
   r.setter = std::move(setter);
+  ValueMotion& m = Motion(slot).value;
   if (from != nullptr) {
-    r.from = *from;
+    m.from = *from;
     r.hasFrom = true;
   }
-  r.to = to;
-  return Tween(slot, r.generation);
+  m.to = to;
+  return Tween(slot, Clock(slot).generation);
 }
 
 Tween TweenSystem::CreateTransform(TweenKind kind, Transform& transform, const Vector3& to,
                                    const TweenDef& def) {
   const std::uint32_t slot = Allocate(kind, def);
-  TweenRecord& r = Record(slot);
-  r.transform = &transform;
-  r.moved = &transform;
-  r.to = Pack(to);
-  return Tween(slot, r.generation);
+  Record(slot).transform = &transform;
+  PoseMotion& m = Motion(slot).pose;
+  m.moved = &transform;
+  m.to = to;
+  return Tween(slot, Clock(slot).generation);
 }
 
 Tween TweenSystem::CreateShake(Transform& transform, const ShakeDef& def) {
   Tween tween = CreateTransform(TweenKind::ShakePosition, transform, def.strength,
                                 TweenDef{.duration = def.duration, .ease = Ease::Linear});
-  TweenRecord& r = Record(tween.slot);
-  r.snapping = def.snapping;
+  Clock(tween.slot).snapping = def.snapping;
   std::uint32_t seed = def.seed;
   if (seed == 0) {
     nextSeed = nextSeed * 1664525u + 1013904223u;
     seed = nextSeed == 0 ? 1 : nextSeed;
   }
-  r.shake.Reset(def.strength, def.vibrato, def.randomness, def.fadeOut, seed);
+  Record(tween.slot).shake.Reset(def.strength, def.vibrato, def.randomness, def.fadeOut, seed,
+                                 Motion(tween.slot).pose.extra.shake);
   return tween;
 }
 
 Tween TweenSystem::CreatePunch(Transform& transform, const PunchDef& def) {
   Tween tween = CreateTransform(TweenKind::PunchScale, transform, def.punch,
                                 TweenDef{.duration = def.duration, .ease = Ease::Linear});
-  TweenRecord& r = Record(tween.slot);
-  r.vibrato = def.vibrato;
-  r.elasticity = def.elasticity;
+  Motion(tween.slot).pose.extra.punch = {.vibrato = def.vibrato, .elasticity = def.elasticity};
   return tween;
 }
 
 Sequence TweenSystem::CreateSequence() {
   const std::uint32_t slot =
       Allocate(TweenKind::Sequence, TweenDef{.duration = 0.0f, .ease = Ease::Linear});
-  return Sequence(slot, Record(slot).generation);
+  return Sequence(slot, Clock(slot).generation);
 }
 
 // ---- control ----------------------------------------------------------------------------
 
 void TweenSystem::SetUpdate(const TweenHandle& handle, UpdateType type, bool realtime) {
-  TweenRecord* r = Find(handle);
-  if (r == nullptr) return;
-  r->update = type;
-  r->realtime = realtime;
-  if (r->parent == TweenRecord::kNoSlot && r->listed != ListIndex(*r)) List(handle.slot);
+  const TweenParts t = Find(handle);
+  if (!t) return;
+  t.record->update = type;
+  t.clock->realtime = realtime;
+  if (t.record->parent == TweenRecord::kNoSlot && t.clock->listed != ListIndex(handle.slot))
+    List(handle.slot);
 }
 
 void TweenSystem::Kill(const TweenHandle& handle, bool complete) {
   Busy busy(*this);
-  TweenRecord* r = Find(handle);
-  if (r == nullptr) return;
-  if (complete && r->parent == TweenRecord::kNoSlot) {
+  const TweenParts t = Find(handle);
+  if (!t) return;
+  if (complete && t.record->parent == TweenRecord::kNoSlot) {
     CompleteSlot(handle.slot);
   } else {
     Release(handle.slot);
@@ -345,28 +341,29 @@ void TweenSystem::Kill(const TweenHandle& handle, bool complete) {
 
 void TweenSystem::Complete(const TweenHandle& handle) {
   Busy busy(*this);
-  const TweenRecord* r = Find(handle);
-  if (r != nullptr && r->parent == TweenRecord::kNoSlot) CompleteSlot(handle.slot);
+  const TweenParts t = Find(handle);
+  if (t && t.record->parent == TweenRecord::kNoSlot) CompleteSlot(handle.slot);
 }
 
 void TweenSystem::CompleteSlot(std::uint32_t slot) {
+  TweenClock& c = Clock(slot);
   TweenRecord& r = Record(slot);
   // Completing from the tween's own OnUpdate must not start another completion.
   if (r.completing) return;
   r.completing = true;
-  if (r.loops == kInfiniteLoops) {
+  if (c.loops == kInfiniteLoops) {
     double current = 0.0;
-    if (r.started && r.duration > 0.0 && r.position > r.delay)
-      current = std::floor((r.position - r.delay) / r.duration);
-    r.loops = static_cast<int>(std::min(current, 1e9)) + 1;
+    if (c.started && c.duration > 0.0 && c.position > c.delay)
+      current = std::floor((c.position - c.delay) / c.duration);
+    c.loops = static_cast<int>(std::min(current, 1e9)) + 1;
   }
   Seek(slot, kInfinity);
 }
 
 float TweenSystem::Duration(const TweenHandle& handle, bool includeLoops) const {
-  const TweenRecord* r = Find(handle);
-  if (r == nullptr) return 0.0f;
-  return static_cast<float>(includeLoops ? FullLength(*r) : r->duration);
+  const TweenClock* c = FindClock(handle);
+  if (c == nullptr) return 0.0f;
+  return static_cast<float>(includeLoops ? FullLength(*c) : c->duration);
 }
 
 template <class Match>
@@ -377,8 +374,8 @@ int TweenSystem::KillMatching(Match match, bool complete) {
   found.clear();
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
     const TweenRecord& r = Record(slot);
-    if (r.state == TweenRecord::State::Live && r.parent == TweenRecord::kNoSlot && match(r))
-      found.push_back(slot);
+    const bool alive = Clock(slot).state == TweenClock::State::Live;
+    if (alive && r.parent == TweenRecord::kNoSlot && match(r)) found.push_back(slot);
   }
   std::sort(found.begin(), found.end(), [this](std::uint32_t a, std::uint32_t b) {
     return Record(a).serial < Record(b).serial;
@@ -386,7 +383,7 @@ int TweenSystem::KillMatching(Match match, bool complete) {
   int killed = 0;
   for (const std::uint32_t slot : found) {
     // Released slots are recycled only after the outermost call, so `state` tells the truth.
-    if (Record(slot).state != TweenRecord::State::Live) continue;
+    if (Clock(slot).state != TweenClock::State::Live) continue;
     ++killed;
     if (complete) CompleteSlot(slot);
     Release(slot);
@@ -410,8 +407,8 @@ int TweenSystem::KillAll(bool complete) {
 
 bool TweenSystem::IsTweening(const Object& target) const {
   for (std::uint32_t slot = 0; slot < chunks.size() * kChunkSize; ++slot) {
-    const TweenRecord& r = Record(slot);
-    if (r.state == TweenRecord::State::Live && KillTargetOf(r) == &target) return true;
+    if (Clock(slot).state == TweenClock::State::Live && KillTargetOf(Record(slot)) == &target)
+      return true;
   }
   return false;
 }
@@ -423,79 +420,82 @@ int TweenSystem::ActiveCount() const { return live; }
 void TweenSystem::AddStep(const TweenHandle& sequence, Placement placement, double at,
                           const TweenHandle& child) {
   Busy busy(*this);
-  TweenRecord* seq = Find(sequence);
-  TweenRecord* r = Find(child);
-  if (seq == nullptr || r == nullptr || seq->kind != TweenKind::Sequence) return;
-  if (seq->started) {
+  const TweenParts seq = Find(sequence);
+  const TweenParts t = Find(child);
+  if (!seq || !t || seq.clock->kind != TweenKind::Sequence) return;
+  if (seq.clock->started) {
     Log::Warning("Tween: a sequence that has started takes no more steps");
     return;
   }
-  bool cycle = r == seq;
-  for (std::uint32_t p = seq->parent; p != TweenRecord::kNoSlot && !cycle; p = Record(p).parent)
+  bool cycle = t.clock == seq.clock;
+  for (std::uint32_t p = seq.record->parent; p != TweenRecord::kNoSlot && !cycle;
+       p = Record(p).parent)
     cycle = p == child.slot;
-  if (cycle || r->parent != TweenRecord::kNoSlot || r->started) {
+  if (cycle || t.record->parent != TweenRecord::kNoSlot || t.clock->started) {
     Log::Warning("Tween: only a tween that has not started and is in no sequence can join one");
     return;
   }
-  if (r->speedBased && !TargetGone(*r)) {
+  if (t.record->speedBased && !TargetGone(child.slot)) {
     PackedValue from;
     PackedValue to;
-    StartValues(*r, from, to);
-    ResolveSpeed(*r, from, to);
+    StartValues(child.slot, from, to);
+    ResolveSpeed(child.slot, from, to);
   }
-  if (r->loops == kInfiniteLoops) r->loops = 1;
+  if (t.clock->loops == kInfiniteLoops) t.clock->loops = 1;
   TweenRecord::Step step;
-  step.start = placement == Placement::Append ? seq->duration
-               : placement == Placement::Join ? seq->lastStepStart
+  step.start = placement == Placement::Append ? seq.clock->duration
+               : placement == Placement::Join ? seq.record->lastStepStart
                                               : std::max(at, 0.0);
-  step.length = FullLength(*r);
+  step.length = FullLength(*t.clock);
   step.child = child.slot;
   step.childGeneration = child.generation;
-  r->parent = sequence.slot;
-  r->listed = TweenRecord::kUnlisted;
-  seq->lastStepStart = step.start;
-  seq->duration = std::max(seq->duration, step.start + step.length);
+  t.record->parent = sequence.slot;
+  t.clock->listed = TweenClock::kUnlisted;
+  seq.record->lastStepStart = step.start;
+  seq.clock->duration = std::max(seq.clock->duration, step.start + step.length);
+  std::vector<TweenRecord::Step>& steps = seq.record->steps;
   const auto place =
-      std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
-                       [](double t, const TweenRecord::Step& s) { return t < s.start; });
-  seq->steps.insert(place, std::move(step));
+      std::upper_bound(steps.begin(), steps.end(), step.start,
+                       [](double time, const TweenRecord::Step& s) { return time < s.start; });
+  steps.insert(place, std::move(step));
 }
 
 void TweenSystem::AddCallback(const TweenHandle& sequence, double at,
                               std::function<void()> callback) {
-  TweenRecord* seq = Find(sequence);
-  if (seq == nullptr || seq->kind != TweenKind::Sequence) return;
-  if (seq->started) {
+  const TweenParts seq = Find(sequence);
+  if (!seq || seq.clock->kind != TweenKind::Sequence) return;
+  if (seq.clock->started) {
     Log::Warning("Tween: a sequence that has started takes no more steps");
     return;
   }
   TweenRecord::Step step;
-  step.start = at < 0.0 ? seq->duration : at;
+  step.start = at < 0.0 ? seq.clock->duration : at;
   step.callback = std::move(callback);
-  seq->duration = std::max(seq->duration, step.start);
+  seq.clock->duration = std::max(seq.clock->duration, step.start);
+  std::vector<TweenRecord::Step>& steps = seq.record->steps;
   const auto place =
-      std::upper_bound(seq->steps.begin(), seq->steps.end(), step.start,
-                       [](double t, const TweenRecord::Step& s) { return t < s.start; });
-  seq->steps.insert(place, std::move(step));
+      std::upper_bound(steps.begin(), steps.end(), step.start,
+                       [](double time, const TweenRecord::Step& s) { return time < s.start; });
+  steps.insert(place, std::move(step));
 }
 
 void TweenSystem::AddInterval(const TweenHandle& sequence, double seconds, bool prepend) {
-  TweenRecord* seq = Find(sequence);
-  if (seq == nullptr || seq->kind != TweenKind::Sequence || seq->started) return;
+  const TweenParts seq = Find(sequence);
+  if (!seq || seq.clock->kind != TweenKind::Sequence || seq.clock->started) return;
   seconds = std::max(seconds, 0.0);
   if (prepend) {
-    for (TweenRecord::Step& step : seq->steps) step.start += seconds;
-    if (!seq->steps.empty()) seq->lastStepStart += seconds;
+    for (TweenRecord::Step& step : seq.record->steps) step.start += seconds;
+    if (!seq.record->steps.empty()) seq.record->lastStepStart += seconds;
   }
-  seq->duration += seconds;
+  seq.clock->duration += seconds;
 }
 
 // ---- update -----------------------------------------------------------------------------
 
-// A pass plans every listed tween first, eases the steady ones (those in the middle of a
-// loop, the most of them) curve by curve, and then applies them in list order. Anything else
-// (a start, an end, a delay, a sequence, a custom curve) goes through Seek at its turn. A
-// callback run at an earlier turn may pause, kill, re-ease or re-list a tween; its turn
+// A pass plans every listed tween first, from its clock alone, eases the steady ones (those in
+// the middle of a loop, the most of them) curve by curve, and then applies them in list order.
+// Anything else (a start, an end, a delay, a sequence, a custom curve) goes through Seek at its
+// turn. A callback run at an earlier turn may pause, kill, re-ease or re-list a tween; its turn
 // sees that.
 void TweenSystem::RunPass(int list, double fixedDelta) {
   Busy busy(*this);
@@ -503,32 +503,33 @@ void TweenSystem::RunPass(int list, double fixedDelta) {
   PassPlan plan = std::move(passPlan);
   PlanPass(list, fixedDelta, plan);
   for (const EaseRun& run : plan.runs)
-    Evaluate(run.curve->ease, run.curve->easeShape, plan.curved.data() + run.begin, run.end - run.begin);
-  for (std::size_t k = 0; k < plan.curved.size(); ++k) plan.progress[plan.curvedItems[k]] = plan.curved[k];
-  for (std::size_t i = 0; i < plan.items.size(); ++i) {
-    const PassItem& item = plan.items[i];
-    TweenRecord& r = *item.record;
-    if (r.generation != item.generation || r.listed != list) continue;
-    if (r.paused) {
-      if (TargetGone(r)) Release(item.slot);
+    Evaluate(run.ease, Record(run.slot).easeShape, plan.curved.data() + run.begin,
+             run.end - run.begin);
+  for (std::size_t k = 0; k < plan.curved.size(); ++k)
+    plan.items[plan.curvedItems[k]].progress = plan.curved[k];
+  for (const PassItem& item : plan.items) {
+    TweenClock& c = item.hot->clock;
+    if (c.generation != item.generation || c.listed != list) continue;
+    if (c.paused) {
+      if (TargetGone(item.slot)) Release(item.slot);
       continue;
     }
-    if (!item.steady || r.easeStamp != item.easeStamp) {
+    if (!item.steady || c.easeStamp != item.easeStamp) {
       Seek(item.slot, item.time);
       continue;
     }
-    if (!TargetsAlive(r)) {
+    if (!TargetsAlive(item.slot, c)) {
       Release(item.slot);
       continue;
     }
-    r.position = item.time;
-    ApplyEased(r, item.slot, item.loop, plan.progress[i]);
-    if (r.generation != item.generation) continue;
-    if (r.hasOnUpdate) {
-      r.onUpdate();
-      if (r.generation != item.generation) continue;
+    c.position = item.time;
+    ApplyEased(item.slot, c, item.hot->motion, 0, item.progress);
+    if (c.generation != item.generation) continue;
+    if (c.hasOnUpdate) {
+      Record(item.slot).onUpdate();
+      if (c.generation != item.generation) continue;
     }
-    r.atEnd = false;
+    c.atEnd = false;
   }
   passPlan = std::move(plan);
 }
@@ -539,7 +540,6 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   std::vector<Entry>& entries = lists[list];
   const std::size_t listed = entries.size();
   plan.items.resize(listed);
-  plan.progress.resize(listed);
   plan.curved.resize(listed);
   plan.curvedItems.resize(listed);
   plan.runs.clear();
@@ -548,49 +548,50 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   // built aside and copied in stalls on its own narrow stores.
   Entry* const entry = entries.data();
   PassItem* const items = plan.items.data();
-  float* const progress = plan.progress.data();
   float* const curvedProgress = plan.curved.data();
   std::uint32_t* const curvedItems = plan.curvedItems.data();
   const double frameDelta = list == 0 ? fixedDelta : Time::deltaTime();
   const double realDelta = list == 0 ? fixedDelta : Time::unscaledDeltaTime();
   std::size_t count = 0;
   std::uint32_t curved = 0;
-  const TweenRecord* runCurve = nullptr;  // the curve of the last run
+  // The last run's curve; its shape is the record's of its first item.
+  Ease runEase = Ease::Linear;
+  std::uint32_t runSlot = TweenRecord::kNoSlot;
   for (std::size_t j = 0; j < listed; ++j) {
     const Entry e = entry[j];
-    TweenRecord& r = *e.record;
-    if (r.generation != e.generation || r.listed != list) continue;
+    const TweenClock& c = e.hot->clock;
+    if (c.generation != e.generation || c.listed != list) continue;
     if (count != j) entry[count] = e;
     const auto at = static_cast<std::uint32_t>(count++);
     PassItem& item = items[at];
-    item.record = &r;
+    item.hot = e.hot;
     item.slot = e.slot;
     item.generation = e.generation;
-    item.time = r.position + (r.realtime ? realDelta : frameDelta);
-    item.easeStamp = r.easeStamp;
-    const bool plain = !r.paused && r.started && r.kind != TweenKind::Sequence && !r.customCurve &&
-                       r.duration > 0.0 && item.time >= r.delay;
-    if (!plain || (r.loops != kInfiniteLoops && item.time >= FullLength(r) - kTimeEpsilon)) {
-      item.loop = 0;
+    item.time = c.position + (c.realtime ? realDelta : frameDelta);
+    item.easeStamp = c.easeStamp;
+    const bool plain = !c.paused && c.started && c.kind != TweenKind::Sequence && !c.customCurve &&
+                       c.duration > 0.0 && item.time >= c.delay;
+    if (!plain || (c.loops != kInfiniteLoops && item.time >= FullLength(c) - kTimeEpsilon)) {
       item.steady = false;
       continue;
     }
-    const double played = (item.time - r.delay) / r.duration;  // in loops, not negative
+    const double played = (item.time - c.delay) / c.duration;  // in loops, not negative
     const double whole = static_cast<double>(static_cast<std::int64_t>(std::min(played, 1e9)));
-    item.loop = static_cast<int>(whole);
+    const int loop = static_cast<int>(whole);
     const double fraction = played - whole;
-    const bool backward = r.loopType == LoopType::Yoyo && (item.loop & 1) == 1;
+    const bool backward = c.loopType == LoopType::Yoyo && (loop & 1) == 1;
     const auto linear = static_cast<float>(backward ? 1.0 - fraction : fraction);
-    progress[at] = linear;
+    item.progress = linear;
     item.steady = true;
     // Progress in [0, 1] is its own linear ease.
-    if (r.ease == Ease::Linear) continue;
+    if (c.ease == Ease::Linear) continue;
     curvedProgress[curved] = linear;
     curvedItems[curved] = at;
-    if (runCurve == nullptr || r.ease != runCurve->ease ||
-        (HasShape(r.ease) && r.easeShape != runCurve->easeShape)) {
-      plan.runs.push_back({curved, curved + 1, &r});
-      runCurve = &r;
+    if (c.ease != runEase ||
+        (HasShape(c.ease) && Record(e.slot).easeShape != Record(runSlot).easeShape)) {
+      plan.runs.push_back({curved, curved + 1, c.ease, e.slot});
+      runEase = c.ease;
+      runSlot = e.slot;
     } else {
       plan.runs.back().end = curved + 1;
     }
@@ -598,76 +599,142 @@ void TweenSystem::PlanPass(int list, double fixedDelta, PassPlan& plan) {
   }
   entries.resize(count);
   plan.items.resize(count);
-  plan.progress.resize(count);
   plan.curved.resize(curved);
   plan.curvedItems.resize(curved);
 }
 
-double TweenSystem::FullLength(const TweenRecord& r) {
-  return r.loops == kInfiniteLoops ? kInfinity : r.delay + r.duration * r.loops;
+double TweenSystem::FullLength(const TweenClock& c) {
+  return c.loops == kInfiniteLoops ? kInfinity : c.delay + c.duration * c.loops;
 }
 
-bool TweenSystem::TargetGone(const TweenRecord& r) const {
-  return (r.hasTarget && !r.target) || (IsTransformKind(r.kind) && !r.transform);
+bool TweenSystem::TargetGone(std::uint32_t slot) const {
+  const TweenRecord& r = Record(slot);
+  return (r.hasTarget && !r.target) || (IsTransformKind(Clock(slot).kind) && !r.transform);
 }
 
-void TweenSystem::ResolveSpeed(TweenRecord& r, const PackedValue& from, const PackedValue& to) {
-  const double speed = r.duration;
-  r.duration = speed > 0.0 ? ChangeLength(r, from, to) / speed : 0.0;
-  r.speedBased = false;
+void TweenSystem::StartValues(std::uint32_t slot, PackedValue& from, PackedValue& to) {
+  const TweenClock& c = Clock(slot);
+  const TweenRecord& r = Record(slot);
+  const TweenMotion& m = Motion(slot);
+  if (IsTransformKind(c.kind)) {
+    from = Pack(m.pose.from);
+    to = Pack(m.pose.to);
+  } else if (c.kind == TweenKind::Value) {
+    from = m.value.from;
+    to = m.value.to;
+  } else {
+    from = PackedValue(0.0);
+    to = PackedValue(0.0);
+  }
+  const Transform* t = r.transform.Get();
+  switch (c.kind) {
+    case TweenKind::Value:
+      if (!r.hasFrom && r.getter) from = r.getter();
+      break;
+    case TweenKind::Position:
+    case TweenKind::ShakePosition:
+      from = Pack(t->position());
+      break;
+    case TweenKind::LocalPosition:
+      from = Pack(t->localPosition());
+      break;
+    case TweenKind::LocalScale:
+    case TweenKind::PunchScale:
+      from = Pack(t->localScale());
+      break;
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      const Vector3 start =
+          EulerAngles(c.kind == TweenKind::Rotation ? t->rotation() : t->localRotation());
+      Vector3 end = start;
+      for (int i = 0; i < 3; ++i) end[i] += DeltaAngle(start[i], static_cast<float>(to[i]));
+      from = Pack(start);
+      to = Pack(end);
+      break;
+    }
+    case TweenKind::Sequence:
+      break;
+  }
+}
+
+// Transform kinds' values are float poses, so they are kept as floats without loss.
+void TweenSystem::StoreValues(std::uint32_t slot, const PackedValue& from, const PackedValue& to) {
+  const TweenKind kind = Clock(slot).kind;
+  TweenMotion& m = Motion(slot);
+  if (IsTransformKind(kind)) {
+    m.pose.from = Unpack(from);
+    m.pose.to = Unpack(to);
+  } else if (kind == TweenKind::Value) {
+    m.value.from = from;
+    m.value.to = to;
+  }
+}
+
+void TweenSystem::ResolveSpeed(std::uint32_t slot, const PackedValue& from, const PackedValue& to) {
+  TweenClock& c = Clock(slot);
+  const double speed = c.duration;
+  c.duration = speed > 0.0 ? ChangeLength(c, from, to) / speed : 0.0;
+  Record(slot).speedBased = false;
 }
 
 void TweenSystem::Start(std::uint32_t slot) {
+  TweenClock& c = Clock(slot);
   TweenRecord& r = Record(slot);
-  r.started = true;
-  StartValues(r, r.from, r.to);
-  if (r.kind == TweenKind::Rotation || r.kind == TweenKind::LocalRotation) {
-    r.turning = 0;
+  c.started = true;
+  PackedValue from;
+  PackedValue to;
+  StartValues(slot, from, to);
+  StoreValues(slot, from, to);
+  if (c.kind == TweenKind::Rotation || c.kind == TweenKind::LocalRotation) {
+    PoseMotion& m = Motion(slot).pose;
+    PoseMotion::Turns& turns = m.extra.turns;
+    turns.turning = 0;
     for (int i = 0; i < 3; ++i) {
-      if (r.from[i] != r.to[i]) {
-        r.turning = static_cast<std::uint8_t>(r.turning | 1 << i);
+      if (m.from[i] != m.to[i]) {
+        turns.turning = static_cast<std::uint8_t>(turns.turning | 1 << i);
       } else {
-        r.fixedTurns[i] = HalfTurnOf(static_cast<float>(r.from[i]));
+        turns.fixed[i] = HalfTurnOf(m.from[i]);
       }
     }
   }
-  if (r.speedBased) ResolveSpeed(r, r.from, r.to);
+  if (r.speedBased) ResolveSpeed(slot, from, to);
   if (r.onStart) r.onStart();
 }
 
 void TweenSystem::Seek(std::uint32_t slot, double time) {
+  TweenClock& c = Clock(slot);
   TweenRecord& r = Record(slot);
-  const std::uint32_t generation = r.generation;
+  const std::uint32_t generation = c.generation;
   time = std::max(time, 0.0);
-  if (!r.started) {
-    if (TargetGone(r)) {
+  if (!c.started) {
+    if (TargetGone(slot)) {
       Release(slot);
       return;
     }
-    if (time < r.delay) {
-      r.position = time;
+    if (time < c.delay) {
+      c.position = time;
       return;
     }
     Start(slot);
     if (!Alive(slot, generation)) return;
   }
-  const bool finite = r.loops != kInfiniteLoops;
-  const double full = FullLength(r);
+  const bool finite = c.loops != kInfiniteLoops;
+  const double full = FullLength(c);
   if (finite && time >= full - kTimeEpsilon) time = full;
-  r.position = time;
-  if (time < r.delay) {
+  c.position = time;
+  if (time < c.delay) {
     // Played back into its delay by a sequence: show the start value.
-    r.atEnd = false;
+    c.atEnd = false;
     if (!ApplyProgress(slot, 0, 0.0) && Alive(slot, generation)) Release(slot);
     return;
   }
   const bool end = finite && time >= full;
   int loop = 0;
   double fraction = 1.0;
-  if (end || r.duration <= 0.0) {
-    loop = finite ? r.loops - 1 : 0;
+  if (end || c.duration <= 0.0) {
+    loop = finite ? c.loops - 1 : 0;
   } else {
-    const double played = (time - r.delay) / r.duration;  // in loops
+    const double played = (time - c.delay) / c.duration;  // in loops
     const double loops = std::floor(played);
     loop = static_cast<int>(std::min(loops, 1e9));
     fraction = played - loops;
@@ -677,16 +744,16 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
     return;
   }
   if (!Alive(slot, generation)) return;
-  if (r.hasOnUpdate) {
+  if (c.hasOnUpdate) {
     r.onUpdate();
     if (!Alive(slot, generation)) return;
   }
   if (!end) {
-    r.atEnd = false;
+    c.atEnd = false;
     return;
   }
-  if (r.atEnd) return;
-  r.atEnd = true;
+  if (c.atEnd) return;
+  c.atEnd = true;
   if (r.onComplete) {
     r.onComplete();
     if (!Alive(slot, generation)) return;
@@ -694,53 +761,51 @@ void TweenSystem::Seek(std::uint32_t slot, double time) {
   if (r.parent == TweenRecord::kNoSlot) Release(slot);
 }
 
-bool TweenSystem::RecheckTargets(TweenRecord& r) {
-  if ((IsTransformKind(r.kind) && !r.transform) || (r.hasTarget && !r.target)) return false;
-  r.targetsCheckedAt = ObjectTable::ReleaseCount();
+bool TweenSystem::RecheckTargets(std::uint32_t slot, TweenClock& c) {
+  const TweenRecord& r = Record(slot);
+  if ((IsTransformKind(c.kind) && !r.transform) || (r.hasTarget && !r.target)) return false;
+  c.targetsCheckedAt = ObjectTable::ReleaseCount();
   return true;
 }
 
 bool TweenSystem::ApplyProgress(std::uint32_t slot, int loop, double fraction) {
-  TweenRecord& r = Record(slot);
-  if (!TargetsAlive(r)) return false;
-  const bool backward = r.loopType == LoopType::Yoyo && loop % 2 == 1;
-  ApplyEased(r, slot, loop, EaseOf(r, backward ? 1.0 - fraction : fraction));
+  TweenClock& c = Clock(slot);
+  if (!TargetsAlive(slot, c)) return false;
+  const bool backward = c.loopType == LoopType::Yoyo && loop % 2 == 1;
+  const auto t = static_cast<float>(backward ? 1.0 - fraction : fraction);
+  const TweenRecord& r = Record(slot);
+  ApplyEased(slot, c, Motion(slot), loop,
+             r.customEase ? r.customEase(t) : Evaluate(c.ease, t, r.easeShape));
   return true;
 }
 
-void TweenSystem::ApplyEased(TweenRecord& r, std::uint32_t slot, int loop, double eased) {
-  Transform* t = r.moved;
-  switch (r.kind) {
+void TweenSystem::ApplyEased(std::uint32_t slot, const TweenClock& c, TweenMotion& m, int loop,
+                             double eased) {
+  switch (c.kind) {
     case TweenKind::Value:
-      if (r.setter) r.setter(Interpolate(r.valueType, r.from, r.to, eased));
+      SetValue(Record(slot), c, m.value, eased);
       break;
     case TweenKind::Position:
-      t->SetPosition(Unpack(r.from + (r.to - r.from) * eased));
+      m.pose.moved->SetPosition(Lerp(m.pose, eased));
       break;
     case TweenKind::LocalPosition:
-      t->SetLocalPosition(Unpack(r.from + (r.to - r.from) * eased));
+      m.pose.moved->SetLocalPosition(Lerp(m.pose, eased));
       break;
     case TweenKind::LocalScale:
-      t->SetLocalScale(Unpack(r.from + (r.to - r.from) * eased));
+      m.pose.moved->SetLocalScale(Lerp(m.pose, eased));
       break;
     case TweenKind::Rotation:
-      t->SetRotation(Turned(r, eased));
-      break;
     case TweenKind::LocalRotation:
-      t->SetLocalRotation(Turned(r, eased));
+      Turn(c, m.pose, eased);
       break;
-    case TweenKind::ShakePosition: {
-      Vector3 p = Unpack(r.from) + r.shake.Offset(static_cast<float>(eased));
-      if (r.snapping) p = glm::round(p);
-      t->SetPosition(p);
+    case TweenKind::ShakePosition:
+      Shake(Record(slot).shake, c, m.pose, eased);
       break;
-    }
     case TweenKind::PunchScale:
-      t->SetLocalScale(Unpack(r.from) + PunchOffset(Unpack(r.to), r.vibrato, r.elasticity,
-                                                    static_cast<float>(eased)));
+      Punch(m.pose, eased);
       break;
     case TweenKind::Sequence:
-      ApplySequence(slot, loop, eased * r.duration);
+      ApplySequence(slot, loop, eased * c.duration);
       break;
   }
 }
@@ -749,21 +814,22 @@ void TweenSystem::ApplyEased(TweenRecord& r, std::uint32_t slot, int loop, doubl
 // into a later loop finishes the current one first: a restart rewinds every step to its start,
 // a yo-yo turns round at the end it reached.
 void TweenSystem::ApplySequence(std::uint32_t slot, int loop, double time) {
+  const TweenClock& c = Clock(slot);
   TweenRecord& r = Record(slot);
-  const std::uint32_t generation = r.generation;
+  const std::uint32_t generation = c.generation;
   if (loop < r.headLoop) {
     Rewind(slot);
     if (!Alive(slot, generation)) return;
     r.headLoop = 0;
   }
   if (loop != r.headLoop) {
-    if (r.loopType == LoopType::Restart) {
-      PlaySteps(slot, r.head, r.duration);
+    if (c.loopType == LoopType::Restart) {
+      PlaySteps(slot, r.head, c.duration);
       if (!Alive(slot, generation)) return;
       Rewind(slot);
       if (!Alive(slot, generation)) return;
     } else {
-      const double turn = r.headLoop % 2 == 0 ? r.duration : 0.0;
+      const double turn = r.headLoop % 2 == 0 ? c.duration : 0.0;
       PlaySteps(slot, r.head, turn);
       if (!Alive(slot, generation)) return;
       r.head = turn;
@@ -778,7 +844,7 @@ void TweenSystem::ApplySequence(std::uint32_t slot, int loop, double time) {
 // reverse order with callbacks in [to, from). A step wholly behind the play head is left alone.
 void TweenSystem::PlaySteps(std::uint32_t slot, double from, double to) {
   TweenRecord& r = Record(slot);
-  const std::uint32_t generation = r.generation;
+  const std::uint32_t generation = Clock(slot).generation;
   // Steps cannot change once the sequence has started, so indices stay valid.
   const std::size_t count = r.steps.size();
   if (to >= from) {
@@ -819,14 +885,14 @@ void TweenSystem::PlaySteps(std::uint32_t slot, double from, double to) {
 // Puts every step back to its start value, latest first, without callbacks.
 void TweenSystem::Rewind(std::uint32_t slot) {
   TweenRecord& r = Record(slot);
-  const std::uint32_t generation = r.generation;
+  const std::uint32_t generation = Clock(slot).generation;
   for (std::size_t i = r.steps.size(); i-- > 0;) {
     const TweenRecord::Step& s = r.steps[i];
     if (s.child == TweenRecord::kNoSlot || !Alive(s.child, s.childGeneration)) continue;
-    TweenRecord& c = Record(s.child);
+    TweenClock& c = Clock(s.child);
     if (c.kind == TweenKind::Sequence) {
       Rewind(s.child);
-      c.headLoop = 0;
+      Record(s.child).headLoop = 0;
     } else if (c.started) {
       ApplyProgress(s.child, 0, 0.0);
     }

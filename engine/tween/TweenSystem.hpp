@@ -6,12 +6,9 @@
 // UpdateType::Frame and realtime tweens in FrameUpdate, by the frame's scaled or unscaled delta.
 #pragma once
 
-#include "engine/core/Ref.hpp"
 #include "engine/core/Subsystem.hpp"
-#include "engine/core/Transform.hpp"
-#include "engine/tween/ShakePath.hpp"
 #include "engine/tween/Tween.hpp"
-#include "engine/tween/TweenValue.hpp"
+#include "engine/tween/TweenRecord.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -19,111 +16,6 @@
 #include <vector>
 
 namespace engine {
-
-enum class TweenKind : std::uint8_t {
-  Value,     // getter / setter
-  Position,  // world position
-  LocalPosition,
-  Rotation,  // world rotation through Euler angles, each axis the shortest way
-  LocalRotation,
-  LocalScale,
-  ShakePosition,  // world position
-  PunchScale,     // local scale
-  Sequence,
-};
-
-// One pooled tween. Records live in fixed chunks, so a reference stays valid while callbacks
-// create more tweens; a released record keeps its vectors' capacity for the next tween, and
-// one with room for steps is kept for the next sequence.
-// `from` is read when the tween starts; for rotations `to` holds the target angles until then
-// and the unwrapped end angles after.
-//
-// Fields are laid out for the update pass, hot first: the first cache line holds all that a
-// pass plans from and checks before applying, the second the start and end values, the third
-// what the value, rotation and punch kinds apply with; the rest (callbacks, sequence steps,
-// ids, what a start or a kill looks at) follows and is not touched by a pass in the middle of
-// a loop.
-struct alignas(64) TweenRecord {
-  enum class State : std::uint8_t { Free, Live, Dying };
-  struct Step {
-    double start = 0.0;   // seconds from the start of the timeline
-    double length = 0.0;  // seconds the child tween takes (0 for a callback)
-    std::uint32_t child = kNoSlot;
-    std::uint32_t childGeneration = 0;
-    std::function<void()> callback;
-  };
-  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-  static constexpr std::int8_t kUnlisted = -1;
-  static constexpr std::uint64_t kUnchecked = ~std::uint64_t{0};
-
-  // ---- line 1: planning and the checks of the apply loop
-  std::uint32_t generation = 1;
-  State state = State::Free;
-  TweenKind kind = TweenKind::Value;
-  std::int8_t listed = kUnlisted;  // index of the update list holding it
-  bool realtime = false;
-  bool paused = false;
-  bool started = false;
-  bool atEnd = false;
-  bool customCurve = false;  // customEase is set
-  bool hasOnUpdate = false;  // onUpdate is set
-  LoopType loopType = LoopType::Restart;
-  Ease ease = Ease::OutQuad;
-  std::uint8_t easeStamp = 0;  // changes with every new ease
-  TweenValueType valueType = TweenValueType::Float;
-  // Rotations: the axes whose angle changes (bit i for axis i), found when the tween starts,
-  // so a step turns only what moves.
-  std::uint8_t turning = 0b111;
-  bool snapping = false;
-  int loops = 1;
-  // Timing. `position` is the time since creation, delay included.
-  double delay = 0.0;
-  double duration = 0.0;
-  double position = 0.0;
-  // The object table's release count when the targets were last found alive: until it
-  // changes, `moved` is the live transform and the Refs need no look-up.
-  std::uint64_t targetsCheckedAt = kUnchecked;
-  Transform* moved = nullptr;
-
-  // ---- line 2
-  PackedValue from{0.0};
-  PackedValue to{0.0};
-
-  // ---- line 3: what some kinds apply with
-  std::function<void(const PackedValue&)> setter;
-  HalfTurn fixedTurns[3]{};  // rotations: the half turns of the axes that do not turn
-  int vibrato = 0;           // punches
-  float elasticity = 0.0f;
-
-  // ---- cold
-  EaseShape easeShape{};  // read once per run of one curve
-  ShakePath shake;
-  std::function<void()> onUpdate;
-  std::function<float(float)> customEase;
-
-  UpdateType update = UpdateType::Fixed;
-  bool completing = false;
-  bool hasTarget = false;
-  bool speedBased = false;
-  bool hasId = false;
-  bool hasFrom = false;
-  std::uint32_t parent = kNoSlot;  // the sequence driving it
-  std::uint64_t serial = 0;        // creation order
-  Ref<Object> target;  // set by SetTarget; transform tweens answer to their transform otherwise
-  std::uint64_t id = 0;
-  Ref<Transform> transform;
-  std::function<PackedValue()> getter;
-
-  std::function<void()> onStart;
-  std::function<void()> onComplete;
-  std::function<void()> onKill;
-
-  // Sequences: steps sorted by start; the play head and loop of the last pass.
-  std::vector<Step> steps;
-  double lastStepStart = 0.0;
-  double head = -1.0;  // -1: before the start, so steps at time 0 are passed
-  int headLoop = 0;
-};
 
 class TweenSystem final : public Subsystem {
  public:
@@ -146,9 +38,8 @@ class TweenSystem final : public Subsystem {
   Tween CreatePunch(Transform& transform, const PunchDef& def);
   Sequence CreateSequence();
 
-  // The live record behind a handle, or null.
-  TweenRecord* Find(const TweenHandle& handle);
-  const TweenRecord* Find(const TweenHandle& handle) const;
+  // The live tween behind a handle, or nothing.
+  TweenParts Find(const TweenHandle& handle);
 
   void SetUpdate(const TweenHandle& handle, UpdateType type, bool realtime);
   void Kill(const TweenHandle& handle, bool complete);
@@ -175,35 +66,46 @@ class TweenSystem final : public Subsystem {
  private:
   static constexpr std::uint32_t kChunkSize = 64;
   static constexpr int kListCount = 2;
-  // A listed tween. Release bumps a record's generation and unlists it, so an entry whose
+  // A tween's hot data: its motion line and its clock in the line after, so that one pointer
+  // reaches both and a fetch of the pair brings both.
+  struct Hot {
+    TweenMotion motion;
+    TweenClock clock;
+  };
+  // A chunk of slots: the hot data packed in one array, the cold records in another. Chunks
+  // never move, so a reference stays valid while callbacks create more tweens.
+  struct Chunk {
+    Hot hot[kChunkSize];
+    TweenRecord records[kChunkSize];
+  };
+  // A listed tween. Release bumps a slot's generation and unlists it, so an entry whose
   // generation and list still match is a live tween of that list.
   struct Entry {
-    TweenRecord* record;
+    Hot* hot;
     std::uint32_t slot;
     std::uint32_t generation;
   };
   // A listed tween in one pass: its new time and, for a tween in the middle of a loop (a
-  // steady one), its loop. Its progress, linear and then eased, is kept beside it in
-  // `progress`. The steady ones with a curve other than Linear are copied to `curved`, so that
-  // the eases of a pass run over one packed array, a run of one curve at a time, and then
-  // written back to their items (`curvedItems`).
+  // steady one), its progress, linear and then eased. The steady ones with a curve other than
+  // Linear are copied to `curved`, so that the eases of a pass run over one packed array, a run
+  // of one curve at a time, and then written back to their items (`curvedItems`).
   struct PassItem {
-    TweenRecord* record;
+    double time;
+    Hot* hot;
     std::uint32_t slot;
     std::uint32_t generation;
-    double time;
-    int loop;
-    bool steady;  // nothing to do but apply its eased progress
+    float progress;
     std::uint8_t easeStamp;
+    bool steady;  // nothing to do but apply its eased progress
   };
   struct EaseRun {
     std::uint32_t begin;  // in `curved`
     std::uint32_t end;
-    const TweenRecord* curve;  // the first item of the run: its ease and shape
+    Ease ease;
+    std::uint32_t slot;  // the first item of the run: its shape
   };
   struct PassPlan {
     std::vector<PassItem> items;
-    std::vector<float> progress;
     std::vector<float> curved;
     std::vector<std::uint32_t> curvedItems;
     std::vector<EaseRun> runs;
@@ -221,35 +123,50 @@ class TweenSystem final : public Subsystem {
     TweenSystem& system;
   };
 
-  TweenRecord& Record(std::uint32_t slot) { return chunks[slot / kChunkSize][slot % kChunkSize]; }
+  Hot& HotOf(std::uint32_t slot) { return chunks[slot / kChunkSize]->hot[slot % kChunkSize]; }
+  TweenClock& Clock(std::uint32_t slot) { return HotOf(slot).clock; }
+  const TweenClock& Clock(std::uint32_t slot) const {
+    return chunks[slot / kChunkSize]->hot[slot % kChunkSize].clock;
+  }
+  TweenMotion& Motion(std::uint32_t slot) { return HotOf(slot).motion; }
+  TweenRecord& Record(std::uint32_t slot) {
+    return chunks[slot / kChunkSize]->records[slot % kChunkSize];
+  }
   const TweenRecord& Record(std::uint32_t slot) const {
-    return chunks[slot / kChunkSize][slot % kChunkSize];
+    return chunks[slot / kChunkSize]->records[slot % kChunkSize];
   }
   bool Alive(std::uint32_t slot, std::uint32_t generation) const;
+  const TweenClock* FindClock(const TweenHandle& handle) const;
   void Grow(std::size_t slots);
   std::uint32_t Allocate(TweenKind kind, const TweenDef& def);
   void List(std::uint32_t slot);
-  int ListIndex(const TweenRecord& r) const {
-    return r.realtime || r.update == UpdateType::Frame ? 1 : 0;
+  int ListIndex(std::uint32_t slot) const {
+    return Clock(slot).realtime || Record(slot).update == UpdateType::Frame ? 1 : 0;
   }
   void RunPass(int list, double fixedDelta);
   void PlanPass(int list, double fixedDelta, PassPlan& plan);
   void Flush();
 
-  static double FullLength(const TweenRecord& r);
-  bool TargetGone(const TweenRecord& r) const;
+  static double FullLength(const TweenClock& c);
+  bool TargetGone(std::uint32_t slot) const;
+  // Start and end values as they are now; for rotations the end angles are unwrapped so that
+  // every axis turns the shortest way.
+  void StartValues(std::uint32_t slot, PackedValue& from, PackedValue& to);
+  void StoreValues(std::uint32_t slot, const PackedValue& from, const PackedValue& to);
   void Start(std::uint32_t slot);
-  static void ResolveSpeed(TweenRecord& r, const PackedValue& from, const PackedValue& to);
+  void ResolveSpeed(std::uint32_t slot, const PackedValue& from, const PackedValue& to);
   void Seek(std::uint32_t slot, double time);
   // False once a target is gone.
-  bool TargetsAlive(TweenRecord& r) {
-    return r.targetsCheckedAt == ObjectTable::ReleaseCount() || RecheckTargets(r);
+  bool TargetsAlive(std::uint32_t slot, TweenClock& c) {
+    return c.targetsCheckedAt == ObjectTable::ReleaseCount() || RecheckTargets(slot, c);
   }
-  bool RecheckTargets(TweenRecord& r);
+  bool RecheckTargets(std::uint32_t slot, TweenClock& c);
   // False (and nothing applied) once a target is gone.
   bool ApplyProgress(std::uint32_t slot, int loop, double fraction);
-  // Applies eased progress of loop `loop`; the targets are alive.
-  void ApplyEased(TweenRecord& r, std::uint32_t slot, int loop, double eased);
+  // Applies eased progress of loop `loop` (sequences only look at it); the targets are alive.
+  // Inlined into the pass: a call costs about as much as a lerped step.
+  [[gnu::always_inline]] inline void ApplyEased(std::uint32_t slot, const TweenClock& c,
+                                                TweenMotion& m, int loop, double eased);
   void ApplySequence(std::uint32_t slot, int loop, double time);
   void PlaySteps(std::uint32_t slot, double from, double to);
   void Rewind(std::uint32_t slot);
@@ -258,7 +175,7 @@ class TweenSystem final : public Subsystem {
   template <class Match>
   int KillMatching(Match match, bool complete);
 
-  std::vector<std::unique_ptr<TweenRecord[]>> chunks;
+  std::vector<std::unique_ptr<Chunk>> chunks;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> freeSequenceSlots;  // free records with room for steps
   std::vector<std::uint32_t> dying;

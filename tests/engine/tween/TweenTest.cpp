@@ -507,6 +507,70 @@ TEST_F(Tweening, PunchSwingsBothWaysAndReturnsToTheStartScale) {
   EXPECT_EQ(transform.localScale(), Vector3(1, 1, 1));
 }
 
+// Records are pooled and each kind lays out its hot data its own way: a record taken over from
+// another kind must play exactly as a fresh one, whatever ran in it before.
+TEST_F(Tweening, ARecordTakenOverFromAnotherKindPlaysAsAFreshOne) {
+  using Path = std::vector<float>;
+  const auto play = [this](int kind) {
+    transform.SetLocalPosition({0, 0, 0});
+    transform.SetLocalRotation(Quaternion(1, 0, 0, 0));
+    transform.SetLocalScale({1, 1, 1});
+    value = 0.0f;
+    const TweenDef def{.duration = 0.2f, .ease = Ease::OutBack};
+    Tween tween;
+    switch (kind) {
+      case 0:
+        tween = Tweens::LocalRotate(transform, {0, 0, 70}, def);  // two axes keep their turn
+        break;
+      case 1:
+        tween = Tweens::PunchScale(transform, {.punch = Vector3(0.3f), .duration = 0.2f});
+        break;
+      case 2:
+        tween = Tweens::ShakePosition(transform, {.duration = 0.2f, .seed = 5});
+        break;
+      case 3:
+        tween = Tweens::Rotate(transform, {30, 60, 0}, def);
+        break;
+      case 4:
+        tween = FloatTween(3.0f, def);
+        break;
+      default:
+        tween = Tweens::Scale(transform, {2, 3, 4}, def);
+        break;
+    }
+    Path path;
+    while (tween.IsActive() && path.size() < 400) {
+      world.Step();
+      const Vector3 p = transform.localPosition();
+      const Quaternion q = transform.localRotation();
+      const Vector3 s = transform.localScale();
+      path.insert(path.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z, s.x, s.y, s.z, value});
+    }
+    return path;
+  };
+  Tweens::SetTweensCapacity(1, 0);
+  std::vector<Path> first;
+  for (int kind = 0; kind < 6; ++kind) first.push_back(play(kind));
+  for (const std::vector<int>& order : {std::vector<int>{5, 4, 3, 2, 1, 0}, {2, 0, 4, 1, 5, 3}}) {
+    for (const int kind : order) EXPECT_EQ(play(kind), first[static_cast<std::size_t>(kind)]) << kind;
+  }
+}
+
+// Vehicle moves tween a double: its start and end keep every bit of it.
+TEST_F(Tweening, DoubleValuesKeepTheirFullPrecision) {
+  double progress = 0.0;
+  const double from = 0.1;
+  const double to = 0.1 + 1e-12;  // the same value as floats
+  Tween tween = Tweens::FromTo(from, to, [&progress](double p) { progress = p; },
+                               TweenDef{.duration = 0.2f, .ease = Ease::Linear});
+  world.Step(6);
+  EXPECT_GT(progress, from);
+  EXPECT_LT(progress, to);
+  world.Step(6);
+  EXPECT_FALSE(tween.IsActive());
+  EXPECT_EQ(progress, to);
+}
+
 TEST_F(Tweening, PausedTweensHoldAndCapacityIsNotALimit) {
   Tweens::SetTweensCapacity(2, 1);
   std::vector<float> values(40, 0.0f);
