@@ -293,7 +293,11 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   glGenTextures(1, &state->uiWhite.name);
   UploadTexture(state->uiWhite, Texture2D(3, 3, {255, 255, 255, 255}), state->mips);
 
-  if (!state->EnsureTargets()) return fail(state->lastError);
+  // Whether the driver makes a frame target at all; the quality's own come with the first
+  // frame. Made here for the default quality, they were thrown away once a software renderer's
+  // quality applied, after clearing a multisampled frame's worth of memory.
+  if (!state->targets.Ensure({1, 1}, 1, false, state->lastError)) return fail(state->lastError);
+  state->targets.ReleaseScene();
   return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(state)));
 }
 

@@ -185,6 +185,16 @@ TEST_F(RenderSystems, RegisteredTexturesUploadOnceAgainWhenChangedAndGoWithTheDe
   world.Step();
   EXPECT_EQ(device.TextureSize(atlasId), glm::ivec2(8, 2));
 
+  auto page = std::make_shared<Texture2D>(6, 6);
+  const TextureId pageId = textures.AddFilledLater(page);
+  EXPECT_EQ(textures.AddFilledLater(page), pageId);
+  EXPECT_EQ(textures.Add(page), pageId);
+  EXPECT_EQ(textures.Find(*page), pageId);
+  EXPECT_EQ(device.TextureSize(pageId), glm::ivec2(1, 1)) << "its pixels wait for the next draw";
+  EXPECT_EQ(textures.AddFilledLater(std::make_shared<Texture2D>()), TextureId::None);
+  world.Step();
+  EXPECT_EQ(device.TextureSize(pageId), glm::ivec2(6, 6));
+
   textures.Remove(*icon);
   EXPECT_FALSE(device.TextureSize(iconId));
   EXPECT_EQ(textures.Find(*icon), TextureId::None);
