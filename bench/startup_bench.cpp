@@ -3,7 +3,10 @@
 // the first drawn and shows the level with its queues, in milliseconds from launch, read
 // from the game's own --perf-log. Warm: the driver's shader cache and the game's program
 // cache filled by an earlier run (target 400 ms). Cold: both empty, a fresh cache directory
-// for the driver and a fresh data directory (target 600 ms). Needs a display (xvfb-run works).
+// for the driver and a fresh data directory (target 600 ms). Then the mixed starts: the
+// driver's cache cold under a kept data directory (600 ms), the program binaries cleared under
+// a warm driver cache (400 ms), and the driver's cache off (600 ms). Needs a display
+// (xvfb-run works).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -24,9 +27,10 @@ constexpr int LEVEL_ITEMS = 20;  // mesh instances drawn once the board and its 
 // Milliseconds from launch to the end of the first frame drawing at least LEVEL_ITEMS
 // items, or none when the game did not run or never showed the level.
 std::optional<double> FirstLevelFrame(const std::filesystem::path& directory, const std::filesystem::path& cache,
-                                      const std::filesystem::path& data) {
+                                      const std::filesystem::path& data, bool cacheOff) {
   const std::filesystem::path log = directory / "perf.log";
   std::ostringstream command;
+  if (cacheOff) command << "MESA_SHADER_CACHE_DISABLE=true ";
   command << "MESA_SHADER_CACHE_DIR=" << cache << " SDL_AUDIODRIVER=dummy " << LOTFILL_EXECUTABLE
           << " --level " << LOTFILL_SOURCE_DIR << "/content/levels/008.json --frames 12 --data-dir " << data
           << " --perf-log " << log << " > " << (directory / "out.txt") << " 2>&1";
@@ -43,30 +47,46 @@ std::optional<double> FirstLevelFrame(const std::filesystem::path& directory, co
   return std::nullopt;
 }
 
+enum class Start { Warm, Cold, DriverCacheCold, ProgramsCleared, DriverCacheOff };
+
 void BM_StartupToTheLevel(benchmark::State& state) {
-  const bool cold = state.range(0) != 0;
+  const auto start = static_cast<Start>(state.range(0));
   const std::filesystem::path directory =
       std::filesystem::temp_directory_path() / ("lotfill-startup-" + std::to_string(::getpid()));
   const std::filesystem::path cache = directory / "shader-cache";
   const std::filesystem::path data = directory / "data";
+  const bool cacheOff = start == Start::DriverCacheOff;
   std::filesystem::create_directories(directory);
-  if (!cold) FirstLevelFrame(directory, cache, data);  // fills both caches
+  if (start != Start::Cold) FirstLevelFrame(directory, cache, data, cacheOff);  // fills what is kept
   for (auto _ : state) {
-    if (cold) {
-      std::filesystem::remove_all(cache);
-      std::filesystem::remove_all(data);
-    }
-    const std::optional<double> ms = FirstLevelFrame(directory, cache, data);
+    if (start == Start::Cold || start == Start::DriverCacheCold) std::filesystem::remove_all(cache);
+    if (start == Start::Cold) std::filesystem::remove_all(data);
+    if (start == Start::ProgramsCleared)
+      for (const auto& entry : std::filesystem::directory_iterator(data / "ProgramCache"))
+        if (entry.path().extension() == ".bin") std::filesystem::remove(entry.path());
+    const std::optional<double> ms = FirstLevelFrame(directory, cache, data, cacheOff);
     if (!ms) {
       state.SkipWithError("the game did not show the level (see its output in the temporary directory)");
       break;
     }
     state.SetIterationTime(*ms / 1000.0);
   }
-  state.SetLabel(cold ? "cold shader and program caches (target 600 ms)" : "warm caches (target 400 ms)");
+  constexpr const char* labels[] = {
+      "warm caches (target 400 ms)",
+      "cold shader and program caches (target 600 ms)",
+      "cold shader cache, program cache kept (target 600 ms)",
+      "warm shader cache, program binaries cleared (target 400 ms)",
+      "shader cache off (target 600 ms)",
+  };
+  state.SetLabel(labels[state.range(0)]);
   std::filesystem::remove_all(directory);
 }
-BENCHMARK(BM_StartupToTheLevel)->ArgName("cold")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToTheLevel)
+    ->ArgName("start")
+    ->DenseRange(0, 4)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

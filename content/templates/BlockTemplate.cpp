@@ -28,6 +28,7 @@ engine::MeshRenderer* AddRenderer(GameObject& object, looks::MeshPtr mesh, const
   auto* renderer = look->AddComponent<engine::MeshRenderer>();
   renderer->SetMesh(std::move(mesh));
   renderer->SetSharedMaterials(materials);
+  renderer->isStatic = true;  // a cell's looks stay where the board put them
   return renderer;
 }
 

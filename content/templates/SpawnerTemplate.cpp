@@ -46,13 +46,14 @@ void BuildVehicleSpawner(GameObject& root) {
       .SetLocalPosition({-0.45f, 0.0f, 0.0f});
   barrier->bar = &pivot->transform();
 
-  AddLook(*gate, "Post", looks::BarrierPostMesh(), looks::BarrierPostMaterials())
-      ->transform()
-      .SetLocalPosition({0.47f, 0.0f, 0.0f});
+  engine::MeshRenderer* post = AddLook(*gate, "Post", looks::BarrierPostMesh(), looks::BarrierPostMaterials());
+  post->transform().SetLocalPosition({0.47f, 0.0f, 0.0f});
+  post->isStatic = true;  // only the bar swings
 
   // The road tile stretched along the lane and deepened down to the ground, without its marks.
   engine::MeshRenderer* lane = AddLook(root, "Lane", looks::RoadMesh(), looks::LaneMaterials());
   lane->castShadows = false;
+  lane->isStatic = true;
   lane->transform().SetLocalPosition({0.0f, 0.0f, 0.5f - LANE_LENGTH * 0.5f});
   lane->transform().SetLocalScale({1.0f, 2.0f, LANE_LENGTH / 0.96f});
 }

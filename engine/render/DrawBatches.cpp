@@ -38,11 +38,15 @@ void BuildDrawBatches(std::span<const DrawItem> items, const glm::mat4& view, st
   for (std::uint32_t i = 0; i < items.size(); ++i) {
     if (items[i].mesh == MeshId::None) continue;
     order.push_back(i);
-    depth[i] = glm::dot(forward, items[i].world[3]);
+    const std::optional<glm::vec3>& point = items[i].depthPoint;
+    depth[i] = glm::dot(forward, point ? glm::vec4(*point, 1.0f) : items[i].world[3]);
   }
   auto key = [&items](std::uint32_t i) {
     const DrawItem& item = items[i];
-    return std::tuple(IsTransparent(item), item.background, item.mesh, item.texture, !item.castShadows);
+    // Casters out of view go first and other items out of view last, so that those in
+    // view are one run, in the order they would have without the others.
+    return std::tuple(IsTransparent(item), item.background, item.mesh, item.texture, !item.castShadows,
+                      item.castShadows == item.inView);
   };
   // std::sort, not stable_sort, which takes a buffer from the heap; the index breaks ties.
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -69,6 +73,8 @@ void BuildDrawBatches(std::span<const DrawItem> items, const glm::mat4& view, st
     DrawBatch& batch = batches.back();
     ++batch.count;
     if (item.castShadows) ++batch.casters;
+    if (item.castShadows && !item.inView) ++batch.hiddenCasters;
+    if (item.inView) ++batch.shown;
     batch.depth = transparent ? std::max(batch.depth, depth[index]) : std::min(batch.depth, depth[index]);
     instances.push_back({item.world, item.color.ToVector(), item.emission.ToVector()});
   }

@@ -24,7 +24,8 @@ struct InstanceData {
 static_assert(sizeof(InstanceData) == 96, "instance attributes are read with a 96-byte stride");
 
 // Instances [first, first + count) of one mesh and texture. The first `casters` of them
-// cast shadows.
+// cast shadows. Instances [first + hiddenCasters, first + hiddenCasters + shown) are in
+// view: the casters outside it come first, the other instances outside it last.
 struct DrawBatch {
   MeshId mesh = MeshId::None;
   TextureId texture = TextureId::None;
@@ -34,6 +35,8 @@ struct DrawBatch {
   std::uint32_t first = 0;
   std::uint32_t count = 0;
   std::uint32_t casters = 0;
+  std::uint32_t hiddenCasters = 0;
+  std::uint32_t shown = 0;
 };
 
 // Storage BuildDrawBatches reuses from call to call, so a warm frame does not allocate.
@@ -46,7 +49,8 @@ struct DrawBatchScratch {
 // batches come first, nearest first (by their nearest instance, seen through `view`), with
 // the background items' batches last of them; then blended batches, farthest first. Within
 // a batch the shadow casters come first, each part nearest first, so the depth test
-// rejects hidden pixels before they are shaded. Items with no mesh are left out.
+// rejects hidden pixels before they are shaded; items out of view do not change that order.
+// Items with no mesh are left out.
 void BuildDrawBatches(std::span<const DrawItem> items, const glm::mat4& view, std::vector<DrawBatch>& batches,
                       std::vector<InstanceData>& instances, DrawBatchScratch& scratch);
 

@@ -60,6 +60,12 @@ struct DrawItem {
   // Drawn after the other opaque items: a large surface most things stand on, whose hidden
   // pixels the depth test then skips instead of shading them.
   bool background = false;
+  // The point whose view depth sorts the item when it is not the world matrix's origin: for
+  // a mesh merged from several placed parts, the nearest part's place.
+  std::optional<glm::vec3> depthPoint{};
+  // False when wholly outside the camera's view: it is sorted and casts its shadow as
+  // before, but nothing of it is drawn in the view.
+  bool inView = true;
 };
 
 struct UiVertex {

@@ -24,6 +24,10 @@ class MeshRenderer : public Component {
   // Drawn after the other opaque renderers: a ground or floor most things stand on, so its
   // pixels hidden under them are never shaded.
   bool background = false;
+  // Never moves nor changes mesh or materials while enabled (board tiles, walls): drawn
+  // merged with the other static renderers of the same material. One that changes anyway
+  // is noticed, and the merged meshes are built again.
+  bool isStatic = false;
 
   const std::shared_ptr<const Mesh>& mesh() const { return shape; }
   void SetMesh(std::shared_ptr<const Mesh> value);

@@ -48,11 +48,11 @@ void NullRenderDevice::Render(const DrawList& list) {
   BuildDrawBatches(list.items, list.view, batches, instances, batchScratch);
   for (const DrawBatch& batch : batches) {
     auto mesh = meshTriangles.find(static_cast<std::uint32_t>(batch.mesh));
-    if (mesh == meshTriangles.end()) continue;
+    if (mesh == meshTriangles.end() || batch.shown == 0) continue;
     ++stats.batches;
     ++stats.drawCalls;
-    stats.items += static_cast<int>(batch.count);
-    stats.triangles += static_cast<long long>(mesh->second) * batch.count;
+    stats.items += static_cast<int>(batch.shown);
+    stats.triangles += static_cast<long long>(mesh->second) * batch.shown;
   }
   BuildUiBatches(list.ui, uiVertices, uiIndices, uiBatches);
   for (const UiBatch& batch : uiBatches) {

@@ -2,6 +2,8 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -11,6 +13,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/UiQuadSource.hpp"
+
+#include <glm/geometric.hpp>
 
 namespace engine {
 namespace {
@@ -30,6 +34,25 @@ ClearFlags ToClearFlags(CameraClearFlags flags) {
 
 bool DrawsLayer(const Camera& camera, int layer) {
   return layer >= 0 && layer < 32 && (static_cast<unsigned>(camera.cullingMask) >> layer & 1u) != 0;
+}
+
+// The six planes of the view volume of `viewProjection`, each as (normal, offset) with the
+// inside where dot(normal, point) + offset >= 0.
+std::array<glm::vec4, 6> ViewPlanes(const glm::mat4& viewProjection) {
+  const glm::mat4 rows = glm::transpose(viewProjection);
+  return {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+          rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+}
+
+// False only when the box lies wholly outside one of the planes. The box is taken a little
+// larger, so that rounding never hides a sliver of something in view.
+bool InView(const std::array<glm::vec4, 6>& planes, const Bounds& box) {
+  const glm::vec3 extents = box.extents * 1.01f + 0.01f;
+  for (const glm::vec4& plane : planes) {
+    const glm::vec3 normal(plane);
+    if (glm::dot(normal, box.center) + plane.w + glm::dot(glm::abs(normal), extents) < 0.0f) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -145,17 +168,42 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
     list.ambientColor = sun.ambientColor;
   }
 
+  const std::array<glm::vec4, 6> planes = ViewPlanes(list.projection * list.view);
+  staticBatches.Update(renderers);
+  std::size_t staticIndex = 0;
   for (MeshRenderer* renderer : renderers) {
+    const std::size_t member = renderer->isStatic ? staticIndex++ : SIZE_MAX;
     const std::shared_ptr<const Mesh>& mesh = renderer->mesh();
     if (!mesh || !DrawsLayer(camera, renderer->gameObject().layer())) continue;
     const std::vector<MeshId>& parts = PartsOf(mesh);
     const auto& slots = renderer->sharedMaterials();
     const std::size_t count = std::min(parts.size(), slots.size());
     const Matrix4x4& world = renderer->transform().localToWorldMatrix();
+    const bool inView = InView(planes, renderer->bounds());
     for (std::size_t i = 0; i < count; ++i) {
-      if (slots[i] && parts[i] != MeshId::None)
-        list.Add(parts[i], world, *slots[i], renderer->castShadows, renderer->background);
+      if (!slots[i] || parts[i] == MeshId::None || (member != SIZE_MAX && staticBatches.Merged(member, i))) continue;
+      list.Add(parts[i], world, *slots[i], renderer->castShadows, renderer->background);
+      list.items.back().inView = inView;
     }
+  }
+  for (const StaticBatches::Group& group : staticBatches.groups()) {
+    if (!DrawsLayer(camera, group.layer)) continue;
+    const std::vector<MeshId>& parts = PartsOf(group.mesh);
+    if (parts.empty() || parts.front() == MeshId::None) continue;
+    // Sorted by its nearest part, as the instances it replaces were.
+    const glm::vec4 forward(-list.view[0][2], -list.view[1][2], -list.view[2][2], -list.view[3][2]);
+    const Vector3* nearest = &group.origins.front();
+    for (const Vector3& origin : group.origins)
+      if (glm::dot(forward, glm::vec4(origin, 1.0f)) < glm::dot(forward, glm::vec4(*nearest, 1.0f))) nearest = &origin;
+    list.items.push_back({.mesh = parts.front(),
+                          .world = Matrix4x4(1.0f),
+                          .color = group.color,
+                          .emission = group.emission,
+                          .texture = group.texture,
+                          .castShadows = group.castShadows,
+                          .background = group.background,
+                          .depthPoint = *nearest,
+                          .inView = InView(planes, group.mesh->LocalBounds())});
   }
   for (UiQuadSource* source : uiSources) source->AppendCameraQuads(camera, list.ui);
 }

@@ -2,6 +2,8 @@
 // it builds a DrawList from the enabled mesh renderers on layers the camera draws, the
 // first enabled light and the UI quad sources, and hands it to the current RenderDevice;
 // screen-overlay quads go over the last camera; then the device presents the frame once.
+// Static renderers of one material are drawn as one merged mesh (see StaticBatches), and
+// what lies wholly outside a camera's view is listed only for its shadow (DrawItem::inView).
 // A software-rendering device keeps the quality to the lowest level. Meshes are uploaded to the device on first
 // use, one device mesh per sub-mesh, shared by every renderer of that mesh, and released
 // when no one holds the mesh any more. Textures drawn by id (sprites, glyph atlases) live in
@@ -22,6 +24,7 @@
 #include "engine/render/NullRenderDevice.hpp"
 #include "engine/render/QualitySettings.hpp"
 #include "engine/render/RenderDevice.hpp"
+#include "engine/render/StaticBatches.hpp"
 #include "engine/render/TextureRegistry.hpp"
 
 namespace engine {
@@ -108,6 +111,7 @@ class RenderSystem final : public Subsystem {
   std::vector<Light*> lights;
   std::vector<UiQuadSource*> uiSources;
   std::unordered_map<const Mesh*, Upload> uploads;
+  StaticBatches staticBatches;
 
   std::vector<Camera*> cameraOrder;
   DrawList scratch;

@@ -19,6 +19,19 @@ TextureId TextureRegistry::Add(std::shared_ptr<const Texture2D> texture) {
   return id;
 }
 
+TextureId TextureRegistry::AddFilledLater(std::shared_ptr<const Texture2D> texture) {
+  if (!texture || texture->Empty()) return TextureId::None;
+  if (auto it = entries.find(texture.get()); it != entries.end()) return it->second.id;
+  Texture2D texel(1, 1);
+  texel.filterMode = texture->filterMode;
+  const TextureId id = device->CreateTexture(texel);
+  if (id == TextureId::None) return id;
+  const Texture2D* key = texture.get();
+  entries.emplace(key, Entry{std::move(texture), id, true});
+  anyChanged = true;
+  return id;
+}
+
 TextureId TextureRegistry::Find(const Texture2D& texture) const {
   auto it = entries.find(&texture);
   return it == entries.end() ? TextureId::None : it->second.id;

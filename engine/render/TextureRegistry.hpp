@@ -27,6 +27,10 @@ class TextureRegistry {
   // The texture's id, uploading it the first time; the registry keeps the texture until it is
   // removed. None, and nothing kept, for an empty texture or one the device refuses.
   TextureId Add(std::shared_ptr<const Texture2D> texture);
+  // Add for a texture that changes again before the next draw (a page about to be filled):
+  // the device copy starts as one texel and gets the pixels with UploadChanged, so the
+  // pixels go up once.
+  TextureId AddFilledLater(std::shared_ptr<const Texture2D> texture);
   // The id of an added texture, or None.
   TextureId Find(const Texture2D& texture) const;
   // The texture's pixels or size changed; uploaded again before the next draw.

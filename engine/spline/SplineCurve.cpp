@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <glm/gtx/component_wise.hpp>
 #include <glm/matrix.hpp>
 
 namespace engine {
@@ -55,39 +55,46 @@ glm::quat LookRotation(glm::vec3 direction) {
     return glm::quatLookAtLH(direction, up);
 }
 
-// de Boor's algorithm at fraction x of `span` on the open uniform knot vector
-// t(i) = clamp(i - degree, 0, spans), knots taken relative to the span's start. `derivative`
-// gets d(position)/du.
-glm::vec3 DeBoor(const std::vector<glm::vec3>& points, int degree, int spans, int span, float x,
-                 glm::vec3& derivative) {
-    const auto knot = [&](int i) { return static_cast<float>(std::clamp(i - degree, 0, spans) - span); };
-    std::array<glm::vec3, MAX_DEGREE + 1> d;
-    for (int j = 0; j <= degree; ++j) {
-        d[j] = points[static_cast<std::size_t>(span + j)];
+// de Boor's algorithm at both ends of `span` (x = 0 and x = 1) on the open uniform knot vector
+// t(i) = clamp(i - degree, 0, spans), knots taken relative to the span's start. `d0` and `d1` get
+// d(position)/du there. The knots are found once for both ends.
+void DeBoorEnds(const std::vector<glm::vec3>& points, int degree, int spans, int span, glm::vec3& p0,
+                glm::vec3& d0, glm::vec3& p1, glm::vec3& d1) {
+    // knots[i] is t(span + 1 + i), for the 2 * degree knots the recursion reads.
+    std::array<float, 2 * MAX_DEGREE> knots;
+    for (int i = 0; i < 2 * degree; ++i) {
+        knots[static_cast<std::size_t>(i)] = static_cast<float>(std::clamp(span + 1 + i - degree, 0, spans) - span);
     }
-    for (int r = 1; r <= degree; ++r) {
-        if (r == degree) {
-            derivative = static_cast<float>(degree) * (d[degree] - d[degree - 1]);
+    const auto at = [&](float x, glm::vec3& derivative) {
+        std::array<glm::vec3, MAX_DEGREE + 1> d;
+        for (int j = 0; j <= degree; ++j) {
+            d[static_cast<std::size_t>(j)] = points[static_cast<std::size_t>(span + j)];
         }
-        for (int j = degree; j >= r; --j) {
-            const float lo = knot(j + span);
-            const float hi = knot(j + 1 + span + degree - r);
-            d[j] = glm::mix(d[j - 1], d[j], (x - lo) / (hi - lo));
+        for (int r = 1; r <= degree; ++r) {
+            if (r == degree) {
+                derivative = static_cast<float>(degree) * (d[static_cast<std::size_t>(degree)] - d[static_cast<std::size_t>(degree - 1)]);
+            }
+            for (int j = degree; j >= r; --j) {
+                const float lo = knots[static_cast<std::size_t>(j - 1)];
+                const float hi = knots[static_cast<std::size_t>(j + degree - r)];
+                d[static_cast<std::size_t>(j)] = glm::mix(d[static_cast<std::size_t>(j - 1)], d[static_cast<std::size_t>(j)], (x - lo) / (hi - lo));
+            }
         }
-    }
-    return d[degree];
+        return d[static_cast<std::size_t>(degree)];
+    };
+    p0 = at(0.0f, d0);
+    p1 = at(1.0f, d1);
 }
 
 using Polynomial = std::array<glm::vec3, 4>;
 
 // The span `percent` falls in and the fraction `x` across it. The sampling loops inline this
 // and the two evaluations below; CurvePoint uses the same code, so both give the same values.
-[[gnu::always_inline]] inline const Polynomial& SpanAt(const std::vector<Polynomial>& polynomials, int spans,
-                                                       double percent, float& x) {
+[[gnu::always_inline]] inline std::size_t SpanAt(int spans, double percent, float& x) {
     const double u = percent * spans;
     const int span = std::min(static_cast<int>(u), spans - 1);
     x = static_cast<float>(u - span);
-    return polynomials[static_cast<std::size_t>(span)];
+    return static_cast<std::size_t>(span);
 }
 
 [[gnu::always_inline]] inline glm::vec3 PositionOn(const Polynomial& c, float x) {
@@ -158,8 +165,12 @@ void SplineCurve::AddPoint(const glm::vec3& position, SplineSpace space) {
 }
 
 void SplineCurve::SetOwnerMatrix(const glm::mat4& matrix) {
-    localToWorld = matrix;
-    worldToLocal = glm::inverse(matrix);
+    // An owner that did not move keeps its inverse: the same bits give the same inverse.
+    if (!ownerMatrixSet || std::memcmp(&matrix, &localToWorld, sizeof matrix) != 0) {
+        localToWorld = matrix;
+        worldToLocal = glm::inverse(matrix);
+        ownerMatrixSet = true;
+    }
     MarkChanged();
 }
 
@@ -196,6 +207,9 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     if (last == 0 || from == to) {
         return from;
     }
+    if (!bounded) {
+        MakeBounds();
+    }
 
     // Nearest point of the sample polyline within [from, to].
     const double scaled0 = from * static_cast<double>(last);
@@ -215,7 +229,7 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     const auto searchSpan = [&](std::size_t span) {
         const std::size_t begin = std::max(first, span * rate);
         const std::size_t stop = std::min(end, span * rate + rate - 1);
-        EnsureSampled(stop + 2);
+        EnsureSampled(begin, stop + 2);
         for (std::size_t i = begin; i <= stop; ++i) {
             const glm::vec3& a = samplePositions[i];
             const glm::vec3 ab = samplePositions[i + 1] - a;
@@ -236,6 +250,7 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     float nearestDistance2 = std::numeric_limits<float>::max();
     for (std::size_t span = firstSpan; span <= endSpan; ++span) {
         const float distance2 = HullDistance2(span, point);
+        hullDistances[span] = distance2;
         if (distance2 < nearestDistance2) {
             nearestDistance2 = distance2;
             nearest = span;
@@ -243,7 +258,7 @@ double SplineCurve::Project(const glm::vec3& point, double from, double to, int 
     }
     searchSpan(nearest);
     for (std::size_t span = firstSpan; span <= endSpan; ++span) {
-        if (span != nearest && !(HullDistance2(span, point) > bestDistance2)) {
+        if (span != nearest && !(hullDistances[span] > bestDistance2)) {
             searchSpan(span);
         }
     }
@@ -302,7 +317,7 @@ SplineSample SplineCurve::Evaluate(double percent) const {
     if (glm::dot(tangent, tangent) < MIN_TANGENT_LENGTH2 && samplePositions.size() > 1) {
         // Coincident control points stall the derivative: take the nearest sample chord that
         // has a length, looking forward first.
-        EnsureSampled(samplePositions.size());
+        EnsureSampled(0, samplePositions.size());
         const std::size_t last = samplePositions.size() - 1;
         const std::size_t at =
             std::min(static_cast<std::size_t>(sample.percent * static_cast<double>(last)), last - 1);
@@ -331,7 +346,7 @@ glm::vec3 SplineCurve::EvaluatePosition(double percent) const {
     const double scaled = ClampPercent(percent) * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
     const float t = static_cast<float>(scaled - static_cast<double>(i));
-    EnsureSampled(i + 2);
+    EnsureSampled(i, i + 2);
     const glm::vec3& p0 = samplePositions[i];
     const glm::vec3& p1 = samplePositions[i + 1];
     if (degree < 2) {
@@ -354,6 +369,29 @@ double SplineCurve::Travel(double fromPercent, double distance, SplineDirection 
     return PercentAtLength(LengthAt(fromPercent) + signedDistance);
 }
 
+void SplineCurve::Travel(double fromPercent, std::span<const float> distances, SplineDirection direction,
+                         std::span<double> percents, SplineEnd measuredFrom) const {
+    EnsureBuilt();
+    fromPercent = ClampPercent(fromPercent);
+    bool started = false;
+    double start = 0.0;
+    const std::size_t count = std::min(distances.size(), percents.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const double distance = distances[i];
+        if (distance == 0.0 || !std::isfinite(distance)) {
+            percents[i] = fromPercent;
+            continue;
+        }
+        const bool fromEnd = measuredFrom == SplineEnd::End;
+        if (!started) {
+            start = LengthAt(fromPercent, measuredFrom);
+            started = true;
+        }
+        const double length = start + (direction == SplineDirection::Forward ? distance : -distance);
+        percents[i] = fromEnd ? PercentAtTailLength(length) : PercentAtLength(length);
+    }
+}
+
 double SplineCurve::CalculateLength(double from, double to) const {
     EnsureBuilt();
     return std::abs(LengthAt(ClampPercent(to)) - LengthAt(ClampPercent(from)));
@@ -364,10 +402,14 @@ void SplineCurve::Reserve(std::size_t pointCount) {
     points.reserve(pointCount);
     worldPoints.reserve(pointCount);
     spanPolynomials.reserve(pointCount);
+    polynomialMade.reserve(pointCount);
     spanBounds.reserve(pointCount);
+    hullDistances.reserve(pointCount);
     samplePositions.reserve(samples);
     sampleLengths.reserve(samples);
+    tailLengths.reserve(samples);
     sampleVelocities.reserve(samples);
+    sampleMade.reserve(samples);
 }
 
 void SplineCurve::EnsureBuilt() const {
@@ -390,64 +432,90 @@ void SplineCurve::Build() const {
         spans = count - degree;
     }
 
+    // Polynomials, samples and bounds are made when a read first needs them.
     spanPolynomials.resize(static_cast<std::size_t>(spans));
-    for (int span = 0; span < spans; ++span) {
-        // Each span is one polynomial of degree <= 3: Hermite data at its two ends fix it.
-        glm::vec3 d0, d1;
-        const glm::vec3 p0 = DeBoor(worldPoints, degree, spans, span, 0.0f, d0);
-        const glm::vec3 p1 = DeBoor(worldPoints, degree, spans, span, 1.0f, d1);
-        spanPolynomials[static_cast<std::size_t>(span)] = {
-            p0, d0, 3.0f * (p1 - p0) - 2.0f * d0 - d1, 2.0f * (p0 - p1) + d0 + d1};
-    }
+    polynomialMade.assign(static_cast<std::size_t>(spans), 0);
+    spanBounds.resize(static_cast<std::size_t>(spans));
+    hullDistances.resize(static_cast<std::size_t>(spans));
+    bounded = false;
 
     const std::size_t sampleCount =
         spans == 0 ? 1 : static_cast<std::size_t>(spans) * static_cast<std::size_t>(sampleRate) + 1;
     samplePositions.resize(sampleCount);
     sampleLengths.resize(sampleCount);
     sampleVelocities.resize(sampleCount);
+    sampleMade.assign(sampleCount, 0);
     sampleLengths[0] = 0.0;
     measured = 1;
+    tailLengths.resize(sampleCount);
+    tailLengths[sampleCount - 1] = 0.0;
+    tailFirst = sampleCount - 1;
+    sampled = 0;
     if (spans == 0) {
         // A lone point, or the owner's origin for a curve without points.
         samplePositions[0] = count == 1 ? worldPoints[0] : ToWorld(glm::vec3(0.0f));
         sampleVelocities[0] = glm::vec3(0.0f);
+        sampleMade[0] = 1;
         sampled = 1;
-    } else {
-        sampled = 0;
-    }
-
-    // Each span's curve lies in the hull of its control points; their box, widened by far more
-    // than the rounding of the samples, bounds the span's distance from a point.
-    spanBounds.resize(static_cast<std::size_t>(spans));
-    for (int span = 0; span < spans; ++span) {
-        glm::vec3 low = worldPoints[static_cast<std::size_t>(span)];
-        glm::vec3 high = low;
-        for (int j = 1; j <= degree; ++j) {
-            low = glm::min(low, worldPoints[static_cast<std::size_t>(span + j)]);
-            high = glm::max(high, worldPoints[static_cast<std::size_t>(span + j)]);
-        }
-        const float margin = 1e-4f * (1.0f + std::max(glm::compMax(glm::abs(low)), glm::compMax(glm::abs(high))));
-        spanBounds[static_cast<std::size_t>(span)] = {low - margin, high + margin};
     }
     dirty = false;
 }
 
-// Samples and lengths are made in order as far as a read needs them, so a move that reads only
-// the start of its curve pays only for that.
-void SplineCurve::EnsureSampled(std::size_t count) const {
-    count = std::min(count, samplePositions.size());
-    if (count <= sampled) {
+void SplineCurve::MakePolynomial(std::size_t span) const {
+    // Each span is one polynomial of degree <= 3: Hermite data at its two ends fix it.
+    glm::vec3 p0, d0, p1, d1;
+    DeBoorEnds(worldPoints, degree, spans, static_cast<int>(span), p0, d0, p1, d1);
+    spanPolynomials[span] = {p0, d0, 3.0f * (p1 - p0) - 2.0f * d0 - d1, 2.0f * (p0 - p1) + d0 + d1};
+    polynomialMade[span] = 1;
+}
+
+void SplineCurve::MakeBounds() const {
+    // Each span's curve lies in the hull of its control points; their box, widened by far more
+    // than the rounding of the samples, bounds the span's distance from a point.
+    // Written out per coordinate: glm's component-wise min and max go through a function pointer.
+    const auto largest = [](const glm::vec3& v) {
+        const float x = v.x >= 0.0f ? v.x : -v.x, y = v.y >= 0.0f ? v.y : -v.y, z = v.z >= 0.0f ? v.z : -v.z;
+        const float xy = x < y ? y : x;
+        return xy < z ? z : xy;
+    };
+    for (int span = 0; span < spans; ++span) {
+        glm::vec3 low = worldPoints[static_cast<std::size_t>(span)];
+        glm::vec3 high = low;
+        for (int j = 1; j <= degree; ++j) {
+            const glm::vec3& p = worldPoints[static_cast<std::size_t>(span + j)];
+            for (int c = 0; c < 3; ++c) {
+                low[c] = p[c] < low[c] ? p[c] : low[c];
+                high[c] = high[c] < p[c] ? p[c] : high[c];
+            }
+        }
+        const float margin = 1e-4f * (1.0f + std::max(largest(low), largest(high)));
+        spanBounds[static_cast<std::size_t>(span)] = {low - margin, high + margin};
+    }
+    bounded = true;
+}
+
+// Samples are made where reads need them, so a move that reads only one end of its curve pays
+// only for that.
+void SplineCurve::EnsureSampled(std::size_t begin, std::size_t end) const {
+    end = std::min(end, samplePositions.size());
+    if (end <= sampled) {
         return;
     }
     const double steps = static_cast<double>(samplePositions.size() - 1);
     const float scale = static_cast<float>(spans);
     float x = 0.0f;
-    for (std::size_t i = sampled; i < count; ++i) {
-        const Polynomial& c = SpanAt(spanPolynomials, spans, static_cast<double>(i) / steps, x);
+    for (std::size_t i = std::max(begin, sampled); i < end; ++i) {
+        if (sampleMade[i]) {
+            continue;
+        }
+        const Polynomial& c = PolynomialOf(SpanAt(spans, static_cast<double>(i) / steps, x));
         samplePositions[i] = PositionOn(c, x);
         sampleVelocities[i] = VelocityOn(c, x, scale);
+        sampleMade[i] = 1;
     }
-    sampled = count;
+    while (sampled < sampleMade.size() && sampleMade[sampled]) {
+        ++sampled;
+    }
 }
 
 void SplineCurve::EnsureMeasured(std::size_t count) const {
@@ -455,23 +523,40 @@ void SplineCurve::EnsureMeasured(std::size_t count) const {
     if (count <= measured) {
         return;
     }
-    EnsureSampled(count);
-    // Each step's length from its chord and its two half chords (Richardson): the chord alone
-    // falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
-    const double steps = static_cast<double>(sampleLengths.size() - 1);
+    EnsureSampled(0, count);
     double length = sampleLengths[measured - 1];
-    float x = 0.0f;
     for (std::size_t i = measured; i < count; ++i) {
-        const glm::vec3& a = samplePositions[i - 1];
-        const glm::vec3& b = samplePositions[i];
-        const Polynomial& c = SpanAt(spanPolynomials, spans, (static_cast<double>(i) - 0.5) / steps, x);
-        const glm::vec3 middle = PositionOn(c, x);
-        const double chord = Distance(a, b);
-        const double halves = static_cast<double>(Distance(a, middle)) + Distance(middle, b);
-        length += (4.0 * halves - chord) / 3.0;
+        length += StepLength(i);
         sampleLengths[i] = length;
     }
     measured = count;
+}
+
+void SplineCurve::EnsureTailMeasured(std::size_t first) const {
+    if (first >= tailFirst) {
+        return;
+    }
+    EnsureSampled(first, tailFirst + 1);
+    double length = tailLengths[tailFirst];
+    for (std::size_t i = tailFirst; i > first; --i) {
+        length -= StepLength(i);
+        tailLengths[i - 1] = length;
+    }
+    tailFirst = first;
+}
+
+// Each step's length from its chord and its two half chords (Richardson): the chord alone
+// falls short by a relative (angle turned)^2 / 24, which tight corners make visible.
+inline double SplineCurve::StepLength(std::size_t i) const {
+    const double steps = static_cast<double>(sampleLengths.size() - 1);
+    const glm::vec3& a = samplePositions[i - 1];
+    const glm::vec3& b = samplePositions[i];
+    float x = 0.0f;
+    const Polynomial& c = PolynomialOf(SpanAt(spans, (static_cast<double>(i) - 0.5) / steps, x));
+    const glm::vec3 middle = PositionOn(c, x);
+    const double chord = Distance(a, b);
+    const double halves = static_cast<double>(Distance(a, middle)) + Distance(middle, b);
+    return (4.0 * halves - chord) / 3.0;
 }
 
 float SplineCurve::HullDistance2(std::size_t span, const glm::vec3& point) const {
@@ -499,7 +584,7 @@ glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* velocity, glm::vec3
         return samplePositions[0];
     }
     float x = 0.0f;
-    const Polynomial& c = SpanAt(spanPolynomials, spans, percent, x);
+    const Polynomial& c = PolynomialOf(SpanAt(spans, percent, x));
     const float scale = static_cast<float>(spans);  // d(x)/d(percent)
     if (velocity != nullptr) {
         *velocity = VelocityOn(c, x, scale);
@@ -513,16 +598,16 @@ glm::vec3 SplineCurve::CurvePoint(double percent, glm::vec3* velocity, glm::vec3
 // Within a sample step, length is a cubic Hermite curve of the step's fraction t, matching
 // the lengths and speeds at both samples: exact to far below the sampling error of a chord.
 // Slopes are held to [0, 3 * step length] so that length keeps growing with t.
-SplineCurve::LengthStep SplineCurve::Step(std::size_t i) const {
-    const double length = sampleLengths[i + 1] - sampleLengths[i];
+SplineCurve::LengthStep SplineCurve::Step(const std::vector<double>& lengths, std::size_t i) const {
+    const double length = lengths[i + 1] - lengths[i];
     if (degree < 2) {
         // Straight segments: length is linear in t, and the speed jumps at the control points.
-        return {sampleLengths[i], length, length, length};
+        return {lengths[i], length, length, length};
     }
-    const double step = 1.0 / static_cast<double>(sampleLengths.size() - 1);
+    const double step = 1.0 / static_cast<double>(lengths.size() - 1);
     const double speed0 = glm::length(sampleVelocities[i]);
     const double speed1 = glm::length(sampleVelocities[i + 1]);
-    return {sampleLengths[i], length, std::clamp(speed0 * step, 0.0, 3.0 * length),
+    return {lengths[i], length, std::clamp(speed0 * step, 0.0, 3.0 * length),
             std::clamp(speed1 * step, 0.0, 3.0 * length)};
 }
 
@@ -536,15 +621,19 @@ double SplineCurve::LengthStep::Rate(double t) const {
     return length * (6.0 * t - 6.0 * t2) + slope0 * (3.0 * t2 - 4.0 * t + 1.0) + slope1 * (3.0 * t2 - 2.0 * t);
 }
 
-double SplineCurve::LengthAt(double percent) const {
+double SplineCurve::LengthAt(double percent, SplineEnd from) const {
     const std::size_t last = sampleLengths.size() - 1;
     if (last == 0) {
         return 0.0;
     }
     const double scaled = percent * static_cast<double>(last);
     const std::size_t i = std::min(static_cast<std::size_t>(scaled), last - 1);
-    EnsureMeasured(i + 2);
-    return Step(i).At(scaled - static_cast<double>(i));
+    if (from == SplineEnd::Start) {
+        EnsureMeasured(i + 2);
+    } else {
+        EnsureTailMeasured(i);
+    }
+    return Step(from == SplineEnd::Start ? sampleLengths : tailLengths, i).At(scaled - static_cast<double>(i));
 }
 
 double SplineCurve::PercentAtLength(double length) const {
@@ -562,8 +651,30 @@ double SplineCurve::PercentAtLength(double length) const {
     // First sample beyond `length`; the one before it is at or below, so the step has a length.
     const auto end = sampleLengths.begin() + static_cast<std::ptrdiff_t>(measured);
     const auto above = std::upper_bound(sampleLengths.begin(), end, length);
-    const std::size_t i = static_cast<std::size_t>(above - sampleLengths.begin()) - 1;
-    const LengthStep step = Step(i);
+    return PercentInStep(sampleLengths, static_cast<std::size_t>(above - sampleLengths.begin()) - 1, length);
+}
+
+double SplineCurve::PercentAtTailLength(double length) const {
+    if (length >= 0.0) {
+        return 1.0;
+    }
+    // Tail lengths grow towards the end: measure back until one lies at or below `length`, or
+    // to the start.
+    const std::size_t rate = static_cast<std::size_t>(sampleRate);
+    while (tailFirst > 0 && !(tailLengths[tailFirst] <= length)) {
+        EnsureTailMeasured(tailFirst > rate ? tailFirst - rate : 0);
+    }
+    if (length <= tailLengths[0] && tailFirst == 0) {
+        return 0.0;
+    }
+    // The last sample at or below `length`; the one after it is beyond, so the step has a length.
+    const auto begin = tailLengths.begin() + static_cast<std::ptrdiff_t>(tailFirst);
+    const auto above = std::upper_bound(begin, tailLengths.end(), length);
+    return PercentInStep(tailLengths, static_cast<std::size_t>(above - tailLengths.begin()) - 1, length);
+}
+
+double SplineCurve::PercentInStep(const std::vector<double>& lengths, std::size_t i, double length) const {
+    const LengthStep step = Step(lengths, i);
     // Newton's method from the chord's answer; the Hermite length is monotonic on [0, 1].
     double t = (length - step.start) / step.length;
     for (int iteration = 0; iteration < 3; ++iteration) {
@@ -573,7 +684,7 @@ double SplineCurve::PercentAtLength(double length) const {
         }
         t = std::clamp(t - (step.At(t) - length) / rate, 0.0, 1.0);
     }
-    return (static_cast<double>(i) + t) / static_cast<double>(sampleLengths.size() - 1);
+    return (static_cast<double>(i) + t) / static_cast<double>(lengths.size() - 1);
 }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ namespace engine {
 // fraction of the length: Travel and CalculateLength convert between percent and world distance.
 //
 // Samples are rebuilt lazily by the first read after a change, or at once by Rebuild(true);
-// either way the samples and lengths are then made only as far as reads reach along the curve.
+// either way the span polynomials and samples are then made only where reads reach, and the
+// lengths only as far along the curve as reads reach.
 // Once built, Project, Evaluate, EvaluatePosition, Travel and CalculateLength do not allocate.
 // Reads are const but may rebuild the cache: one thread only.
 class SplineCurve {
@@ -78,6 +79,12 @@ public:
     // Percent reached after `distance` world units from `fromPercent`, clamped to [0, 1].
     double Travel(double fromPercent, double distance,
                   SplineDirection direction = SplineDirection::Forward) const;
+    // Travel from one percent by each of `distances`, into `percents` (as many as distances),
+    // with the starting length found once. Measured from the start, these are the values Travel
+    // gives. Measured from the end, a read near the end measures the curve only from there, and
+    // the percents agree with Travel's to rounding (about 1e-15 of the length), not bit for bit.
+    void Travel(double fromPercent, std::span<const float> distances, SplineDirection direction,
+                std::span<double> percents, SplineEnd measuredFrom = SplineEnd::Start) const;
     // World length between two percents, whichever order they come in.
     double CalculateLength(double from = 0.0, double to = 1.0) const;
 
@@ -88,9 +95,23 @@ private:
     }
     void EnsureBuilt() const;
     void Build() const;
-    // Makes the first `count` samples' positions and velocities, or lengths, valid.
-    void EnsureSampled(std::size_t count) const;
+    // Makes the positions and velocities of samples [begin, end) valid.
+    void EnsureSampled(std::size_t begin, std::size_t end) const;
+    // Makes the lengths of the first `count` samples valid.
     void EnsureMeasured(std::size_t count) const;
+    // Makes the lengths from the end valid from sample `first` on.
+    void EnsureTailMeasured(std::size_t first) const;
+    // Length of the sample step that ends at sample i (i >= 1), whose samples must be made.
+    double StepLength(std::size_t i) const;
+    using SpanPolynomial = std::array<glm::vec3, 4>;
+    const SpanPolynomial& PolynomialOf(std::size_t span) const {
+        if (!polynomialMade[span]) {
+            MakePolynomial(span);
+        }
+        return spanPolynomials[span];
+    }
+    void MakePolynomial(std::size_t span) const;
+    void MakeBounds() const;
     // Squared distance from `point` to the box around the span's control points.
     float HullDistance2(std::size_t span, const glm::vec3& point) const;
     glm::vec3 ToLocal(const glm::vec3& world) const;
@@ -107,13 +128,19 @@ private:
         double At(double t) const;
         double Rate(double t) const;
     };
-    LengthStep Step(std::size_t i) const;
-    double LengthAt(double percent) const;
+    // Step i of `lengths`: sampleLengths, or tailLengths.
+    LengthStep Step(const std::vector<double>& lengths, std::size_t i) const;
+    // Measured from the end, the length at `percent` is minus the length from it to the end.
+    double LengthAt(double percent, SplineEnd from = SplineEnd::Start) const;
     double PercentAtLength(double length) const;
+    double PercentAtTailLength(double length) const;
+    // Percent at `length` within the measured step i of `lengths`.
+    double PercentInStep(const std::vector<double>& lengths, std::size_t i, double length) const;
 
     std::vector<glm::vec3> points;  // owner's local space
     glm::mat4 localToWorld{1.0f};
     glm::mat4 worldToLocal{1.0f};
+    bool ownerMatrixSet = false;  // worldToLocal is glm::inverse(localToWorld)
     SplineInterpolation interpolation = SplineInterpolation::BSpline;
     int sampleRate = DEFAULT_SAMPLE_RATE;
     std::uint64_t version = 0;
@@ -124,14 +151,21 @@ private:
     mutable int spans = 0;
     mutable std::vector<glm::vec3> worldPoints;
     // Span i as c0 + x (c1 + x (c2 + x c3)), x in [0, 1] across the span.
-    using SpanPolynomial = std::array<glm::vec3, 4>;
     mutable std::vector<SpanPolynomial> spanPolynomials;
+    mutable std::vector<unsigned char> polynomialMade;  // per span
     mutable std::vector<glm::vec3> samplePositions;  // at percent i / (count - 1); never empty
     mutable std::vector<double> sampleLengths;       // cumulative world length at each sample
     mutable std::vector<glm::vec3> sampleVelocities; // d(position)/d(percent) at each sample
-    mutable std::size_t sampled = 0;   // samples with their position and velocity made
+    mutable std::vector<unsigned char> sampleMade;   // per sample: position and velocity made
+    mutable std::size_t sampled = 0;   // the samples before this one are all made
     mutable std::size_t measured = 0;  // samples with their length made
+    // Minus the world length from each sample to the last one, so that they grow like
+    // sampleLengths; made for the samples from tailFirst on.
+    mutable std::vector<double> tailLengths;
+    mutable std::size_t tailFirst = 0;
     mutable std::vector<std::pair<glm::vec3, glm::vec3>> spanBounds;  // per span: low, high
+    mutable bool bounded = false;      // spanBounds made
+    mutable std::vector<float> hullDistances;  // per span: from the point Project last looked for
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ struct SplineSample {
 // Forward is towards percent 1, Backward towards percent 0.
 enum class SplineDirection { Forward, Backward };
 
+// The end of a curve lengths are measured from.
+enum class SplineEnd { Start, End };
+
 // Space in which control points are read or written: world, or the owner's local space.
 enum class SplineSpace { World, Local };
 

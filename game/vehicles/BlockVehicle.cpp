@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <span>
 
 namespace OrvelGames::Vehicle {
 namespace {
@@ -84,6 +85,7 @@ void BlockVehicle::InitializeBlocks() {
     initialBlockPositions.push_back(block->localPosition());
   }
   headTipDistance = blockDistances.back();
+  blockPercents.assign(Blocks.size() - 1, 0.0);
   // Sized once, so a vehicle's first move keeps its pose without allocating.
   preMovePositions.reserve(Blocks.size());
   preMoveRotations.reserve(Blocks.size());
@@ -117,11 +119,17 @@ void BlockVehicle::SetProgress(double newProgress) {
   const engine::SplineSample head = spline->Evaluate(Progress);
   Blocks[0]->SetPositionAndRotation(head.position, head.rotation);
   transform().SetPositionAndRotation(head.position, head.rotation);
-  for (std::size_t i = 1; i < Blocks.size(); ++i) {
-    const double percent =
-        spline->Travel(Progress, blockDistances[i], engine::SplineDirection::Backward);
-    const engine::SplineSample sample = spline->Evaluate(percent);
-    Blocks[i]->SetPositionAndRotation(sample.position, sample.rotation);
+  // A backing-up move starts at its curve's end: lengths measured from there spare its first
+  // frame the measuring of the whole curve.
+  const engine::SplineEnd measuredFrom =
+      LastAction->ActionType == VehicleMovementType::Backward ? engine::SplineEnd::End : engine::SplineEnd::Start;
+  const std::size_t behind = std::min(Blocks.size() - 1, blockPercents.size());
+  spline->curve().Travel(Progress, std::span<const float>(blockDistances).subspan(1, behind),
+                         engine::SplineDirection::Backward, std::span<double>(blockPercents).first(behind),
+                         measuredFrom);
+  for (std::size_t i = 0; i < behind; ++i) {
+    const engine::SplineSample sample = spline->Evaluate(blockPercents[i]);
+    Blocks[i + 1]->SetPositionAndRotation(sample.position, sample.rotation);
   }
 }
 

@@ -88,7 +88,8 @@ class BlockVehicle : public VehicleBase {
   engine::Tween moveTween;
   engine::RoutineHandle moveRoutine;
   engine::RoutineHandle subMoveRoutine;
-  std::vector<float> blockDistances;
+  std::vector<float> blockDistances;  // along the body from the head, one per block
+  std::vector<double> blockPercents;  // where the blocks behind the head stand on the curve
   float headTipDistance = 0.0f;
   double preMoveProgress = 0.0;
   std::vector<engine::Vector3> preMovePositions;

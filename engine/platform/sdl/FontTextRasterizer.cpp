@@ -72,7 +72,7 @@ bool FontTextRasterizer::Pack(const Texture2D& coverage, GlyphInfo& glyph) {
   if (page == nullptr || page->shelfY + h + kGap > kPageSize) {
     auto texture = std::make_shared<Texture2D>(kPageSize, kPageSize, Color32{255, 255, 255, 0});
     texture->name = "glyph atlas " + std::to_string(atlas.size());
-    const TextureId id = textures.Add(texture);
+    const TextureId id = textures.AddFilledLater(texture);
     if (id == TextureId::None) {
       Log::Warning("Text: the render device refused a {0}x{0} glyph atlas; text is not drawn", kPageSize);
       return false;

@@ -128,7 +128,10 @@ bool GlFrameTargets::EnsureShadowMap(int wanted, std::string& error) {
 
 bool GlFrameTargets::EnsureStaticShadowMap(std::string& error) {
   if (staticFbo) return true;
-  return shadowSize > 0 && DepthMap(shadowSize, staticFbo, staticTexture, "static shadow", error);
+  if (shadowSize == 0 || shadowSize == staticRefusedSize) return false;
+  if (DepthMap(shadowSize, staticFbo, staticTexture, "static shadow", error)) return true;
+  staticRefusedSize = shadowSize;
+  return false;
 }
 
 bool GlFrameTargets::DepthMap(int side, GLuint& fbo, GLuint& texture, const char* what, std::string& error) {

@@ -28,6 +28,8 @@ class GlFrameTargets {
   bool Ensure(glm::ivec2 size, int samples, bool filtered, std::string& error);
   bool EnsureShadowMap(int size, std::string& error);
   // The static casters' map, of the shadow map's size; made on first use, released with it.
+  // A refusal is remembered for that size: later calls answer false without asking the
+  // driver again, and only the first one sets `error`.
   bool EnsureStaticShadowMap(std::string& error);
   // Frees the scene and output targets (a frame drawn straight into the window needs none).
   void ReleaseScene();
@@ -45,6 +47,8 @@ class GlFrameTargets {
   glm::ivec2 Size() const { return size; }
   int Samples() const { return samples; }
   int ShadowMapSize() const { return shadowSize; }
+  // The shadow map size the driver last refused a static map for, 0 if none.
+  int StaticShadowMapRefusedSize() const { return staticRefusedSize; }
 
  private:
   void ReleaseShadow();
@@ -59,6 +63,7 @@ class GlFrameTargets {
   int shadowSize = 0;
   GLuint shadowFbo = 0, shadowTexture = 0;
   GLuint staticFbo = 0, staticTexture = 0;
+  int staticRefusedSize = 0;  // the shadow map size the driver refused a static map for
 };
 
 }  // namespace engine

@@ -117,6 +117,7 @@ struct GlRenderDevice::State {
   bool frameOpen = false;         // drawn into since the last present
   bool drawingToOutput = false;   // the edge filter has run: the rest of the frame goes to the output
   std::string edgeFilterLogged;   // the level the fallback was last logged for
+  int staticRefusalLogged = 0;    // the shadow map size a refused static map was logged for
   std::function<void()> beforeFirstDraw;
 
   std::unordered_map<std::uint32_t, GpuMesh> meshes;
@@ -293,7 +294,11 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(const GlRenderDeviceDef& 
   glGenTextures(1, &state->uiWhite.name);
   UploadTexture(state->uiWhite, Texture2D(3, 3, {255, 255, 255, 255}), state->mips);
 
-  if (!state->EnsureTargets()) return fail(state->lastError);
+  // Whether the driver makes a frame target at all; the quality's own come with the first
+  // frame. Made here for the default quality, they were thrown away once a software renderer's
+  // quality applied, after clearing a multisampled frame's worth of memory.
+  if (!state->targets.Ensure({1, 1}, 1, false, state->lastError)) return fail(state->lastError);
+  state->targets.ReleaseScene();
   return std::unique_ptr<GlRenderDevice>(new GlRenderDevice(std::move(state)));
 }
 
@@ -543,7 +548,14 @@ glm::mat4 GlRenderDevice::State::ShadowPass(const DrawList& list, bool& active, 
   for (int column = 0; column < 4; ++column)
     for (int row = 0; row < 4; ++row) shadowSetup.push_back(std::bit_cast<std::uint32_t>(lightViewProjection[column][row]));
   // A driver that refuses the second map draws every changed frame's casters anew.
-  const ShadowPlan plan = shadowCache.Plan(shadowSetup, targets.EnsureStaticShadowMap(lastError));
+  const bool staticMap = targets.EnsureStaticShadowMap(lastError);
+  if (!staticMap && targets.StaticShadowMapRefusedSize() != staticRefusalLogged) {
+    staticRefusalLogged = targets.StaticShadowMapRefusedSize();
+    Log::Warning("Render: the driver refused a second {0}x{0} shadow map ({1}); frames in which a caster moves "
+                 "draw every caster",
+                 staticRefusalLogged, lastError);
+  }
+  const ShadowPlan plan = shadowCache.Plan(shadowSetup, staticMap);
   if (plan == ShadowPlan::Keep) {
     ++stats.shadowMapsKept;
     return lightViewProjection;
@@ -635,6 +647,7 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
   GlProgram* bound = nullptr;
   bool blending = false;
   for (const DrawBatch& batch : batches) {
+    if (batch.shown == 0) continue;
     GlProgram* program = LitProgram(shadowMode, batch.texture != TextureId::None);
     if (program == nullptr) continue;
     if (program != bound) {
@@ -651,13 +664,13 @@ void GlRenderDevice::State::ScenePass(const DrawList& list, const glm::mat4& lig
     const GpuMesh& mesh = meshes.at(static_cast<std::uint32_t>(batch.mesh));
     glBindTexture(GL_TEXTURE_2D, TextureName(batch.texture, whiteTexture));
     glBindVertexArray(mesh.vao);
-    BindInstances(instanceBuffer, batch.first);
+    BindInstances(instanceBuffer, batch.first + batch.hiddenCasters);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
+                            static_cast<GLsizei>(batch.shown));
     ++stats.drawCalls;
     ++stats.batches;
-    stats.items += static_cast<int>(batch.count);
-    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.count;
+    stats.items += static_cast<int>(batch.shown);
+    stats.triangles += static_cast<long long>(mesh.indexCount / 3) * batch.shown;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -2,6 +2,7 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,9 +22,11 @@
 #include "engine/core/Time.hpp"
 #include "engine/haptics/HapticsOutput.hpp"
 #include "engine/haptics/NullHapticsDevice.hpp"
+#include "engine/platform/sdl/DriverShaderCache.hpp"
 #include "engine/platform/sdl/FontTextRasterizer.hpp"
 #include "engine/platform/sdl/SdlAudioDevice.hpp"
 #include "engine/platform/sdl/SdlHapticsDevice.hpp"
+#include "engine/platform/sdl/ShaderWarmUpRecord.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/Screenshot.hpp"
 #include "engine/ui/CanvasSystem.hpp"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kMinimizedFrameRate = 20;  // frames per second while nothing can be seen
 constexpr float kFallbackDpi = 96.0f;    // dots per inch when the display does not say
+constexpr const char* kWarmUpRecordName = "ShaderWarmUp.json";  // in the program cache's directory
 
 KeyCode ToKeyCode(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z)
@@ -62,6 +66,16 @@ void KeepFrameMemory() {
   mallopt(M_TRIM_THRESHOLD, 256 * kMegabyte);  // free heap kept before it is returned
   mallopt(M_TOP_PAD, 16 * kMegabyte);          // extra heap taken per growth
 #endif
+}
+
+std::string DriverName() {
+  std::string name;
+  for (const GLenum what : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(what));
+    name += text != nullptr ? text : "";
+    if (what != GL_VERSION) name += '\n';
+  }
+  return name;
 }
 
 }  // namespace
@@ -115,23 +129,45 @@ SdlPlatform::~SdlPlatform() {
   glDevice.reset();
 }
 
+// The driver's shader cache decides: it keeps the variants a first frame compiles, so a start
+// whose record says the cache already holds them for this driver build, these shaders and this
+// quality skips the warm-up; the record is kept once a first frame has filled the cache.
+void SdlPlatform::DecideWarmUp(const QualityLevel& quality) {
+  recordPath = def.programCache / kWarmUpRecordName;
+  const StoredShaderWarmUpRecord stored = StoredShaderWarmUpRecord::Load(recordPath);
+  const DriverShaderCache cache = DriverShaderCache::Find();
+  ShaderWarmUpDecision decision = DecideShaderWarmUp(cache, ShaderWarmUpRecord::For(DriverName(), quality, cache), stored);
+  if (decision.warmUp) warmUp = GlWarmUp::Start(quality, def.window, *sdlWindow);
+  if (decision.warmUp && !warmUp) decision.log = "Render: no window for the shader warm-up; the first frame compiles its shaders";
+  if (stored.state == StoredShaderWarmUpRecord::State::Unreadable) {
+    Log::Warning("{}", decision.log);
+  } else {
+    Log::Info("{}", decision.log);
+  }
+  if (decision.keepRecord) recordQuality = quality;
+  if (!warmUp && !recordQuality) return;
+  glDevice->BeforeFirstDraw([this] {
+    if (warmUp) warmUp->Wait();
+    firstDrawn = true;
+  });
+}
+
+// Once the first frame is drawn and the warm-up is over, the driver's cache holds the variants.
+void SdlPlatform::KeepWarmUpRecord() {
+  if (!recordQuality || !firstDrawn || (warmUp && !warmUp->Done())) return;
+  const DriverShaderCache cache = DriverShaderCache::Find();
+  if (cache.state == DriverShaderCache::State::Present)
+    SaveShaderWarmUpRecord(recordPath, ShaderWarmUpRecord::For(DriverName(), *recordQuality, cache));
+  recordQuality.reset();
+}
+
 void SdlPlatform::Attach(Engine& engine) {
   Application::SetHeadless(false);
   RenderSystem& render = engine.Get<RenderSystem>();
   render.SetDevice(glDevice.get());
-  // A software renderer with a program cache that gave none of our programs is on its first
-  // start, its shader cache cold too (as far as can be told): the first frame's variants are
-  // compiled meanwhile.
-  if (!warmUpTried && glDevice->SoftwareRenderer() && !def.programCache.empty() &&
-      glDevice->ProgramsFromCache() == 0) {
+  if (!warmUpTried && glDevice->SoftwareRenderer() && !def.programCache.empty()) {
     warmUpTried = true;
-    warmUp = GlWarmUp::Start(render.quality().Current(), def.window, *sdlWindow);
-    if (warmUp) {
-      Log::Info("Render: the first frame's shaders are compiled while the level loads");
-      glDevice->BeforeFirstDraw([this] {
-        if (warmUp) warmUp->Wait();
-      });
-    }
+    DecideWarmUp(render.quality().Current());
   }
 
   if (!fontTried) {
@@ -348,6 +384,7 @@ void SdlPlatform::EndFrame() {
     Application::Quit();
   }
   ApplyVSync();
+  KeepWarmUpRecord();
   if (held) return;
   if (!shown && !def.window.hidden) {
     sdlWindow->Show();  // returns once the window is mapped, so the swap below lands on it

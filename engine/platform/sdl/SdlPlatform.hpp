@@ -40,7 +40,8 @@ struct SdlPlatformDef {
   std::optional<Rect> safeArea{};
   // Escape asks to quit; off when the game gives Escape a meaning of its own first.
   bool escapeQuits = true;
-  // Where the OpenGL device keeps program binaries between runs; empty keeps none.
+  // Where the OpenGL device keeps program binaries between runs, and the shader warm-up its
+  // record of the driver's shader cache; empty keeps none, and no warm-up runs.
   std::filesystem::path programCache{};
 };
 
@@ -103,6 +104,8 @@ class SdlPlatform final : public Platform {
   Vector2 FromWindow(int x, int y) const;
   void UpdateScreen();
   void ApplyScreenSaver();
+  void DecideWarmUp(const QualityLevel& quality);
+  void KeepWarmUpRecord();
   void ApplyVSync();
   void Pace();
 
@@ -110,10 +113,13 @@ class SdlPlatform final : public Platform {
   SdlPlatformDef def;
   std::unique_ptr<SdlWindow> sdlWindow;
   std::unique_ptr<GlRenderDevice> glDevice;
-  // On a first start with a software renderer: the first frame's shaders, compiled while the
-  // level loads; gone once they are.
+  // On a software renderer whose shader cache lacks them: the first frame's shaders, compiled
+  // while the level loads; gone once they are.
   std::unique_ptr<GlWarmUp> warmUp;
   bool warmUpTried = false;
+  std::filesystem::path recordPath;
+  std::optional<QualityLevel> recordQuality;  // set while the warm-up record waits for the first frame
+  bool firstDrawn = false;
   std::unique_ptr<FontRasterizer> font;  // opened by the first Attach
   bool fontTried = false;
   glm::ivec2 drawable{0};

@@ -211,6 +211,33 @@ TEST_F(GlRenderDeviceTest, ALowerRenderScaleDrawsTheSamePictureInFewerPixels) {
   EXPECT_GT(pastQuad.r + pastQuad.g + pastQuad.b, 3 * 60);
 }
 
+TEST_F(GlRenderDeviceTest, ACasterOutOfViewIsNotDrawnButStillCastsItsShadowIntoTheView) {
+  QualityLevel level = QualitySettings::DefaultLevels().back();
+  level.msaaSamples = 1;
+  device->ApplyQuality(level);
+  DrawList list = Scene();
+  list.light.direction = {-1.5f, -1.0f, 0.0f};
+  // A pillar right of the view, whose shadow falls across the cubes.
+  list.Add(cube, glm::scale(glm::translate(glm::mat4(1), {5.5f, 2.0f, 0.0f}), {0.6f, 5.0f, 0.6f}),
+           Material("Pillar"));
+  const auto draw = [&](const DrawList& frame) {
+    device->Render(frame);
+    device->Present();
+    Texture2D image;
+    EXPECT_TRUE(device->ReadPixels(image));
+    return image;
+  };
+  const Texture2D drawn = draw(list);
+  const int items = device->Stats().items;
+  list.items.back().inView = false;
+  const Texture2D hidden = draw(list);
+  EXPECT_EQ(device->Stats().items, items - 1);
+  EXPECT_TRUE(std::equal(drawn.Pixels().begin(), drawn.Pixels().end(), hidden.Pixels().begin()));
+  list.items.pop_back();
+  const Texture2D without = draw(list);
+  EXPECT_LT(Brightness(hidden), Brightness(without) - 1.0) << "the pillar's shadow is in the picture";
+}
+
 TEST_F(GlRenderDeviceTest, ShadowMapsDrawOnlyWhatMovedAndGiveThePictureOfEveryCasterDrawn) {
   QualityLevel level = QualitySettings::DefaultLevels().back();
   level.msaaSamples = 1;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -329,13 +330,62 @@ TEST_F(SdlPlatformTest, AFailedScreenshotIsReportedWithItsFileAndStillQuits) {
       << platform->screenshotError();
 }
 
-TEST_F(SdlPlatformTest, OnlyAFirstStartOnASoftwareRendererCompilesTheFirstFramesShadersWhileItLoads) {
+// Sets an environment variable for its life, then puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name(name) {
+    if (const char* previous = std::getenv(name)) saved = previous;
+    setenv(name, value.c_str(), 1);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+  ~ScopedVariable() {
+    if (saved) {
+      setenv(name, saved->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+
+ private:
+  const char* name;
+  std::optional<std::string> saved;
+};
+
+TEST_F(SdlPlatformTest, TheFirstFramesShadersAreWarmedUpOnlyWhenTheDriversShaderCacheLacksThem) {
   const bool software = platform->device().SoftwareRenderer();
   platform.reset();
-  const std::filesystem::path programs = std::filesystem::temp_directory_path() / "lotfill_platform_programs";
-  std::filesystem::remove_all(programs);
-  for (const bool first : {true, false}) {
-    SCOPED_TRACE(first ? "first start" : "second start");
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "lotfill_platform_warmup";
+  const std::filesystem::path programs = root / "programs";
+  std::filesystem::remove_all(root);
+  const std::string cache = (root / "driver-cache").string();
+  const std::string elsewhere = (root / "driver-cache-elsewhere").string();
+  // The driver's cache, then the program cache, as each start finds them.
+  enum class Programs { Kept, Cleared };
+  const struct {
+    const char* name;
+    std::string driverCache;
+    bool driverCacheOff;
+    Programs programCache;
+    const char* logged;
+  } starts[] = {
+      {"first start", cache, false, Programs::Kept, "shaders are compiled while the level loads"},
+      {"a later start", cache, false, Programs::Kept, "no warm-up"},
+      {"programs cleared, driver cache kept", cache, false, Programs::Cleared, "no warm-up"},
+      {"driver cache elsewhere, programs kept", elsewhere, false, Programs::Kept,
+       "shaders are compiled while the level loads"},
+      {"driver cache off", cache, true, Programs::Kept, "keeps no shader cache"},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.name);
+    const ScopedVariable directory("MESA_SHADER_CACHE_DIR", start.driverCache);
+    const ScopedVariable off("MESA_SHADER_CACHE_DISABLE", start.driverCacheOff ? "true" : "false");
+    if (start.programCache == Programs::Cleared)
+      for (const auto& entry : std::filesystem::directory_iterator(programs))
+        if (entry.path().extension() == ".bin") std::filesystem::remove(entry.path());
+    // The driver makes its cache with its first context; this process's may be made already.
+    std::filesystem::create_directories(std::filesystem::path(start.driverCache) / "mesa_shader_cache");
+    std::ofstream(std::filesystem::path(start.driverCache) / "mesa_shader_cache" / "index", std::ios::app);
     Log::StartCapture();
     std::string error;
     auto started = SdlPlatform::Create(
@@ -346,11 +396,15 @@ TEST_F(SdlPlatformTest, OnlyAFirstStartOnASoftwareRendererCompilesTheFirstFrames
       started->Attach(engine);
       BuildLitBoxes();
       engine.Run(3);
-      EXPECT_EQ(Log::Contains("shaders are compiled while the level loads"), software && first);
+      if (software) {
+        EXPECT_TRUE(Log::Contains(start.logged));
+      } else {
+        EXPECT_FALSE(Log::Contains("shaders are compiled while the level loads")) << "only software renderers";
+      }
     }
     Log::StopCapture();
   }
-  std::filesystem::remove_all(programs);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(SdlPlatformTest, WithoutASoundDeviceAudioFallsBackToSilence) {

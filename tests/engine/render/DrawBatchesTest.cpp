@@ -62,6 +62,41 @@ TEST(DrawBatchesTest, SplitsByTextureAndBlendingKeepsCastersFirstAndSkipsMissing
   EXPECT_EQ(instances[batches[2].first].color.a, 0.5f);
 }
 
+TEST(DrawBatchesTest, ItemsOutOfViewLeaveTheDrawnRunAndTheOrderAsTheyWereAndCastersStayCasters) {
+  const MeshId a{1}, b{2};
+  // Along the view (the identity looks down -z), nearest first: z = -1, -2, ...
+  auto item = [](MeshId mesh, float z, bool castShadows, bool inView) {
+    return DrawItem{.mesh = mesh, .world = At(0, 0, z), .castShadows = castShadows, .inView = inView};
+  };
+  std::vector<DrawItem> items = {
+      item(a, -5, true, true),  item(a, -1, true, false), item(a, -3, false, true),
+      item(a, -2, false, false), item(a, -4, true, true), item(a, -6, false, true),
+      item(b, -1.5f, true, true),
+  };
+  std::vector<DrawBatch> batches, allInView;
+  std::vector<InstanceData> instances, instancesInView;
+  DrawBatchScratch scratch;
+  BuildDrawBatches(items, glm::mat4(1.0f), batches, instances, scratch);
+  std::vector<DrawItem> shown = items;
+  for (DrawItem& i : shown) i.inView = true;
+  BuildDrawBatches(shown, glm::mat4(1.0f), allInView, instancesInView, scratch);
+
+  ASSERT_EQ(batches.size(), 2u);
+  const DrawBatch& batch = batches[0];
+  EXPECT_EQ(batch.mesh, a);
+  EXPECT_EQ(batch.count, 6u);
+  EXPECT_EQ(batch.casters, 3u);
+  EXPECT_EQ(batch.hiddenCasters, 1u);
+  EXPECT_EQ(batch.shown, 4u);
+  EXPECT_EQ(batch.depth, allInView[0].depth) << "sorted by its nearest item, in view or not";
+  EXPECT_EQ(batches[1].mesh, b);
+  // Casters first, the hidden one at their head; the drawn run nearest first within casters
+  // and the others, as it would be without the hidden items; the hidden non-caster last.
+  std::vector<float> order;
+  for (std::uint32_t i = batch.first; i < batch.first + batch.count; ++i) order.push_back(instances[i].world[3].z);
+  EXPECT_EQ(order, (std::vector<float>{-1, -4, -5, -3, -6, -2}));
+}
+
 TEST(DrawBatchesTest, OpaqueBatchesRunNearFirstWithTheBackgroundLastAndBlendedFarFirst) {
   // The camera at z = 10 looks down -z: a larger z is nearer.
   const glm::mat4 view = glm::lookAt(glm::vec3(0, 0, 10), glm::vec3(0), glm::vec3(0, 1, 0));

@@ -1,4 +1,5 @@
-// RenderSystem on the null device: draw lists hold exactly what is active and seen,
+// RenderSystem on the null device: draw lists hold exactly what is active and seen (out of
+// view only for its shadow),
 // sub-meshes draw with their slots, renderers of one mesh share an upload and a batch, an
 // edited mesh is uploaded again when its revision moves,
 // cameras draw in depth order with overlays once, and a board-like scene stays within
@@ -94,6 +95,24 @@ TEST_F(RenderSystems, DrawListHoldsExactlyTheActiveRenderersTheCameraSees) {
   EXPECT_EQ(DrawnXs(list), (std::vector<float>{1, 5, 10, 11}));
 }
 
+TEST_F(RenderSystems, RenderersOutOfViewStayListedForTheirShadowsButAreNotDrawn) {
+  NullRenderDevice device;
+  render.SetDevice(&device);
+  Camera* camera = MakeCamera("camera");
+  MakeRenderer("in view", {0, 0, 0});
+  MakeRenderer("behind", {0, 12, -14});
+  MakeRenderer("far right", {80, 0, 0});
+  MakeRenderer("half in view", {0, 0, 0})->transform().SetLocalScale({400, 1, 1});
+  DrawList list;
+  render.BuildDrawList(*camera, list);
+  std::vector<bool> inView;
+  for (const DrawItem& item : list.items) inView.push_back(item.inView);
+  EXPECT_EQ(inView, (std::vector<bool>{true, false, false, true}));
+  world.Step();
+  EXPECT_EQ(device.Stats().items, 2);
+  render.SetDevice(nullptr);
+}
+
 TEST_F(RenderSystems, SubMeshesDrawWithTheMaterialOfTheirSlot) {
   Camera* camera = MakeCamera("camera");
   const Mesh box = Mesh::Cube();
@@ -127,7 +146,7 @@ TEST_F(RenderSystems, RenderersOfOneMeshShareAnUploadAndABatchUntilTheMeshIsGone
   render.SetDevice(&device);
   render.quality().SetQualityLevel("Low");
   MakeCamera("camera");
-  for (int i = 0; i < 100; ++i) MakeRenderer("cube", {i * 0.1f, 0, 0});
+  for (int i = 0; i < 100; ++i) MakeRenderer("cube", {i * 0.03f, 0, 0});
   std::vector<MeshRenderer*> cones;
   auto cone = std::make_shared<const Mesh>(Mesh::Cylinder({.topRadius = 0}));
   for (int i = 0; i < 10; ++i) {
@@ -184,6 +203,16 @@ TEST_F(RenderSystems, RegisteredTexturesUploadOnceAgainWhenChangedAndGoWithTheDe
   EXPECT_EQ(device.TextureSize(atlasId), glm::ivec2(4, 4)) << "uploaded when a frame is drawn";
   world.Step();
   EXPECT_EQ(device.TextureSize(atlasId), glm::ivec2(8, 2));
+
+  auto page = std::make_shared<Texture2D>(6, 6);
+  const TextureId pageId = textures.AddFilledLater(page);
+  EXPECT_EQ(textures.AddFilledLater(page), pageId);
+  EXPECT_EQ(textures.Add(page), pageId);
+  EXPECT_EQ(textures.Find(*page), pageId);
+  EXPECT_EQ(device.TextureSize(pageId), glm::ivec2(1, 1)) << "its pixels wait for the next draw";
+  EXPECT_EQ(textures.AddFilledLater(std::make_shared<Texture2D>()), TextureId::None);
+  world.Step();
+  EXPECT_EQ(device.TextureSize(pageId), glm::ivec2(6, 6));
 
   textures.Remove(*icon);
   EXPECT_FALSE(device.TextureSize(iconId));
@@ -359,7 +388,10 @@ void BuildBoard(const std::shared_ptr<Material>& paint) {
 
 TEST_F(RenderSystems, BoardSceneStaysWithinItsDrawCallBudget) {
   constexpr int kDrawCallBudget = 50;
-  MakeCamera("camera");
+  // High above the board, so that every part of it is in view and drawn.
+  Transform& eye = MakeCamera("camera")->transform();
+  eye.SetPosition({4.5f, 60, -30});
+  eye.LookAt({4.5f, 0, 5});
   GameObject::Create("sun")->AddComponent<Light>();
   BuildBoard(paint);
   render.drawOnNullDevice = true;

@@ -2,6 +2,7 @@
 // space and cache invalidation, against brute-force references on the exact curve.
 #include "engine/spline/SplineCurve.hpp"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -336,6 +337,16 @@ TEST(SplineCurveTest, OwnerMatrixCarriesTheCurve) {
         ExpectVecNear(glm::vec3(owner * glm::vec4(local[i], 1.0f)), TURN[i], 1e-5f, "stored locally");
     }
     ExpectVecNear(curve.Evaluate(1.0).position, TURN.back(), 1e-5f, "end after rewrite");
+
+    // An owner set again, after another one or to the same matrix, still takes world writes in.
+    curve.SetOwnerMatrix(glm::mat4(1.0f));
+    curve.SetPoint(1, {7, 0, 7});
+    ExpectVecNear(curve.GetPoint(1, SplineSpace::Local), {7, 0, 7}, 1e-6f, "written under another owner");
+    curve.SetOwnerMatrix(owner);
+    curve.SetOwnerMatrix(owner);
+    curve.SetPoint(2, {8, 0, 8});
+    ExpectVecNear(glm::vec3(owner * glm::vec4(curve.GetPoint(2, SplineSpace::Local), 1.0f)), {8, 0, 8}, 1e-5f,
+                  "written under an owner set twice");
 }
 
 TEST(SplineCurveTest, EveryEditReachesTheNextRead) {
@@ -392,6 +403,9 @@ TEST(SplineCurveTest, ReadsInAnyOrderGiveTheValuesOfAFullBuild) {
     const std::vector<glm::vec3> points = Hairpin();
     SplineCurve full = MakeCurve(points);
     full.CalculateLength();
+    const float body[] = {1.5f, 3.25f};
+    std::array<double, 2> measuredToTheStart{};
+    full.Travel(0.0, body, SplineDirection::Forward, measuredToTheStart, engine::SplineEnd::End);
     const glm::vec3 nearEnd(1.1f, 0.0f, 2.3f);
     const struct {
         const char* name;
@@ -404,6 +418,17 @@ TEST(SplineCurveTest, ReadsInAnyOrderGiveTheValuesOfAFullBuild) {
         {"travel forward", [](const SplineCurve& c) { return c.Travel(0.02, 7.25); }},
         {"length of the middle", [](const SplineCurve& c) { return c.CalculateLength(0.4, 0.6); }},
         {"sampled position", [](const SplineCurve& c) { return static_cast<double>(c.EvaluatePosition(0.97).z); }},
+        {"exact point near the end", [](const SplineCurve& c) { return static_cast<double>(c.Evaluate(0.93).position.x); }},
+        {"body back from near the end, measured from there", [&](const SplineCurve& c) {
+             std::array<double, 2> percents{};
+             c.Travel(0.97, body, SplineDirection::Backward, percents, engine::SplineEnd::End);
+             return percents[1];
+         }},
+        {"body forward from the middle, measured from the end", [&](const SplineCurve& c) {
+             std::array<double, 2> percents{};
+             c.Travel(0.5, body, SplineDirection::Forward, percents, engine::SplineEnd::End);
+             return percents[0];
+         }},
     };
     for (const auto& first : reads) {
         SplineCurve lazy = MakeCurve(points);
@@ -412,12 +437,61 @@ TEST(SplineCurveTest, ReadsInAnyOrderGiveTheValuesOfAFullBuild) {
         for (const auto& then : reads) EXPECT_EQ(then.read(lazy), then.read(full)) << first.name << ", then " << then.name;
     }
 
+    // A body's blocks travelled to at once get what travelling to each gives, zero and bad
+    // distances included.
+    const float distances[] = {0.0f, 1.5f, 3.25f, std::numeric_limits<float>::quiet_NaN(), 500.0f};
+    for (const double from : {0.0, 0.5, 0.96, 1.0}) {
+        for (const SplineDirection direction : {SplineDirection::Forward, SplineDirection::Backward}) {
+            SplineCurve lazy = MakeCurve(points);
+            std::array<double, std::size(distances)> percents{};
+            lazy.Travel(from, distances, direction, percents);
+            for (std::size_t i = 0; i < std::size(distances); ++i) {
+                EXPECT_EQ(percents[i], full.Travel(from, distances[i], direction)) << from << " by " << distances[i];
+            }
+        }
+    }
+
     // The nearest point lies on the way back, far along the curve from where the search starts.
     const SplineCurve curve = MakeCurve(points);
     for (const glm::vec3& point : {nearEnd, glm::vec3(0.45f, 0.3f, 12.0f), glm::vec3(0.55f, 0.0f, 12.0f),
                                    glm::vec3(-3.0f, 0.0f, 29.5f), glm::vec3(0.5f, 0.0f, 31.0f)}) {
         ExpectVecNear(curve.Evaluate(curve.Project(point)).position, ReferenceNearest(curve, point, 0.0, 1.0),
                       1e-4f, Str(point));
+    }
+}
+
+TEST(SplineCurveTest, LengthsMeasuredFromTheEndAgreeWithThoseFromTheStart) {
+    const float distances[] = {0.0f, 0.4f, 2.5f, 17.0f, 500.0f, std::numeric_limits<float>::infinity()};
+    const struct {
+        const char* name;
+        std::vector<glm::vec3> points;
+        SplineInterpolation mode;
+    } cases[] = {
+        {"hairpin", Hairpin(), SplineInterpolation::BSpline},
+        {"turn", TURN, SplineInterpolation::BSpline},
+        {"straight segments", TURN, SplineInterpolation::Linear},
+        {"two points", {{0, 0, 0}, {0, 0, 3}}, SplineInterpolation::BSpline},
+        {"coincident points", {{4, 0, 4}, {4, 0, 4}, {4, 0, 4}}, SplineInterpolation::BSpline},
+        {"one point", {{4, 0, 4}}, SplineInterpolation::BSpline},
+    };
+    for (const auto& c : cases) {
+        for (const double from : {0.0, 0.3, 0.75, 0.98, 1.0}) {
+            for (const SplineDirection direction : {SplineDirection::Forward, SplineDirection::Backward}) {
+                // Fresh curves: each read measures only as far as it needs.
+                std::array<double, std::size(distances)> fromStart{}, fromEnd{};
+                MakeCurve(c.points, c.mode).Travel(from, distances, direction, fromStart);
+                MakeCurve(c.points, c.mode).Travel(from, distances, direction, fromEnd, engine::SplineEnd::End);
+                for (std::size_t i = 0; i < std::size(distances); ++i) {
+                    const std::string what = std::string(c.name) + " from " + std::to_string(from) + " by " +
+                                             std::to_string(distances[i]);
+                    EXPECT_NEAR(fromEnd[i], fromStart[i], 1e-12) << what;
+                    // The ends are reached exactly.
+                    if (fromStart[i] == 0.0 || fromStart[i] == 1.0) {
+                        EXPECT_EQ(fromEnd[i], fromStart[i]) << what;
+                    }
+                }
+            }
+        }
     }
 }
 
