@@ -31,6 +31,7 @@ struct Stack {
 inline std::vector<Stack> stacks;
 inline std::atomic<std::size_t> recorded{0};
 inline thread_local bool inside = false;
+inline thread_local bool watched = false;  // the thread that called Resume(), as the counters count per thread
 
 inline int Wanted() {
   const char* value = std::getenv("ALLOCATION_SITES");
@@ -38,7 +39,7 @@ inline int Wanted() {
 }
 
 inline void Record() {
-  if (inside) return;
+  if (inside || !watched) return;
   inside = true;
   const std::size_t i = recorded.fetch_add(1, std::memory_order_relaxed);
   if (i < stacks.size()) stacks[i].depth = backtrace(stacks[i].frames.data(), DEPTH);
@@ -52,10 +53,14 @@ inline void Resume() {
     void* warm[2];
     backtrace(warm, 2);  // loads the unwinder, which allocates, before anything is recorded
   }
+  watched = true;
   engine::Allocations::observer.store(&Record);
 }
 
-inline void Pause() { engine::Allocations::observer.store(nullptr); }
+inline void Pause() {
+  engine::Allocations::observer.store(nullptr);
+  watched = false;
+}
 
 // "function at file:line" of a return address, through addr2line on the object holding it.
 inline std::string Describe(void* address) {
