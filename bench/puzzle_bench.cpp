@@ -3,8 +3,8 @@
 // size: the median cost of a frame while the vehicle drives (target 12 us on 10 x 12), the
 // heap allocations of those frames, the cost per live object (which should stay flat as
 // boards grow), and, over every frame with those where moves start and end, the 99th
-// percentile against that median (target 2x), the median start and end frames against it,
-// and the start and end frames' allocations.
+// percentile against that median (target 2x), the median start and end frames and the median
+// frame of the middle third of each move against it, and the start and end frames' allocations.
 // ALLOCATION_SITES=N prints where the frames' allocations come from.
 #include "bench/AllocationCounter.hpp"
 #include "bench/AllocationSites.hpp"
@@ -139,6 +139,21 @@ void BM_DrivingFrame(benchmark::State& state) {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
     return values[values.size() / 2];
   };
+  // The driving frames of each move's middle third, where the vehicle goes fastest.
+  std::vector<double> mids;
+  std::size_t moveStart = frames.size();
+  for (std::size_t i = 0; i <= frames.size(); ++i) {
+    if (i < frames.size() && !frames[i].started) continue;
+    if (moveStart < i) {
+      std::size_t length = i - moveStart;
+      while (length > 0 && !frames[moveStart + length - 1].moved) --length;  // the wait after it
+      for (std::size_t k = moveStart + length / 3; k < moveStart + 2 * length / 3 && k + 1 < frames.size(); ++k) {
+        if (frames[k].moved && frames[k + 1].moved && !frames[k + 1].started) mids.push_back(frames[k].seconds);
+      }
+    }
+    moveStart = i;
+  }
+  state.counters["mid_over_median"] = median > 0.0 ? middle(mids) / median : 0.0;
   state.counters["start_over_median"] = median > 0.0 ? middle(starts) / median : 0.0;
   state.counters["end_over_median"] = median > 0.0 ? middle(ends) / median : 0.0;
   state.counters["allocs_per_start_or_end_frame"] =

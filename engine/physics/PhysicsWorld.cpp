@@ -35,6 +35,7 @@ enum Filter : int {
   kMoverTrigger = 1 << 4,
   kQueryOnly = 1 << 5,  // meets nothing but queries
 };
+constexpr int kPairingGroups = kStaticSolid | kStaticTrigger | kMoverSolid | kMoverTrigger;
 
 int GroupOf(const PhysicsBody& b) {
   if (b.queryOnly) return kQueryOnly;
@@ -151,7 +152,7 @@ void ReservedPairCache::Reserve(btHashedOverlappingPairCache& cache, int pairs) 
   (cache.*next).resize(capacity, empty);
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() : broadphase(&pairCache, kPairingGroups) {
   CountBulletAllocations();
   broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   // Bodies filed as still are re-balanced one leaf per pass, not 1 % of them: every start or
@@ -421,7 +422,8 @@ void PhysicsWorld::KeepMoving() {
     }
     btBroadphaseProxy* proxy = body.object->getBroadphaseHandle();
     if (body.movedPass != passes && proxy != nullptr) {
-      broadphase.setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
+      // Unchanged bounds lie inside the leaf, so Bullet's own update does all there is to do.
+      broadphase.btDbvtBroadphase::setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
     }
     ++i;
   }

@@ -1,6 +1,6 @@
 // PhysicsWorld: the Bullet collision world behind colliders and queries, and the contact pass
-// that reports trigger enter / exit. Internal to engine/physics: it is the only header of the
-// module that includes Bullet.
+// that reports trigger enter / exit. Internal to engine/physics, as are the other headers of
+// the module that include Bullet.
 //
 // Allocations. Once a level runs, a pass allocates nothing: Bullet's lists have room made
 // up front (the reserved sizes below), the pass's own lists keep their storage, contacts
@@ -18,6 +18,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subsystem.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/SweepingBroadphase.hpp"
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -109,14 +110,17 @@ class PhysicsWorld final : public Subsystem {
 
  private:
   // Room made up front so that play does not grow Bullet's lists: broadphase pairs of the
-  // whole world, contact manifolds of box pairs, and the pairs of each moving body.
+  // whole world, contact manifolds of box pairs, and the pairs of each moving body (whose
+  // bounds reach ahead of it, over the cells it is about to cross, and whose pairs the
+  // broadphase drops only some passes after the bounds part: up to 17 on shipped levels).
   static constexpr int RESERVED_PAIRS = 4096;
   static constexpr int RESERVED_MANIFOLDS = 256;
-  static constexpr int RESERVED_MOVER_PAIRS = 16;
-  // How far ahead of a moving body the broadphase stretches its bounds, in half extents in
-  // the direction of travel. A body re-enters the tree and is tested against it only when it
-  // leaves those bounds: a driving block does so every few frames instead of every pass,
-  // for a few more pairs that the narrow phase turns down.
+  static constexpr int RESERVED_MOVER_PAIRS = 32;
+  // The least distance ahead of a moving body that the broadphase stretches its bounds, in
+  // half extents along each axis it moves on; a fast body's reach further (SweepingBroadphase).
+  // A body re-enters the tree and is tested against it only when it leaves those bounds: a
+  // driving block does so every few frames instead of every pass, for a few more pairs that
+  // the narrow phase turns down.
   static constexpr float PREDICTION = 1.0f;
   // Room in the per-pass lists.
   static constexpr std::size_t RESERVED_EVENTS = 256;
@@ -160,7 +164,7 @@ class PhysicsWorld final : public Subsystem {
   btDefaultCollisionConfiguration configuration;
   ReservedDispatcher dispatcher{&configuration, RESERVED_MANIFOLDS};
   ReservedPairCache pairCache{RESERVED_PAIRS};
-  btDbvtBroadphase broadphase{&pairCache};
+  SweepingBroadphase broadphase;
   btGhostPairCallback ghostPairs;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 

@@ -1,6 +1,7 @@
 // After a warm-up, the physics module allocates nothing, inside Bullet or out of it: not
 // while nothing moves, and not while bodies start, drive across cells with contacts coming
-// and going, stop long enough for the broadphase to file them as still, and start again.
+// and going, cross the board on fast diagonals, stop long enough for the broadphase to file
+// them as still, and start again.
 // Counted by the allocation hooks, which a sanitizer's allocator leaves out.
 #include "engine/core/AllocationHooks.hpp"
 #include "engine/physics/Collider.hpp"
@@ -50,6 +51,24 @@ class PhysicsAllocations : public ::testing::Test {
     }
   }
 
+  // The movers cross the board on diagonals at up to two cells a frame, and back: the
+  // broadphase bounds of a fast body that turns reach far on two axes. Not part of the
+  // warm-up, so that room made only for it would show.
+  void Diagonals() {
+    constexpr int STEPS = 6;
+    for (int leg = 0; leg < 2; ++leg) {
+      for (int step = 1; step <= STEPS; ++step) {
+        const float t = static_cast<float>(leg == 0 ? step : STEPS - step) / STEPS;
+        const float along = static_cast<float>(CELLS - 1) * t * t;  // speeding up, or slowing down
+        for (int i = 0; i < MOVERS; ++i) {
+          const float side = static_cast<float>(i % 2 == 0 ? 1 : -1) * along;
+          movers[static_cast<std::size_t>(i)]->transform().SetPosition(Start(i) + Vector3(along, 0.0f, side));
+        }
+        world.Step();
+      }
+    }
+  }
+
   // Allocations made by `run` inside the physics module, and the part of them in Bullet.
   template <class Run>
   std::pair<long long, long long> Counted(Run run) {
@@ -67,7 +86,10 @@ TEST_F(PhysicsAllocations, NoneWhileBodiesStartDriveStopOrRest) {
   RoundTrip();
   RoundTrip();
   Contacts().clear();
-  const auto moving = Counted([&] { RoundTrip(); });
+  const auto moving = Counted([&] {
+    RoundTrip();
+    Diagonals();
+  });
   EXPECT_FALSE(Contacts().empty()) << "the movers met no cell";
   EXPECT_EQ(moving, std::make_pair(0LL, 0LL)) << "(physics module, of which Bullet) while moving";
 

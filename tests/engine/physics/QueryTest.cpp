@@ -145,6 +145,22 @@ TEST_F(QueryTest, AColliderThatReportsNoContactsAnswersQueriesButMeetsNothing) {
   ASSERT_TRUE(Physics::Raycast({{0.0f, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f, 1 << 4, hit));
   EXPECT_EQ(hit.collider->gameObject().name(), "target");
   EXPECT_EQ(Names(Physics::OverlapSphere({0.0f, 0.0f, 0.0f}, 0.2f)), std::vector<std::string>{"target"});
+
+  // On a moving body, speeding up, it is found where it went and not where it was.
+  mover->GetComponent<Collider>()->SetReportsContacts(false);
+  float x = 3.0f;
+  for (float step = 0.05f; x < 40.0f; step *= 1.3f) {
+    const float before = x;
+    x += step;
+    mover->transform().SetPosition({x, 0.0f, 0.0f});
+    world.Step();
+    ASSERT_TRUE(Physics::Raycast({{x, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f, Physics::AllLayers, hit)) << x;
+    EXPECT_EQ(hit.collider->gameObject().name(), "mover");
+    if (step > 1.0f) {
+      EXPECT_FALSE(Physics::Raycast({{before, 5.0f, 0.0f}, {0.0f, -1.0f, 0.0f}}, 10.0f, Physics::AllLayers, hit)) << before;
+    }
+  }
+  EXPECT_TRUE(Contacts().empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Trigger enter / exit: which pairs report, once per pair, how contacts end, moving and
 // reparented bodies, moves seen however a collider's transform changed, and the order of
-// contacts within a pass.
+// contacts within a pass, and fast bodies against a board of cells.
 #include "engine/core/Objects.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Subsystem.hpp"
@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
+#include <set>
 
 namespace engine::testing {
 namespace {
@@ -365,6 +369,107 @@ TEST_F(TriggerContactTest, ExitCausedInsideACallbackIsDeliveredAfterTheEnter) {
   MakeCollider("mover", {.position = {0.2f, 0.0f, 0.0f}, .rigidbody = true});
   EXPECT_EQ(StepAndTake(), (Log{"cell+mover", "mover+cell", "cell-mover", "mover-cell"}));
   EXPECT_EQ(StepAndTake(2), Log{});
+}
+
+
+// A scripted drive: `frames` frames whose steps go evenly from `from` to `to`, or, with
+// `jump`, one frame that lands on `to` and then `frames` still ones.
+struct Leg {
+  int frames;
+  Vector3 from;
+  Vector3 to;
+  bool jump = false;
+};
+
+// Whether a mover of half extents `half` (a ball when `ball`, radius half.x) at `at` touches a
+// cell cube of half side `cell` at `cellAt`; nullopt within `slack` of the boundary.
+std::optional<bool> Overlaps(const Vector3& at, const Vector3& half, bool ball, const Vector3& cellAt, float cell, float slack) {
+  const Vector3 gap = glm::abs(at - cellAt) - Vector3(cell);
+  float distance = 0.0f;
+  if (ball) {
+    distance = glm::length(glm::max(gap, Vector3(0.0f))) - half.x;
+  } else {
+    distance = std::max({gap.x - half.x, gap.y - half.y, gap.z - half.z});
+  }
+  if (std::abs(distance) < slack) return std::nullopt;
+  return distance < 0.0f;
+}
+
+TEST_F(TriggerContactTest, FastBodiesThatTurnReverseJumpAndStopTouchExactlyWhatTheyOverlap) {
+  // A ball and a box drive over a board of cell cubes, speeding up to well over a cell a
+  // frame, turning, backing, jumping and stopping; after every frame the contacts reported so
+  // far are exactly the cells each body overlaps.
+  constexpr int CELLS = 6;
+  constexpr float CELL = 0.08f;
+  for (int z = 0; z < CELLS; ++z) {
+    for (int x = 0; x < CELLS; ++x) {
+      MakeCollider("c" + std::to_string(x) + "_" + std::to_string(z), {.position = {float(x), 0.0f, float(z)}, .size = Vector3(2 * CELL)});
+    }
+  }
+  struct Mover {
+    const char* name;
+    Vector3 half;
+    bool ball;
+    Vector3 offset;  // from the scripted path
+    GameObject* object = nullptr;
+  };
+  Mover movers[] = {
+      {"ball", Vector3(0.42f), true, {0.3f, 0.0f, 0.0f}},
+      {"box", Vector3(0.3f, 0.2f, 0.45f), false, {1.6f, 0.1f, -0.2f}},
+  };
+  const Leg legs[] = {
+      {24, {0.0f, 0.0f, 0.02f}, {0.0f, 0.0f, 0.4f}},     // speeds up along a lane
+      {6, {0.0f, 0.0f, 0.4f}, {0.0f, 0.0f, 0.05f}},      // slows down
+      {12, {0.15f, 0.0f, 0.05f}, {0.35f, 0.0f, 0.3f}},  // turns off and drives diagonally
+      {10, {-0.02f, 0.0f, -0.5f}, {-0.3f, 0.0f, -0.1f}},  // backs away fast
+      {8, Vector3(0.0f), {3.7f, 0.0f, 4.6f}, true},     // jumps, then stands
+      {14, {0.0f, 0.0f, -1.3f}, {-0.05f, 0.0f, 0.0f}},   // leaves at more than a cell a frame
+  };
+  for (Mover& m : movers) {
+    m.object = MakeCollider(m.name, {.position = m.offset + Vector3(0.0f, 0.0f, -1.0f), .size = 2.0f * m.half, .sphere = m.ball,
+                                     .trigger = m.ball, .rigidbody = true});
+  }
+  EXPECT_EQ(StepAndTake(), Log{});
+
+  std::set<std::string> touching;  // "mover cell" from the mover's own reports
+  Vector3 path{0.0f, 0.0f, -1.0f};
+  int checked = 0;
+  for (const Leg& leg : legs) {
+    for (int f = 0; f <= leg.frames; ++f) {
+      if (leg.jump) {
+        if (f == 0) path = leg.to;
+      } else if (f > 0) {
+        const float t = leg.frames == 1 ? 1.0f : static_cast<float>(f - 1) / static_cast<float>(leg.frames - 1);
+        path += glm::mix(leg.from, leg.to, t);
+      } else {
+        continue;
+      }
+      for (Mover& m : movers) m.object->transform().SetPosition(m.offset + path);
+      for (const std::string& entry : StepAndTake()) {
+        const auto sign = entry.find_first_of("+-");
+        const std::string receiver = entry.substr(0, sign);
+        if (receiver != "ball" && receiver != "box") continue;
+        const std::string pair = receiver + " " + entry.substr(sign + 1);
+        if (entry[sign] == '+') {
+          EXPECT_TRUE(touching.insert(pair).second) << "entered twice: " << pair;
+        } else {
+          EXPECT_EQ(touching.erase(pair), 1u) << "left without entering: " << pair;
+        }
+      }
+      for (const Mover& m : movers) {
+        for (int z = 0; z < CELLS; ++z) {
+          for (int x = 0; x < CELLS; ++x) {
+            const std::string pair = std::string(m.name) + " c" + std::to_string(x) + "_" + std::to_string(z);
+            const auto expected = Overlaps(m.offset + path, m.half, m.ball, {float(x), 0.0f, float(z)}, CELL, 1e-3f);
+            if (!expected) continue;
+            ++checked;
+            EXPECT_EQ(touching.count(pair) == 1, *expected) << pair << " at " << path.x << ", " << path.z;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 4000);
 }
 
 }  // namespace
