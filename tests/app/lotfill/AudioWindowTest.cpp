@@ -99,9 +99,9 @@ class AudioRun {
   // A press of the left button at (x, y) window pixels from the bottom left.
   bool Click(int x, int y) {
     if (window.empty()) {
-      const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game->pid()));
+      const auto found = FindGameWindow(*game);
       if (!found) return false;
-      window = found->substr(0, found->find('\n'));
+      window = *found;
     }
     for (const std::string& step :
          {"xdotool windowraise " + window,

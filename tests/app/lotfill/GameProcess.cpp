@@ -148,4 +148,15 @@ std::optional<std::string> RunCommand(const std::string& command) {
   return out;
 }
 
+std::optional<std::string> FindGameWindow(const GameProcess& game) {
+  // The search fails when one of the game's windows goes while it is looked at, as the shader
+  // warm-up's hidden ones do after the first frame: it is asked again.
+  const std::string search = "xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()) + " 2>/dev/null";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (const auto found = RunCommand(search)) return found->substr(0, found->find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  return std::nullopt;
+}
+
 }  // namespace lotfill::testing

@@ -71,5 +71,8 @@ Outcome RunLotfill(const std::string& arguments, bool errors = true);
 bool HasProgram(const std::string& name);
 // Runs a shell command line, returning its standard output; none when it fails.
 std::optional<std::string> RunCommand(const std::string& command);
+// The X window id of the game's visible window, waiting for it to be mapped; none when it
+// cannot be found.
+std::optional<std::string> FindGameWindow(const GameProcess& game);
 
 }  // namespace lotfill::testing

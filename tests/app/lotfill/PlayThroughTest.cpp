@@ -78,9 +78,9 @@ TEST_F(PlayThrough, TitlePlayHandSolveWonContinueLevelTwoAndSettings) {
   const auto again = WaitAfter(game, std::regex(R"(Screen shown: MainMenuWindow\s+\S+ Button PlayButton at screen (\d+),(\d+))"),
                                title->end, 30s);
   ASSERT_TRUE(again) << game.Output();
-  const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));
+  const auto found = FindGameWindow(game);
   ASSERT_TRUE(found) << "no window of the game";
-  window = found->substr(0, found->find('\n'));
+  window = *found;
   Do({"windowraise " + window});
   Click(std::stoi(again->groups[1]), std::stoi(again->groups[2]));
 

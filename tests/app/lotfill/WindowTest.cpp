@@ -195,9 +195,9 @@ TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {
   const int x = std::stoi((*front)[2]);
   const int y = kHeight - std::stoi((*front)[3]);  // the window counts rows from the top
 
-  const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));
+  const auto found = FindGameWindow(game);
   ASSERT_TRUE(found) << "no window of the game";
-  const std::string window = found->substr(0, found->find('\n'));
+  const std::string window = *found;
   const auto at = [&](int dy) {
     return "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y - dy);
   };
@@ -222,8 +222,7 @@ TEST_F(Window, AMouseDragOnTheFrontVehicleOfAQueueDrivesItOntoTheBoard) {
 class Mouse {
  public:
   explicit Mouse(const GameProcess& game) {
-    const auto found = RunCommand("xdotool search --sync --onlyvisible --pid " + std::to_string(game.pid()));
-    if (found) window = found->substr(0, found->find('\n'));
+    if (const auto found = FindGameWindow(game)) window = *found;
     if (!window.empty()) Run("xdotool windowraise " + window);
   }
   bool found() const { return !window.empty(); }
