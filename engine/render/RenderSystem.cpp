@@ -146,6 +146,11 @@ void RenderSystem::ReleaseAll() {
 }
 
 void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
+  staticBatches.Update(renderers);
+  ListFor(camera, list);
+}
+
+void RenderSystem::ListFor(const Camera& camera, DrawList& list) {
   list.Clear();
   list.view = camera.worldToCameraMatrix();
   list.projection = camera.projectionMatrix();
@@ -169,7 +174,6 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
   }
 
   const std::array<glm::vec4, 6> planes = ViewPlanes(list.projection * list.view);
-  staticBatches.Update(renderers);
   std::size_t staticIndex = 0;
   for (MeshRenderer* renderer : renderers) {
     const std::size_t member = renderer->isStatic ? staticIndex++ : SIZE_MAX;
@@ -257,8 +261,9 @@ void RenderSystem::Render() {
     for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
     Submit(scratch);
   } else {
+    staticBatches.Update(renderers);  // once for every camera of the frame
     for (std::size_t i = 0; i < cameraOrder.size(); ++i) {
-      BuildDrawList(*cameraOrder[i], scratch);
+      ListFor(*cameraOrder[i], scratch);
       if (i + 1 == cameraOrder.size())
         for (UiQuadSource* source : uiSources) source->AppendOverlayQuads(scratch.ui);
       Submit(scratch);

@@ -90,6 +90,8 @@ class RenderSystem final : public Subsystem {
   void Remove(Light& light);
 
  private:
+  // BuildDrawList with the static batches as they are.
+  void ListFor(const Camera& camera, DrawList& list);
   struct Upload {
     std::weak_ptr<const Mesh> mesh;
     std::vector<MeshId> parts;  // one device mesh per sub-mesh
