@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 engine::Texture2D Render(const std::string& level, const std::string& extra, const fs::path& png) {
   const std::string command = std::string(LOTFILL_LEVELS_EXECUTABLE) + " render " + level + " --png " + png.string() +
-                              " --frames 30 " + extra + " > /dev/null 2>&1";
+                              " --frames 90 " + extra + " > /dev/null 2>&1";
   engine::Texture2D image;
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << "failed: " << command;
