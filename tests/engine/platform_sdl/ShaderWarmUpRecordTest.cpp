@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,10 @@ DriverShaderCache Find(const Env& env) {
     return it == env.end() ? nullptr : it->second.c_str();
   });
 }
+
+// File times come from a clock that ticks every few milliseconds: a file or directory made
+// again within one tick may get back its inode and its birth time as well.
+void NextFileTimeTick() { std::this_thread::sleep_for(std::chrono::milliseconds(25)); }
 
 class ShaderWarmUpRecordTest : public ::testing::Test {
  protected:
@@ -100,11 +105,13 @@ TEST_F(ShaderWarmUpRecordTest, ACacheClearedOrMadeElsewhereHasAnotherIdentity) {
   EXPECT_EQ(Find(env).identity, first.identity);
 
   std::filesystem::remove(root / "cache" / "mesa_shader_cache" / "index");
+  NextFileTimeTick();
   std::ofstream(root / "cache" / "mesa_shader_cache" / "index") << "index";
   EXPECT_NE(Find(env).identity, first.identity) << "cleared file by file";
 
   const std::string second = Find(env).identity;
   std::filesystem::remove_all(root / "cache");
+  NextFileTimeTick();
   MakeCache(root / "cache");
   EXPECT_NE(Find(env).identity, second) << "removed and made again";
 }
@@ -179,6 +186,7 @@ TEST_F(ShaderWarmUpRecordTest, OnlyAMatchingRecordOfAPresentCacheSkipsTheWarmUp)
   // The cache cleared and made again under the kept record.
   SaveShaderWarmUpRecord(RecordPath(), kept);
   std::filesystem::remove_all(root / "cache");
+  NextFileTimeTick();
   MakeCache(root / "cache");
   const DriverShaderCache anew = Find(warm);
   const ShaderWarmUpDecision decision =
